@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <regex>
 
@@ -64,9 +65,12 @@ class WordDocumentTest : public WordReportTest {
   std::filesystem::path ToPdf(const std::filesystem::path& file) {
     const std::filesystem::path out = DataDir() / "pdf";
     const std::string profile = "file://" + (DataDir() / "lo-profile").string();
-    Shell(std::string(BRIXO_SOFFICE) + " -env:UserInstallation=" + profile +
-          " --headless --convert-to pdf --outdir " + Quoted(out) + " " + Quoted(file) +
-          " 2>/dev/null");
+    const std::string command = std::string(BRIXO_SOFFICE) + " -env:UserInstallation=" + profile +
+                                " --headless --convert-to pdf --outdir " + Quoted(out) + " " +
+                                Quoted(file) + " 2>/dev/null";
+    // LibreOffice's first start on a new profile now and then exits with 1 on a busy machine,
+    // having converted nothing; the profile it leaves makes the second start sound.
+    if (std::system((command + " >/dev/null").c_str()) != 0) Shell(command);
     return out / file.filename().replace_extension(".pdf");
   }
   static int PdfPages(const std::filesystem::path& pdf) {
