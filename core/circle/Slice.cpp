@@ -309,10 +309,12 @@ double CSlice::GetLength() const { return Length(CCoreConfig::GetCalcRounding())
 
 double CSlice::GetBottomAngle(double x) const { return GetBottomDirection(x).angle; }
 
-double CSlice::GetBottomAngle() const {
-  if (arc_ == nullptr) return GetBottomAngle(GetMidX());
+double CSlice::GetBottomAngle() const { return GetBottomDirection().angle; }
+
+CSlice::BottomDirection CSlice::GetBottomDirection() const {
+  if (arc_ == nullptr) return GetBottomDirection(GetMidX());
   const CDPoint centroid = TotalJuushin(0);
-  return GetBottomAngle(centroid.IsValid() ? centroid.x : GetMidX());
+  return GetBottomDirection(centroid.IsValid() ? centroid.x : GetMidX());
 }
 
 double CSlice::GetCenterBottomY() const {

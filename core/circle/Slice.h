@@ -258,6 +258,8 @@ class CSlice {
     double cos = 1;
   };
   inline BottomDirection GetBottomDirection(double x) const;
+  // The same at the slice's centroid (at its middle when it weighs nothing), as GetBottomAngle().
+  BottomDirection GetBottomDirection() const;
   // y of the base at the middle of the arc, or the chord's mean y.
   double GetCenterBottomY() const;
   // y of the base at x.
@@ -312,11 +314,12 @@ class CSlice {
   // The pore-water force by the section's pore-pressure method (code 311).
   double GetU() const;
   // GetU in two steps for the slice method, which has the slice's measures and its base
-  // inclination at hand: the head, the mean height of the water above the base (negative where
-  // no pore-water force acts), which does not wait for the inclination; and the force from the
-  // head and the inclination, rounded by the measures' rounding (0 for a negative head).
+  // direction at hand: the head, the mean height of the water above the base (negative where
+  // no pore-water force acts), which does not wait for the direction; and the force from the
+  // head and the cosine of the base's inclination (BottomDirection::cos), rounded by the
+  // measures' rounding (0 for a negative head).
   double PoreHead(const Measures& measures) const;
-  double PoreForce(double head, double bottomAngle, const Measures& measures) const;
+  double PoreForce(double head, double bottomCos, const Measures& measures) const;
   // The area of the water standing on the slice (above its top boundary); 0 when none stands.
   double GetTansuiArea() const;
   // The area between the horizontal levels a (upper) and b (lower) clipped to the slice, with

@@ -13,6 +13,7 @@
 #include "core/base/CoreSettings.h"
 #include "core/circle/Slice.h"
 #include "core/circle/SliceBoundaries.h"
+#include "core/circle/SliceMeasures.h"
 #include "core/circle/SliceSoil.h"
 #include "core/geometry/DPolyArray.h"
 #include "core/model/Danmen.h"
@@ -188,6 +189,23 @@ TEST(SliceTest, ArcBaseAngle) {
     for (const double along : {0.001, 0.02, 0.039}) {
       EXPECT_NEAR(slice->GetBottomAngle(r * std::sin(from + along)), from + along, 1e-13);
     }
+  }
+}
+
+// The direction's angle is the atan2 form's within 1e-13 rad, and its sine and cosine, from the
+// coordinates, are those of the angle.
+void ExpectDirectionOfTheAngle(const CSlice::BottomDirection& direction, double atan2Form) {
+  EXPECT_NEAR(direction.angle, atan2Form, 1e-13);
+  EXPECT_NEAR(direction.sin, std::sin(atan2Form), 1e-15);
+  EXPECT_NEAR(direction.cos, std::cos(atan2Form), 1e-15);
+}
+
+TEST(SliceTest, StraightBaseDirectionIsThatOfItsAngle) {
+  // Level, gentle, steep either way, nearly vertical and nearly level.
+  for (const double rise : {0.0, 0.5, -1.5, 40.0, -1e3, 1e-9}) {
+    SCOPED_TRACE(rise);
+    const auto slice = SliceOf({{5, rise + 5, nullptr, 0}, {0, rise, nullptr, 0}});
+    ExpectDirectionOfTheAngle(slice->GetBottomDirection(1), std::atan2(rise, 2.0));
   }
 }
 
