@@ -121,7 +121,8 @@ void CSlice::Clear() {
 void CSlice::SetBottomArc(const CDArc& arc) {
   bottomArc_ = arc;
   arc_ = &bottomArc_;
-  TakeSegment(bottomArc_.GetKoSegment(bottomArc_.GetStart(), bottomArc_.GetEnd()),
+  const CDPoint start = bottomArc_.GetStart();
+  TakeSegment(bottomArc_.GetKoSegment(start, bottomArc_.GetEnd()), start,
               bottomArc_.GetVerticalTerms());
 }
 

@@ -411,8 +411,18 @@ class CSlice {
   // The direction of the angle whose sine and cosine are proportional to the two parts; the
   // angle's own sine and cosine when both parts are 0.
   static inline BottomDirection DirectionOf(double angle, double sinPart, double cosPart);
-  // Keeps the bottom arc's segment and the vertical terms of its circle (arc_ set before).
-  inline void TakeSegment(const CDArc::Segment& segment, const CDArc::VerticalTerms& terms);
+  // The direction of the bottom arc's tangent at its point base, of inclination angle.
+  inline BottomDirection TangentAt(const CDPoint& base, double angle) const;
+  // The inclination of the bottom arc's tangent at its point base: the radius's direction turned
+  // by a right angle, atan2 + pi/2.
+  inline double InclinationAt(const CDPoint& base) const;
+  // The same for a point of a lower arc right of its start: from the start's angle and the short
+  // sweep to the point where the chord gives that sweep, from atan2 otherwise.
+  inline double InclinationAlongArc(const CDPoint& base) const;
+  // Keeps the bottom arc's segment, its start point and the vertical terms of its circle (arc_
+  // set before).
+  inline void TakeSegment(const CDArc::Segment& segment, const CDPoint& startPoint,
+                          const CDArc::VerticalTerms& terms);
   // Inserts the level after the first boundary it equals on both sides, or between the two
   // boundaries whose mean heights enclose its mean height, with the upper boundary's shape and
   // no hang flag; false when it fits nowhere.
@@ -467,6 +477,8 @@ class CSlice {
   // and the terms of that vertical's crossing with the arc's circle.
   CDArc::EndXs arcEnds_;
   CDArc::VerticalTerms arcTerms_;
+  // The arc's start point, from which the base angle measures the sweep to a base point nearby.
+  CDPoint arcStart_;
   tagRESULTSLICE result_;
 };
 
@@ -478,12 +490,15 @@ inline void CSlice::SetBottomArc(const CDArc& circle, const CDArc::LowerPoint& s
   bottomArc_.start = start.angle;
   bottomArc_.end = piece.end.angle;
   arc_ = &bottomArc_;
-  TakeSegment(bottomArc_.GetKoSegment(piece.half, start.point, piece.end.point), terms);
+  TakeSegment(bottomArc_.GetKoSegment(piece.half, start.point, piece.end.point), start.point,
+              terms);
 }
 
-inline void CSlice::TakeSegment(const CDArc::Segment& segment, const CDArc::VerticalTerms& terms) {
+inline void CSlice::TakeSegment(const CDArc::Segment& segment, const CDPoint& startPoint,
+                                const CDArc::VerticalTerms& terms) {
   segmentArea_ = segment.area;
   segmentCentroid_ = segment.centroid;
   arcEnds_ = segment.ends;
   arcTerms_ = terms;
+  arcStart_ = startPoint;
 }
