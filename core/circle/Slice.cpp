@@ -4,6 +4,7 @@
 #include "core/circle/Slice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -316,6 +317,28 @@ CSlice::BottomDirection CSlice::GetBottomDirection() const {
   if (arc_ == nullptr) return GetBottomDirection(GetMidX());
   const CDPoint centroid = TotalJuushin(0);
   return GetBottomDirection(centroid.IsValid() ? centroid.x : GetMidX());
+}
+
+CSlice::BottomDirection CSlice::StraightBottomDirection() const {
+  const tagDEVY* base = GetLastDEVY();
+  if (base == nullptr) return BottomDirection{};
+  // The chord's rise over the slice's width.
+  const double rise = base->rightY - base->leftY;
+  const double run = GetWidth();
+  return DirectionOf(std::atan2(rise, run), rise, run);
+}
+
+CSlice::BottomDirection CSlice::LowestArcDirection(double x) const {
+  double y = arc_->LowestYAt(x, &arcEnds_);
+  if (y == kNoValue) {
+    // A vertical line through an end of the arc may miss it by a rounding error.
+    for (const CDPoint& end : {arc_->GetStart(), arc_->GetEnd()}) {
+      if (y == kNoValue && std::fabs(end.x - x) < kSamePoint) y = end.y;
+    }
+  }
+  if (y == kNoValue) return BottomDirection{};
+  const CDPoint base(x, y);
+  return TangentAt(base, InclinationAt(base));
 }
 
 double CSlice::GetCenterBottomY() const {

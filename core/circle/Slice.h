@@ -411,6 +411,12 @@ class CSlice {
   // The direction of the angle whose sine and cosine are proportional to the two parts; the
   // angle's own sine and cosine when both parts are 0.
   static inline BottomDirection DirectionOf(double angle, double sinPart, double cosPart);
+  // The cases of GetBottomDirection other than a point clearly between the ends of a lower arc,
+  // out of line so that the slice loop takes that one inline without a call: a straight base, and
+  // an arc at the lowest crossing of the vertical at x or at an end of the arc within kSamePoint
+  // of x.
+  BottomDirection StraightBottomDirection() const;
+  BottomDirection LowestArcDirection(double x) const;
   // The direction of the bottom arc's tangent at its point base, of inclination angle.
   inline BottomDirection TangentAt(const CDPoint& base, double angle) const;
   // The inclination of the bottom arc's tangent at its point base: the radius's direction turned

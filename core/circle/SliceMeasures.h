@@ -37,33 +37,15 @@ inline CSlice::Measures CSlice::GetMeasures(const CalcRounding& rounding) const 
 }
 
 inline CSlice::BottomDirection CSlice::GetBottomDirection(double x) const {
-  if (arc_ == nullptr) {
-    const tagDEVY* base = GetLastDEVY();
-    if (base == nullptr) return BottomDirection{};
-    // The chord's rise over the slice's width.
-    const double rise = base->rightY - base->leftY;
-    const double run = GetWidth();
-    return DirectionOf(std::atan2(rise, run), rise, run);
-  }
+  if (arc_ == nullptr) return StraightBottomDirection();
   // Strictly between the ends of an arc below its centre the vertical's lower crossing lies on
   // the arc: the sweep tests that LowestYAt makes are spared, and so is atan2 where the point's
   // sweep from the arc's start is short.
   const bool inside = arc_->LiesBelowCentre() && arcEnds_.start < x && x < arcEnds_.end;
-  const double lowerY = inside ? arc_->LowerCrossingYAt(x, arcTerms_) : kNoValue;
-  if (lowerY != kNoValue) {
-    const CDPoint base(x, lowerY);
-    return TangentAt(base, InclinationAlongArc(base));
-  }
-  double y = arc_->LowestYAt(x, &arcEnds_);
-  if (y == kNoValue) {
-    // A vertical line through an end of the arc may miss it by a rounding error.
-    for (const CDPoint& end : {arc_->GetStart(), arc_->GetEnd()}) {
-      if (y == kNoValue && std::fabs(end.x - x) < kSamePoint) y = end.y;
-    }
-  }
-  if (y == kNoValue) return BottomDirection{};
+  const double y = inside ? arc_->LowerCrossingYAt(x, arcTerms_) : kNoValue;
+  if (y == kNoValue) return LowestArcDirection(x);
   const CDPoint base(x, y);
-  return TangentAt(base, InclinationAt(base));
+  return TangentAt(base, InclinationAlongArc(base));
 }
 
 inline CSlice::BottomDirection CSlice::TangentAt(const CDPoint& base, double angle) const {
