@@ -116,7 +116,7 @@ bool CCalcBase::SetSliceParam(CSlice& slice) {
   r[R::kArea] = areaWeight.area;
   r[R::kWeight] = weight;
   // Most slices lie above the water, with no head and no pore-water force: their call is spared.
-  r[R::kU] = poreHead < 0 ? 0.0 : slice.PoreForce(poreHead, bottom, measures) * poreFactor_;
+  r[R::kU] = poreHead < 0 ? 0.0 : slice.PoreForce(poreHead, base.cos, measures) * poreFactor_;
   r[R::kPhi] = slice.GetPhi();
   r[R::kC] = slice.GetC();
   const double alpha = direction_ ? bottom : -bottom;

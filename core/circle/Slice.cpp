@@ -4,6 +4,7 @@
 #include "core/circle/Slice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -121,7 +122,8 @@ void CSlice::Clear() {
 void CSlice::SetBottomArc(const CDArc& arc) {
   bottomArc_ = arc;
   arc_ = &bottomArc_;
-  TakeSegment(bottomArc_.GetKoSegment(bottomArc_.GetStart(), bottomArc_.GetEnd()),
+  const CDPoint start = bottomArc_.GetStart();
+  TakeSegment(bottomArc_.GetKoSegment(start, bottomArc_.GetEnd()), start,
               bottomArc_.GetVerticalTerms());
 }
 
@@ -309,10 +311,34 @@ double CSlice::GetLength() const { return Length(CCoreConfig::GetCalcRounding())
 
 double CSlice::GetBottomAngle(double x) const { return GetBottomDirection(x).angle; }
 
-double CSlice::GetBottomAngle() const {
-  if (arc_ == nullptr) return GetBottomAngle(GetMidX());
+double CSlice::GetBottomAngle() const { return GetBottomDirection().angle; }
+
+CSlice::BottomDirection CSlice::GetBottomDirection() const {
+  if (arc_ == nullptr) return GetBottomDirection(GetMidX());
   const CDPoint centroid = TotalJuushin(0);
-  return GetBottomAngle(centroid.IsValid() ? centroid.x : GetMidX());
+  return GetBottomDirection(centroid.IsValid() ? centroid.x : GetMidX());
+}
+
+CSlice::BottomDirection CSlice::StraightBottomDirection() const {
+  const tagDEVY* base = GetLastDEVY();
+  if (base == nullptr) return BottomDirection{};
+  // The chord's rise over the slice's width.
+  const double rise = base->rightY - base->leftY;
+  const double run = GetWidth();
+  return DirectionOf(std::atan2(rise, run), rise, run);
+}
+
+CSlice::BottomDirection CSlice::LowestArcDirection(double x) const {
+  double y = arc_->LowestYAt(x, &arcEnds_);
+  if (y == kNoValue) {
+    // A vertical line through an end of the arc may miss it by a rounding error.
+    for (const CDPoint& end : {arc_->GetStart(), arc_->GetEnd()}) {
+      if (y == kNoValue && std::fabs(end.x - x) < kSamePoint) y = end.y;
+    }
+  }
+  if (y == kNoValue) return BottomDirection{};
+  const CDPoint base(x, y);
+  return TangentAt(base, InclinationAt(base));
 }
 
 double CSlice::GetCenterBottomY() const {

@@ -258,6 +258,8 @@ class CSlice {
     double cos = 1;
   };
   inline BottomDirection GetBottomDirection(double x) const;
+  // The same at the slice's centroid (at its middle when it weighs nothing), as GetBottomAngle().
+  BottomDirection GetBottomDirection() const;
   // y of the base at the middle of the arc, or the chord's mean y.
   double GetCenterBottomY() const;
   // y of the base at x.
@@ -312,11 +314,12 @@ class CSlice {
   // The pore-water force by the section's pore-pressure method (code 311).
   double GetU() const;
   // GetU in two steps for the slice method, which has the slice's measures and its base
-  // inclination at hand: the head, the mean height of the water above the base (negative where
-  // no pore-water force acts), which does not wait for the inclination; and the force from the
-  // head and the inclination, rounded by the measures' rounding (0 for a negative head).
+  // direction at hand: the head, the mean height of the water above the base (negative where
+  // no pore-water force acts), which does not wait for the direction; and the force from the
+  // head and the cosine of the base's inclination (BottomDirection::cos), rounded by the
+  // measures' rounding (0 for a negative head).
   double PoreHead(const Measures& measures) const;
-  double PoreForce(double head, double bottomAngle, const Measures& measures) const;
+  double PoreForce(double head, double bottomCos, const Measures& measures) const;
   // The area of the water standing on the slice (above its top boundary); 0 when none stands.
   double GetTansuiArea() const;
   // The area between the horizontal levels a (upper) and b (lower) clipped to the slice, with
@@ -408,8 +411,24 @@ class CSlice {
   // The direction of the angle whose sine and cosine are proportional to the two parts; the
   // angle's own sine and cosine when both parts are 0.
   static inline BottomDirection DirectionOf(double angle, double sinPart, double cosPart);
-  // Keeps the bottom arc's segment and the vertical terms of its circle (arc_ set before).
-  inline void TakeSegment(const CDArc::Segment& segment, const CDArc::VerticalTerms& terms);
+  // The cases of GetBottomDirection other than a point clearly between the ends of a lower arc,
+  // out of line so that the slice loop takes that one inline without a call: a straight base, and
+  // an arc at the lowest crossing of the vertical at x or at an end of the arc within kSamePoint
+  // of x.
+  BottomDirection StraightBottomDirection() const;
+  BottomDirection LowestArcDirection(double x) const;
+  // The direction of the bottom arc's tangent at its point base, of inclination angle.
+  inline BottomDirection TangentAt(const CDPoint& base, double angle) const;
+  // The inclination of the bottom arc's tangent at its point base: the radius's direction turned
+  // by a right angle, atan2 + pi/2.
+  inline double InclinationAt(const CDPoint& base) const;
+  // The same for a point of a lower arc right of its start: from the start's angle and the short
+  // sweep to the point where the chord gives that sweep, from atan2 otherwise.
+  inline double InclinationAlongArc(const CDPoint& base) const;
+  // Keeps the bottom arc's segment, its start point and the vertical terms of its circle (arc_
+  // set before).
+  inline void TakeSegment(const CDArc::Segment& segment, const CDPoint& startPoint,
+                          const CDArc::VerticalTerms& terms);
   // Inserts the level after the first boundary it equals on both sides, or between the two
   // boundaries whose mean heights enclose its mean height, with the upper boundary's shape and
   // no hang flag; false when it fits nowhere.
@@ -464,6 +483,8 @@ class CSlice {
   // and the terms of that vertical's crossing with the arc's circle.
   CDArc::EndXs arcEnds_;
   CDArc::VerticalTerms arcTerms_;
+  // The arc's start point, from which the base angle measures the sweep to a base point nearby.
+  CDPoint arcStart_;
   tagRESULTSLICE result_;
 };
 
@@ -475,12 +496,15 @@ inline void CSlice::SetBottomArc(const CDArc& circle, const CDArc::LowerPoint& s
   bottomArc_.start = start.angle;
   bottomArc_.end = piece.end.angle;
   arc_ = &bottomArc_;
-  TakeSegment(bottomArc_.GetKoSegment(piece.half, start.point, piece.end.point), terms);
+  TakeSegment(bottomArc_.GetKoSegment(piece.half, start.point, piece.end.point), start.point,
+              terms);
 }
 
-inline void CSlice::TakeSegment(const CDArc::Segment& segment, const CDArc::VerticalTerms& terms) {
+inline void CSlice::TakeSegment(const CDArc::Segment& segment, const CDPoint& startPoint,
+                                const CDArc::VerticalTerms& terms) {
   segmentArea_ = segment.area;
   segmentCentroid_ = segment.centroid;
   arcEnds_ = segment.ends;
   arcTerms_ = terms;
+  arcStart_ = startPoint;
 }

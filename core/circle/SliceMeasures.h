@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "core/base/Constants.h"
 #include "core/circle/Slice.h"
@@ -36,31 +37,42 @@ inline CSlice::Measures CSlice::GetMeasures(const CalcRounding& rounding) const 
 }
 
 inline CSlice::BottomDirection CSlice::GetBottomDirection(double x) const {
-  if (arc_ == nullptr) {
-    const tagDEVY* base = GetLastDEVY();
-    if (base == nullptr) return BottomDirection{};
-    // The chord's rise over the slice's width.
-    const double rise = base->rightY - base->leftY;
-    const double run = GetWidth();
-    return DirectionOf(std::atan2(rise, run), rise, run);
-  }
+  if (arc_ == nullptr) return StraightBottomDirection();
   // Strictly between the ends of an arc below its centre the vertical's lower crossing lies on
-  // the arc: the sweep tests that LowestYAt makes are spared.
+  // the arc: the sweep tests that LowestYAt makes are spared, and so is atan2 where the point's
+  // sweep from the arc's start is short.
   const bool inside = arc_->LiesBelowCentre() && arcEnds_.start < x && x < arcEnds_.end;
-  double y = inside ? arc_->LowerCrossingYAt(x, arcTerms_) : kNoValue;
-  if (y == kNoValue) y = arc_->LowestYAt(x, &arcEnds_);
-  if (y == kNoValue) {
-    // A vertical line through an end of the arc may miss it by a rounding error.
-    for (const CDPoint& end : {arc_->GetStart(), arc_->GetEnd()}) {
-      if (y == kNoValue && std::fabs(end.x - x) < kSamePoint) y = end.y;
-    }
-  }
-  if (y == kNoValue) return BottomDirection{};
+  const double y = inside ? arc_->LowerCrossingYAt(x, arcTerms_) : kNoValue;
+  if (y == kNoValue) return LowestArcDirection(x);
+  const CDPoint base(x, y);
+  return TangentAt(base, InclinationAlongArc(base));
+}
+
+inline CSlice::BottomDirection CSlice::TangentAt(const CDPoint& base, double angle) const {
   // The tangent is the radius to the base point turned by a right angle: its sine is the
   // radius's cosine and its cosine the negative of the radius's sine.
-  const double dx = x - arc_->centre.x;
-  const double dy = y - arc_->centre.y;
-  return DirectionOf(std::atan2(dy, dx) + std::numbers::pi / 2, dx, -dy);
+  return DirectionOf(angle, base.x - arc_->centre.x, -(base.y - arc_->centre.y));
+}
+
+inline double CSlice::InclinationAt(const CDPoint& base) const {
+  return std::atan2(base.y - arc_->centre.y, base.x - arc_->centre.x) + std::numbers::pi / 2;
+}
+
+inline double CSlice::InclinationAlongArc(const CDPoint& base) const {
+  // On the lower half-circle a point's angle (pi to 2pi) grows with its x, and the tangent's
+  // inclination is that angle less 3pi/2, the angle of the lowest point, where the tangent is
+  // level. The start's angle held in [pi, 2pi) plus the sweep from the start point gives the
+  // point's angle without atan2; the chord gives a short sweep by the arcsine's series to well
+  // within atan2's rounding of the angle. The start less 3pi/2 is exact (the two lie within a
+  // factor of 2), so the sweep is added at the inclination's own scale.
+  constexpr double kPi = std::numbers::pi;
+  const double start = arc_->start;
+  if (kPi <= start && start < 2 * kPi) {
+    if (const std::optional<CDArc::HalfSweep> half = arc_->ShortSweep(arcStart_, base)) {
+      return (start - 1.5 * kPi) + half->theta;
+    }
+  }
+  return InclinationAt(base);
 }
 
 inline CSlice::BottomDirection CSlice::DirectionOf(double angle, double sinPart, double cosPart) {

@@ -1,7 +1,6 @@
 // CSlice: the water levels, the pore-water force, the soil of the layers and the loads.
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 #include "core/base/CoreConfig.h"
@@ -160,7 +159,7 @@ double CSlice::DepthUnsaturated(double width, double segmentArea,
 
 double CSlice::GetU() const {
   const Measures measures = GetMeasures();
-  return PoreForce(PoreHead(measures), GetBottomAngle(), measures);
+  return PoreForce(PoreHead(measures), GetBottomDirection().cos, measures);
 }
 
 double CSlice::PoreHead(const Measures& measures) const {
@@ -173,7 +172,7 @@ double CSlice::PoreHead(const Measures& measures) const {
   return std::max(below, 0.0) + std::max(above, 0.0);
 }
 
-double CSlice::PoreForce(double head, double bottomAngle, const Measures& measures) const {
+double CSlice::PoreForce(double head, double bottomCos, const Measures& measures) const {
   if (head < 0) return 0;
   const double gammaW = section_->GetGammaW();
   double u = 0;
@@ -182,7 +181,7 @@ double CSlice::PoreForce(double head, double bottomAngle, const Measures& measur
       u = measures.length * gammaW * head;
       break;
     case kPoreFromWidth:
-      u = measures.width * gammaW * head * std::cos(bottomAngle);
+      u = measures.width * gammaW * head * bottomCos;
       break;
     default:
       break;

@@ -223,6 +223,51 @@ TEST_F(OneSliceTest, SeismicCaseNeedsKh) {
   EXPECT_TRUE(calc.CheckCaseParams());
 }
 
+// A slice's own queries give the base angle and the pore-water force that the method stored in
+// its record, bit for bit, with the pore force from the width and from the base length, the
+// rounding on and off, over circles from deep to shallow on the sample with its water.
+TEST(CalcBaseRecordTest, TheSlicesOwnQueriesGiveTheMethodsAngleAndPoreForce) {
+  SampleSection sample = MakeSampleSection();
+  for (const int round : {0, 1}) {
+    for (const int poreMethod : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "rounding " << round << ", pore method " << poreMethod);
+      const ScopedEnableRound rounding(round);
+      CDanmenStab section;
+      section.SendInfo(sample.section);
+      tagCALCCONDITION cond = section.GetCalcCond();
+      cond.extra1 = poreMethod;
+      section.SetCalcCond(cond);
+      CCalcFellenius calc{1};
+      calc.SetDanmenStab(&section);
+      CSliceList list;
+      list.SetDanmenStab(&section);
+      int wet = 0;
+      for (const double midY : {0.5, 3.5, 6.0}) {
+        CSpSlide slide;
+        slide.AddNewPoint(CDPoint(22, 20), 1, kStrengthStratum);
+        slide.AddNewPoint(CDPoint(13, midY), 0, kStrengthStratum);
+        slide.AddNewPoint(CDPoint(4, -0.5), 0, kStrengthStratum);
+        const std::unique_ptr<CSpSlideWork> work = slide.CreateDrawObj();
+        list.CreateSlice(nullptr, nullptr, work.get());
+        ASSERT_NE(calc.KeisanFs(list, 0).fs, kNoValue) << midY;
+        for (int i = 0; i < list.GetSize(); ++i) {
+          const CSlice& slice = *list.GetSlicePtr(i);
+          const tagRESULTSLICE& r = slice.GetResult();
+          const double alpha = list.IsRightUpper() ? r[R::kAlpha] : -r[R::kAlpha];
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(slice.GetBottomAngle()),
+                    std::bit_cast<std::uint64_t>(alpha))
+              << midY << " " << i;
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(slice.GetU()),
+                    std::bit_cast<std::uint64_t>(r[R::kU]))
+              << midY << " " << i;
+          wet += r[R::kU] > 0 ? 1 : 0;
+        }
+      }
+      EXPECT_GT(wet, 5);  // the circles reach below the water
+    }
+  }
+}
+
 TEST(CalcDriverTest, TheFormulaChoosesTheMethod) {
   CDanmenStab section;
   CCalcDriver driver;

@@ -13,6 +13,7 @@
 #include "core/base/CoreSettings.h"
 #include "core/circle/Slice.h"
 #include "core/circle/SliceBoundaries.h"
+#include "core/circle/SliceMeasures.h"
 #include "core/circle/SliceSoil.h"
 #include "core/geometry/DPolyArray.h"
 #include "core/model/Danmen.h"
@@ -188,6 +189,90 @@ TEST(SliceTest, ArcBaseAngle) {
     for (const double along : {0.001, 0.02, 0.039}) {
       EXPECT_NEAR(slice->GetBottomAngle(r * std::sin(from + along)), from + along, 1e-13);
     }
+  }
+}
+
+// The base direction of slices set on the lower half of a circle as the division sets them: each
+// slice from the end of the one before (the first from the circle's point at its left side), its
+// angle measured along the arc from its start where the sweep is short.
+struct LowerArcRun {
+  double centreX;
+  double centreY;
+  double radius;
+  double from;  // the first slice's left side and the last slice's right side, as angles
+  double to;
+  int slices;
+};
+
+// The inclination at x as the radius to the arc's lower crossing gives it, turned by a right angle.
+double InclinationByAtan2(const CDArc& circle, double x) {
+  const double y = circle.LowerCrossingYAt(x, circle.GetVerticalTerms());
+  return std::atan2(y - circle.centre.y, x - circle.centre.x) + kPi / 2;
+}
+
+// The direction's angle is the atan2 form's within 1e-13 rad, and its sine and cosine, from the
+// coordinates, are those of the angle.
+void ExpectDirectionOfTheAngle(const CSlice::BottomDirection& direction, double atan2Form) {
+  EXPECT_NEAR(direction.angle, atan2Form, 1e-13);
+  EXPECT_NEAR(direction.sin, std::sin(atan2Form), 1e-15);
+  EXPECT_NEAR(direction.cos, std::cos(atan2Form), 1e-15);
+}
+
+TEST(SliceTest, ArcBaseAngleAlongTheArcIsTheAngleOfTheRadius) {
+  const std::vector<LowerArcRun> runs = {
+      {3, 7, 0.01, 1.3 * kPi, 1.7 * kPi, 30},                   // a tiny circle
+      {-4, 12, 1, kPi + 1e-6, kPi + 0.1, 4},                    // steep, from the left end
+      {5, 15, 7.0710678, 1.25 * kPi, 1.75 * kPi, 28},           // the sample surface's circle
+      {10, 40, 25, 1.45 * kPi, 1.55 * kPi, 6},                  // flat, across the lowest point
+      {10, 40, 25, 2 * kPi - 0.1, 2 * kPi - 1e-6, 4},           // steep, to the right end
+      {10, 40, 25, 1.2 * kPi, 1.2 * kPi + 1.2, 3},              // pieces too long for the series
+      {100, 5020, 5000, 1.5 * kPi - 0.004, 1.5 * kPi, 25},      // near-flat, 0.8 m wide
+      {-300, 8e4, 8e4, 1.5 * kPi + 1e-5, 1.5 * kPi + 3e-4, 8},  // kilometres of radius
+  };
+  for (const LowerArcRun& run : runs) {
+    SCOPED_TRACE(run.radius);
+    const CDArc circle(run.centreX, run.centreY, run.radius, 0, 0);
+    const auto xAt = [&](double angle) { return run.centreX + run.radius * std::cos(angle); };
+    CSlice slice;
+    CDArc::LowerPoint side = circle.LowerPointAt(xAt(run.from));
+    for (int i = 1; i <= run.slices; ++i) {
+      const double x1 = side.point.x;
+      const double x2 = xAt(run.from + (run.to - run.from) * i / run.slices);
+      const CDArc::LowerPiece piece = circle.LowerPieceTo(side, x2);
+      slice.SetX(x1, x2);
+      slice.SetBottomArc(circle, side, piece, circle.GetVerticalTerms());
+      side = piece.end;
+      // At the ends, a hair inside them and across the slice.
+      for (const double t : {0.0, 1e-9, 1e-3, 0.25, 0.5, 0.75, 1 - 1e-9, 1.0}) {
+        const double x = x1 + (x2 - x1) * t;
+        SCOPED_TRACE(testing::Message() << "slice " << i << " at " << t);
+        ExpectDirectionOfTheAngle(slice.GetBottomDirection(x), InclinationByAtan2(circle, x));
+      }
+    }
+  }
+}
+
+TEST(SliceTest, ArcBaseAngleOfAnArcWhoseAnglesAreNotHeldInOneTurn) {
+  // The same piece with its angles a turn lower and a turn higher.
+  for (const double turn : {-2 * kPi, 0.0, 2 * kPi}) {
+    SCOPED_TRACE(turn);
+    const CDArc circle(2, 9, 6, 1.3 * kPi + turn, 1.3 * kPi + 0.05 + turn);
+    CSlice slice;
+    slice.SetX(circle.GetStart().x, circle.GetEnd().x);
+    slice.SetBottomArc(circle);
+    for (const double t : {0.1, 0.5, 0.9}) {
+      const double x = circle.GetStart().x + (circle.GetEnd().x - circle.GetStart().x) * t;
+      ExpectDirectionOfTheAngle(slice.GetBottomDirection(x), InclinationByAtan2(circle, x));
+    }
+  }
+}
+
+TEST(SliceTest, StraightBaseDirectionIsThatOfItsAngle) {
+  // Level, gentle, steep either way, nearly vertical and nearly level.
+  for (const double rise : {0.0, 0.5, -1.5, 40.0, -1e3, 1e-9}) {
+    SCOPED_TRACE(rise);
+    const auto slice = SliceOf({{5, rise + 5, nullptr, 0}, {0, rise, nullptr, 0}});
+    ExpectDirectionOfTheAngle(slice->GetBottomDirection(1), std::atan2(rise, 2.0));
   }
 }
 
