@@ -248,8 +248,9 @@ class CSpSlideWork : public CDPoly {
     };
     // The clear run of piece i, empty where it has none.
     CDArc::XRange ClearRange(std::size_t i) const;
-    // At of an x that the first clear run holding it decides; none where no run does.
-    std::optional<Vertical> ClearAt(double x) const;
+    // The first clear run that holds x, null where none does: At of x is that run's lower
+    // crossing where ClearLowerYAt finds one.
+    const ClearRun* ClearRunAt(double x) const;
     // At where no clear run decides, or what HeightAt needs of it (the height alone).
     Vertical Find(double x, bool heightOnly) const;
     // The walk of At over every piece whose reach holds x; the same height alone.
@@ -482,25 +483,30 @@ class CSpSlideWork : public CDPoly {
 };
 
 // The clear runs' lookup, inline in a division's loops.
-inline std::optional<CSpSlideWork::Vertical> CSpSlideWork::VerticalTable::ClearAt(double x) const {
+inline const CSpSlideWork::VerticalTable::ClearRun* CSpSlideWork::VerticalTable::ClearRunAt(
+    double x) const {
   // Most verticals of a division meet one arc piece alone, clearly inside its sweep.
   for (const ClearRun& run : clearRuns_) {
-    if (!run.range.Holds(x)) continue;
-    if (const double y = run.arc->ClearLowerYAt(x, run.terms); y != kNoValue) {
-      return Vertical{y, run.arc, run.index};
-    }
-    break;
+    if (run.range.Holds(x)) return &run;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 inline CSpSlideWork::Vertical CSpSlideWork::VerticalTable::At(double x) const {
-  if (const std::optional<Vertical> clear = ClearAt(x)) return *clear;
+  // The answer is made in place on either path: one built aside (in an optional) and copied would
+  // be read back in wider pieces than it was written in, which stalls the copy.
+  if (const ClearRun* run = ClearRunAt(x)) {
+    if (const double y = run->arc->ClearLowerYAt(x, run->terms); y != kNoValue) {
+      return Vertical{y, run->arc, run->index};
+    }
+  }
   return Find(x, false);
 }
 
 inline double CSpSlideWork::VerticalTable::HeightAt(double x) const {
-  if (const std::optional<Vertical> clear = ClearAt(x)) return clear->y;
+  if (const ClearRun* run = ClearRunAt(x)) {
+    if (const double y = run->arc->ClearLowerYAt(x, run->terms); y != kNoValue) return y;
+  }
   return Find(x, true).y;
 }
 
