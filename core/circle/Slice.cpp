@@ -343,11 +343,12 @@ CDPoint CSlice::TrapezoidCentroid(int i, double hL, double hR) const {
   const tagDEVY& top = boundaries_[static_cast<std::size_t>(i)];
   const tagDEVY& bottom = boundaries_[static_cast<std::size_t>(i) + 1];
   if (hL < kFlatLayer && hR < kFlatLayer) return CDPoint(GetMidX(), MeanY(top));
-  const double width = xRight_ - xLeft_;
-  const double x = xLeft_ + (2 * hR + hL) / (3 * (hR + hL)) * width;
+  // The centroid lies at the fraction t of the width from the left side, and on the line through
+  // the sides' middles at the same fraction of its rise.
+  const double t = (2 * hR + hL) / (3 * (hR + hL));
   const double leftMid = (top.leftY + bottom.leftY) / 2;
   const double rightMid = (top.rightY + bottom.rightY) / 2;
-  return CDPoint(x, leftMid + (rightMid - leftMid) * (x - xLeft_) / width);
+  return CDPoint(xLeft_ + t * (xRight_ - xLeft_), leftMid + (rightMid - leftMid) * t);
 }
 
 CDPoint CSlice::Juushin(int i) const {

@@ -280,11 +280,13 @@ TEST_F(SliceWaterTest, TheCentroidIsNeverRounded) {
 }
 
 // A trapezoid layer adds its weight times its centroid to the moments without the centroid's
-// divisions; the centroid comes out as the reference's, which divides, to the last few bits: for
-// slices narrow and wide, near the origin and far from it, and layers of every shape (one side
-// of height 0, one side just above and both sides below the flat layer's height, huge heights,
-// crossing boundaries), with the rounding on and off and under a straight and an arc base.
-TEST_F(SliceWaterTest, TheCentroidFromTheLayersMomentsIsTheReferences) {
+// divisions, and its own centroid takes its height from the fraction of the width it lies at
+// instead of dividing by the width again; the slice's centroid and each layer's come out as the
+// reference's, which divides, to the last few bits (a layer's x bit for bit): for slices narrow
+// and wide, near the origin and far from it, and layers of every shape (one side of height 0, one
+// side just above and both sides below the flat layer's height, huge heights, crossing
+// boundaries), with the rounding on and off and under a straight and an arc base.
+TEST_F(SliceWaterTest, TheCentroidsWithoutTheirDivisionsAreTheReferences) {
   const auto lower = Block("礫");
   lower->GetPropPtr()->GetSaturate().gammaT = 21.5;
   const CDPoly* u = block.get();
@@ -306,8 +308,9 @@ TEST_F(SliceWaterTest, TheCentroidFromTheLayersMomentsIsTheReferences) {
       {0, 3, {{5, 2, u, 0}, {3, 4, l, 0}, {0, 0, nullptr, 0}}},
       {0, 3, {{5, 2, u, 0}, {3, 3, l, 0}, {0, 0, nullptr, 0}}},
   };
+  // Equal, infinities of crossing boundaries included, or within a few bits of the slice's size.
   const auto near = [](double got, double want, double size) {
-    return std::fabs(got - want) <= 1e-14 * size;
+    return got == want || std::fabs(got - want) <= 1e-14 * size;
   };
   for (const bool arc : {false, true}) {
     for (const int round : {0, 1}) {
@@ -342,6 +345,12 @@ TEST_F(SliceWaterTest, TheCentroidFromTheLayersMomentsIsTheReferences) {
         const CDPoint fromPass = slice.GetAreaAndWeight(true).centroid;
         EXPECT_EQ(fromPass.x, got.x);
         EXPECT_EQ(fromPass.y, got.y);
+        for (int i = 0; i + 1 < slice.GetDEVYCount(); ++i) {
+          const CDPoint layer = slice.DaikeiJuushin(i);
+          const CDPoint layerWant = reference.DaikeiJuushin(i);
+          EXPECT_EQ(layer.x, layerWant.x) << "layer " << i;
+          EXPECT_TRUE(near(layer.y, layerWant.y, size)) << "layer " << i << " " << layer.y;
+        }
       }
     }
   }
