@@ -35,7 +35,7 @@ constexpr BothLanes Both(double v) { return BothLanes{{v, v}}; }
 }  // namespace
 
 constinit const PairConstants kPairConstants{
-    Both(1e-9), Both(5.0), Both(0.1), Both(0x1.8p52), Both(10.0), Both(1.0), Both(-0.0),
+    Both(1e-9), Both(5.0), Both(0x1.8p52), Both(10.0), Both(1.0), Both(-0.0),
 };
 
 constinit const std::array<PairPitch, kTabulatedDigits> kPairPitches = [] {
@@ -43,7 +43,8 @@ constinit const std::array<PairPitch, kTabulatedDigits> kPairPitches = [] {
   for (std::size_t d = 0; d < pitches.size(); ++d) {
     const DigitPitch& pitch = kDigitPitches[d];
     pitches[d] = PairPitch{Both(pitch.rounding.tenths), Both(pitch.rounding.pitch),
-                           Both(pitch.checkFreeBound)};
+                           Both(pitch.checkFreeBound), Both(pitch.quotientScale),
+                           Both(pitch.quotientOffset)};
   }
   return pitches;
 }();

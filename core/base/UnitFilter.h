@@ -110,12 +110,17 @@ struct DigitPitch {
   // from the no-value marker, so that it needs neither check (see SnapCheckFree); 0 for the
   // pitches finer than 1e-15, whose nudge alone could reach that range.
   double checkFreeBound;
+  // The quotient that SnapCheckFree floors, (tenths * (v + 1e-9) + 5) / 10, is within 0.06 of
+  // v * quotientScale + quotientOffset below the bound (see SnapCheckFree).
+  double quotientScale;   // tenths / 10
+  double quotientOffset;  // 1e-9 * tenths / 10 + 0.5
 
   static constexpr DigitPitch Of(int digits) {
     const double c = RepeatedTenth(digits);
     const RoundingPitch rounding = RoundingPitch::Of(c);
     const double bound = rounding.tenths <= kMostTenths ? 0x1p49 / rounding.tenths : 0.0;
-    return DigitPitch{c, rounding, bound};
+    const double scale = rounding.tenths / 10.0;
+    return DigitPitch{c, rounding, bound, scale, 1e-9 * scale + 0.5};
   }
   static constexpr double kMostTenths = 1e16;
 };
@@ -143,12 +148,26 @@ inline double Snap(double v, const DigitPitch& pitch) {
   return RoundOffValue(v + 1e-9, pitch.rounding);
 }
 
-// Snap for |v| < pitch.checkFreeBound: RoundOffValue's operations without the floor's range check.
-// Below the bound, with tenths at most 1e16, |v + 1e-9| * tenths + 5 stays below 2^49 + 10^7 + 6,
-// so its tenth is below 2^51 and the tenth's floor needs no division.
+// Snap for |v| < pitch.checkFreeBound, bit for bit, by a shorter chain of dependent operations.
+// Snap multiplies the pitch by the floor of the rounded quotient y / 10, for
+// y = tenths * (v + 1e-9) + 5, which is F, the floor of the exact quotient: a quotient just below
+// an integer k stays below it when rounded, as y differs from 10k (never a power of two) by at
+// least the spacing of the doubles at 10k, 8 or more times that at k. Below the bound, with tenths
+// at most 1e16, |tenths * v| < 2^49 and |y| < 2^50, so y / 10 lies below 2^47 in size. F is found
+// without waiting for y:
+// - q = v * quotientScale + quotientOffset lies within 0.05 of y / 10: y's three roundings (the
+//   nudge, the product and the sum) move y by at most 2^-53 (2 * 2^49 + 2^50) = 0.25, the quotient
+//   by a tenth of that; q's (the scale, the product and the sum) move q by at most
+//   3 * 2^-53 * 2^46 < 0.024, as |v * quotientScale| < 2^46, and the offset's by less than 1e-9;
+// - so q's nearest integer n, which adding and subtracting 1.5 * 2^52 gives exactly, is F or F + 1;
+// - n is F + 1 exactly where 10 * n > y (10 * n is exact), a test y is ready for by then.
+// n less the step is F exactly (a zero n is +0.0, as Snap's floor gives it).
 inline double SnapCheckFree(double v, const DigitPitch& pitch) {
   const RoundingPitch& r = pitch.rounding;
-  return FloorTenthBelow2To50(r.tenths * (v + 1e-9) + 5.0) * r.pitch;
+  const double y = r.tenths * (v + 1e-9) + 5.0;
+  constexpr double kIntegerShift = 0x1.8p52;
+  const double n = (v * pitch.quotientScale + pitch.quotientOffset + kIntegerShift) - kIntegerShift;
+  return StepDownWhereGreater(n, 10.0 * n, y) * r.pitch;
 }
 
 #if defined(__SSE2__)
@@ -164,8 +183,7 @@ struct alignas(16) BothLanes {
 struct PairConstants {
   BothLanes nudge;    // 1e-9
   BothLanes five;     // 5.0
-  BothLanes tenth;    // 0.1
-  BothLanes shift;    // 1.5 * 2^52, FloorTenthBelow2To50's
+  BothLanes shift;    // 1.5 * 2^52
   BothLanes ten;      // 10.0
   BothLanes one;      // 1.0
   BothLanes signBit;  // -0.0
@@ -174,6 +192,8 @@ struct PairPitch {
   BothLanes tenths;
   BothLanes pitch;
   BothLanes checkFreeBound;
+  BothLanes quotientScale;
+  BothLanes quotientOffset;
 };
 extern const PairConstants kPairConstants;
 extern const std::array<PairPitch, kTabulatedDigits> kPairPitches;
@@ -184,16 +204,17 @@ inline bool BothCheckFree(__m128d v, const PairPitch& pitch) {
   return _mm_movemask_pd(_mm_cmplt_pd(size, pitch.checkFreeBound.Load())) == 0x3;
 }
 
-// SnapCheckFree of both lanes, lane for lane the same operations on the same operands (the floor
-// as FloorTenthBelow2To50 takes it).
+// SnapCheckFree of both lanes, lane for lane the same operations on the same operands.
 inline __m128d SnapCheckFree(__m128d v, const PairPitch& pitch) {
   const PairConstants& k = kPairConstants;
-  const __m128d nudged = _mm_add_pd(v, k.nudge.Load());
-  const __m128d y = _mm_add_pd(_mm_mul_pd(pitch.tenths.Load(), nudged), k.five.Load());
+  const __m128d y =
+      _mm_add_pd(_mm_mul_pd(pitch.tenths.Load(), _mm_add_pd(v, k.nudge.Load())), k.five.Load());
   const __m128d shift = k.shift.Load();
-  const __m128d nearest = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(y, k.tenth.Load()), shift), shift);
-  const __m128d greater = _mm_cmplt_pd(y, _mm_mul_pd(k.ten.Load(), nearest));
-  const __m128d floor = _mm_sub_pd(nearest, _mm_and_pd(greater, k.one.Load()));
+  const __m128d q =
+      _mm_add_pd(_mm_mul_pd(v, pitch.quotientScale.Load()), pitch.quotientOffset.Load());
+  const __m128d n = _mm_sub_pd(_mm_add_pd(q, shift), shift);
+  const __m128d greater = _mm_cmplt_pd(y, _mm_mul_pd(k.ten.Load(), n));
+  const __m128d floor = _mm_sub_pd(n, _mm_and_pd(greater, k.one.Load()));
   return _mm_mul_pd(floor, pitch.pitch.Load());
 }
 #endif

@@ -369,11 +369,12 @@ CDPoint CSlice::TrapezoidCentroid(int i, double hL, double hR) const {
   const tagDEVY& top = boundaries_[static_cast<std::size_t>(i)];
   const tagDEVY& bottom = boundaries_[static_cast<std::size_t>(i) + 1];
   if (hL < kFlatLayer && hR < kFlatLayer) return CDPoint(GetMidX(), MeanY(top));
-  const double width = xRight_ - xLeft_;
-  const double x = xLeft_ + (2 * hR + hL) / (3 * (hR + hL)) * width;
+  // The centroid lies at the fraction t of the width from the left side, and on the line through
+  // the sides' middles at the same fraction of its rise.
+  const double t = (2 * hR + hL) / (3 * (hR + hL));
   const double leftMid = (top.leftY + bottom.leftY) / 2;
   const double rightMid = (top.rightY + bottom.rightY) / 2;
-  return CDPoint(x, leftMid + (rightMid - leftMid) * (x - xLeft_) / width);
+  return CDPoint(xLeft_ + t * (xRight_ - xLeft_), leftMid + (rightMid - leftMid) * t);
 }
 
 CDPoint CSlice::Juushin(int i) const {
@@ -408,16 +409,38 @@ CDPoint CSlice::Moments::Centroid() const {
 bool CSlice::Weighs(double w) { return !(w == 0 || slice_soil::IsUnset(w)); }
 
 void CSlice::Moments::Add(double w, const CDPoint& c) {
-  if (!HoldsValues(c)) return;
-  weight += w;
-  sumX += w * c.x;
-  sumY += w * c.y;
+  if (HoldsValues(c)) AddSums(w, w * c.x, w * c.y);
 }
 
-void CSlice::AddTrapezoidMoment(int i, double hL, double hR, double gamma, double width,
-                                Moments& moments) const {
+void CSlice::Moments::AddSums(double w, double momentX, double momentY) {
+  weight += w;
+  sumX += momentX;
+  sumY += momentY;
+}
+
+// Inline in the layers' pass, which asks it for every layer: a call would cost more than the
+// divisions it spares.
+[[gnu::always_inline]] inline void CSlice::AddTrapezoidMoment(int i, double hL, double hR,
+                                                              double gamma, double width,
+                                                              Moments& moments) const {
   const double w = (hL + hR) * width * 0.5 * gamma;
-  if (Weighs(w)) moments.Add(w, TrapezoidCentroid(i, hL, hR));
+  if (!Weighs(w)) return;
+  // A layer of heights that are not both at least 0 (boundaries that cross) or that is flat
+  // takes its centroid as it stands.
+  if (!(hL >= 0 && hR >= 0) || (hL < kFlatLayer && hR < kFlatLayer)) {
+    moments.Add(w, TrapezoidCentroid(i, hL, hR));
+    return;
+  }
+  // The centroid lies at the fraction t = (2 hR + hL) / (3 (hR + hL)) of the width from the left
+  // side and of the rise from the left side's middle to the right side's, and w t is
+  // width gamma (2 hR + hL) / 6: the moments need neither of the centroid's divisions. t lies
+  // between 1/3 and 2/3, so the centroid lies within the slice and holds values.
+  const tagDEVY& top = boundaries_[static_cast<std::size_t>(i)];
+  const tagDEVY& bottom = boundaries_[static_cast<std::size_t>(i) + 1];
+  const double leftMid = (top.leftY + bottom.leftY) / 2;
+  const double rightMid = (top.rightY + bottom.rightY) / 2;
+  const double wt = (2 * hR + hL) * width * gamma * (1.0 / 6.0);
+  moments.AddSums(w, w * xLeft_ + wt * width, w * leftMid + wt * (rightMid - leftMid));
 }
 
 void CSlice::AddSegmentMoment(double gamma, Moments& moments) const {

@@ -389,6 +389,8 @@ class CSlice {
     CDPoint Centroid() const;
     // Adds a layer of weight w at c; nothing for a layer without a centroid.
     void Add(double w, const CDPoint& c);
+    // Adds a layer of weight w by its moments about the axes, w times its centroid's x and y.
+    void AddSums(double w, double momentX, double momentY);
   };
   // A layer's moments count only where it weighs something (and is not unset); defined in
   // Slice.cpp, where the layers' loop tests it with the marker's bits.

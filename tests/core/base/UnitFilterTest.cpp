@@ -301,6 +301,56 @@ TEST(UnitFilterTest, CalcRoundingGivesTheRulesBits) {
   }
 }
 
+// Below a pitch's bound the rounding floors a quotient it finds from the value, without waiting
+// for the nudged sum it divides: bit for bit Snap's result, for every tabulated digit count, alone
+// and in both lanes, where the two could part: the halves of the pitch less the nudge, with the
+// doubles beside them, and the multiples of the pitch, of both signs and at every size from a few
+// pitches up to the bound, the bound's neighbours, zeros and random values of every size.
+TEST(UnitFilterTest, SnapCheckFreeGivesSnapsBitsBelowTheBound) {
+  using unit_filter_detail::DigitPitch;
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  const double inf = std::numeric_limits<double>::infinity();
+  std::mt19937_64 random(52);
+  const auto uniform = [&random] { return static_cast<double>(random() >> 11) * 0x1p-53; };
+  for (int digits = 0; digits < unit_filter_detail::kTabulatedDigits; ++digits) {
+    const DigitPitch pitch = unit_filter_detail::PitchOfDigits(digits);
+    const double bound = pitch.checkFreeBound;
+    if (bound == 0) continue;
+    std::vector<double> values = {0.0, -0.0, 1e-300, std::nextafter(bound, 0.0), -1e-9};
+    for (double size = pitch.c; size < bound; size *= 2) {
+      for (int i = 0; i < 40; ++i) {
+        const double k = std::floor(uniform() * size / pitch.c);
+        for (const double v : {(k + 0.5) * pitch.c - 1e-9, (k + 0.5) * pitch.c, k * pitch.c}) {
+          double below = v;
+          double above = v;
+          for (int step = 0; step < 3; ++step) {
+            values.insert(values.end(), {below, above});
+            below = std::nextafter(below, -inf);
+            above = std::nextafter(above, inf);
+          }
+        }
+        values.push_back(uniform() * size);
+      }
+    }
+    for (const double size : values) {
+      for (const double v : {size, -size}) {
+        if (!(std::fabs(v) < bound)) continue;
+        const std::uint64_t want = bits(unit_filter_detail::Snap(v, pitch));
+        EXPECT_EQ(bits(unit_filter_detail::SnapCheckFree(v, pitch)), want)
+            << "digits " << digits << " v " << v;
+#if defined(__SSE2__)
+        const __m128d both = unit_filter_detail::SnapCheckFree(
+            _mm_set_pd(-v, v), unit_filter_detail::kPairPitches[static_cast<std::size_t>(digits)]);
+        EXPECT_EQ(bits(_mm_cvtsd_f64(both)), want) << "digits " << digits << " v " << v;
+        EXPECT_EQ(bits(_mm_cvtsd_f64(_mm_unpackhi_pd(both, both))),
+                  bits(unit_filter_detail::Snap(-v, pitch)))
+            << "digits " << digits << " v " << -v;
+#endif
+      }
+    }
+  }
+}
+
 TEST(UnitFilterTest, RecordOfEachVersion) {
   // Before version 4 the record has no seismic-coefficient decimals; they read as 3.
   CUnitFilter olderFilter = DistinctFilter();

@@ -364,6 +364,83 @@ TEST_F(SliceWaterTest, TheCentroidIsNeverRounded) {
   EXPECT_EQ(both.weight, slice->GetWeight(-1));
 }
 
+// A trapezoid layer adds its weight times its centroid to the moments without the centroid's
+// divisions, and its own centroid takes its height from the fraction of the width it lies at
+// instead of dividing by the width again; the slice's centroid and each layer's come out as the
+// reference's, which divides, to the last few bits (a layer's x bit for bit): for slices narrow
+// and wide, near the origin and far from it, and layers of every shape (one side of height 0, one
+// side just above and both sides below the flat layer's height, huge heights, crossing
+// boundaries), with the rounding on and off and under a straight and an arc base.
+TEST_F(SliceWaterTest, TheCentroidsWithoutTheirDivisionsAreTheReferences) {
+  const auto lower = Block("礫");
+  lower->GetPropPtr()->GetSaturate().gammaT = 21.5;
+  const CDPoly* u = block.get();
+  const CDPoly* l = lower.get();
+  struct Case {
+    double xLeft;
+    double xRight;
+    std::vector<tagDEVY> boundaries;
+  };
+  const std::vector<Case> cases = {
+      {0, 2, {{4, 7, u, 0}, {1, 1, l, 0}, {-3, -2, nullptr, 0}}},
+      {10, 10.001, {{4, 4.0001, u, 0}, {3, 3, l, 0}, {-3, -3, nullptr, 0}}},
+      {-1e3, 1e3, {{40, 700, u, 0}, {20, 20, l, 0}, {-300, -300, nullptr, 0}}},
+      {5e4, 5e4 + 1.7, {{12.5, 12.5, u, 0}, {12.5, 9.25, l, 0}, {3, 2, nullptr, 0}}},
+      {0.5, 1.5, {{3 + 1e-9, 3, u, 0}, {3, 3, l, 0}, {1, 1, nullptr, 0}}},
+      {0.5, 1.5, {{3 + 2e-8, 3, u, 0}, {3, 3, l, 0}, {1, 1, nullptr, 0}}},
+      {0.5, 1.5, {{3 + 5e-9, 3 + 5e-9, u, 0}, {3, 3, l, 0}, {1, 1, nullptr, 0}}},
+      {0, 3, {{1e4, 1e4 + 1, u, 0}, {-1e4, -1e4, l, 0}, {-2e4, -2e4, nullptr, 0}}},
+      {0, 3, {{5, 2, u, 0}, {3, 4, l, 0}, {0, 0, nullptr, 0}}},
+      {0, 3, {{5, 2, u, 0}, {3, 3, l, 0}, {0, 0, nullptr, 0}}},
+  };
+  // Equal, infinities of crossing boundaries included, or within a few bits of the slice's size.
+  const auto near = [](double got, double want, double size) {
+    return got == want || std::fabs(got - want) <= 1e-14 * size;
+  };
+  for (const bool arc : {false, true}) {
+    for (const int round : {0, 1}) {
+      const ScopedEnableRound rounding(round);
+      for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "case " << k << " arc " << arc << " round " << round);
+        const Case& c = cases[k];
+        CSlice slice;
+        slice_oracle::CSlice reference;
+        slice.SetX(c.xLeft, c.xRight);
+        reference.SetX(c.xLeft, c.xRight);
+        slice.AppendDEVYArray(c.boundaries);
+        reference.AppendDEVYArray(c.boundaries);
+        slice.SetDanmenStab(&section);
+        reference.SetDanmenStab(&section);
+        if (arc) {
+          // A circle whose lowest point lies at the middle of the slice, below its base.
+          const double mid = (c.xLeft + c.xRight) / 2;
+          const double y = c.boundaries.back().leftY - 1;
+          slice.SetBottomArc(CDArc(mid, y + 1e4, 1e4, 1.5 * kPi - 1e-4, 1.5 * kPi + 1e-4));
+          reference.SetBottomArc(
+              std::make_unique<CDArc>(mid, y + 1e4, 1e4, 1.5 * kPi - 1e-4, 1.5 * kPi + 1e-4));
+        }
+        const CDPoint got = slice.TotalJuushin(0);
+        const CDPoint want = reference.TotalJuushin(0);
+        ASSERT_TRUE(want.IsValid());
+        const double size = std::fabs(c.xLeft) + std::fabs(c.xRight) +
+                            std::fabs(c.boundaries.front().leftY) +
+                            std::fabs(c.boundaries.back().leftY);
+        EXPECT_TRUE(near(got.x, want.x, size)) << got.x << " " << want.x;
+        EXPECT_TRUE(near(got.y, want.y, size)) << got.y << " " << want.y;
+        const CDPoint fromPass = slice.GetAreaAndWeight(true).centroid;
+        EXPECT_EQ(fromPass.x, got.x);
+        EXPECT_EQ(fromPass.y, got.y);
+        for (int i = 0; i + 1 < slice.GetDEVYCount(); ++i) {
+          const CDPoint layer = slice.DaikeiJuushin(i);
+          const CDPoint layerWant = reference.DaikeiJuushin(i);
+          EXPECT_EQ(layer.x, layerWant.x) << "layer " << i;
+          EXPECT_TRUE(near(layer.y, layerWant.y, size)) << "layer " << i << " " << layer.y;
+        }
+      }
+    }
+  }
+}
+
 // The pass over the layers rounds two layers' areas, and then their weights, side by side, the
 // last layer of an odd count beside the segment; it gives the sums of the layers taken one by
 // one for every count of layers, either base and either rounding, and nothing where a unit weight
