@@ -542,6 +542,10 @@ int CSliceList::CreateSlice(CDPolyArray* strata, const CSpWaterGroup* water,
   KeepSlicesWithLayers();
   xs_.clear();
 
+  if (layers != nullptr) {
+    const CalcRounding rounding = CCoreConfig::GetCalcRounding();
+    for (const auto& slice : slices_) slice->PrepareHang(rounding);
+  }
   double c = kNoValue;
   double phi = kNoValue;
   for (const auto& slice : slices_) {
