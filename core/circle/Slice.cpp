@@ -111,6 +111,7 @@ void CSlice::Init() {
   segmentCentroid_ = CDPoint();
   strengthType_ = kStrengthUnknown;
   c_ = phi_ = kNoValue;
+  preparedHangBoundary_ = -1;
 }
 
 void CSlice::Clear() {

@@ -352,6 +352,11 @@ class CSlice {
   // The same with the strata's outlines taken once for all slices of a division (inline, in
   // SliceBoundaries.h).
   void SetHang(CDPolyArray& strata, const CDPolyArray::Outlines& outlines);
+  // Finds the layer that SetHang looks up first, if any, ahead of it and keeps it for the next
+  // SetHang (inline, in SliceBoundaries.h). A division asks it of all its slices before their
+  // searches: the layer's divisions in one slice then overlap with those of the next instead of
+  // holding up the head of each search.
+  void PrepareHang(const CalcRounding& rounding);
   // The first inner boundary whose shape is not a stratum block; -1 when none.
   int SearchCrackDevy() const;
   bool IsCrackDevy(int i) const;
@@ -487,6 +492,11 @@ class CSlice {
   CDArc::VerticalTerms arcTerms_;
   // The arc's start point, from which the base angle measures the sweep to a base point nearby.
   CDPoint arcStart_;
+  // The layer PrepareHang found, with the boundary above it; none (-1) until then and after the
+  // next SetHang. The layer reads only the boundaries' heights and the sides' x, which do not
+  // change between the two.
+  int preparedHangBoundary_ = -1;
+  TrapezoidLayer preparedHangLayer_{};
   tagRESULTSLICE result_;
 };
 

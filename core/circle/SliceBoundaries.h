@@ -133,8 +133,32 @@ inline void CSlice::SetImperLayerLevel(const tagDEVY& level) {
   InsertLevel(imper_);
 }
 
+namespace slice_boundaries {
+
+// The first inner boundary of b that continues the shape of the one above, from i on; past the
+// last inner one when none does.
+inline int NextContinuingShape(const std::vector<tagDEVY>& b, int i) {
+  const int last = static_cast<int>(b.size()) - 1;
+  while (i < last &&
+         b[static_cast<std::size_t>(i)].shape != b[static_cast<std::size_t>(i) - 1].shape) {
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace slice_boundaries
+
+inline void CSlice::PrepareHang(const CalcRounding& rounding) {
+  const int i = slice_boundaries::NextContinuingShape(boundaries_, 1);
+  if (i + 1 >= GetDEVYCount()) return;
+  preparedHangBoundary_ = i;
+  preparedHangLayer_ = GetTrapezoidLayer(i, rounding);
+}
+
 template <class FindPolygon>
 inline void CSlice::HangLayers(FindPolygon find) {
+  const int prepared = preparedHangBoundary_;
+  preparedHangBoundary_ = -1;
   const int n = GetDEVYCount();
   if (n == 0) return;
   // The flags are cleared as the pass goes, the outer ones first: the layers' heights and
@@ -147,7 +171,8 @@ inline void CSlice::HangLayers(FindPolygon find) {
     if (d.shape != boundaries_[static_cast<std::size_t>(i) - 1].shape) continue;
     // Few boundaries continue the shape above (a water level inserted in a layer, mostly): the
     // rounding is read for them alone.
-    const TrapezoidLayer layer = GetTrapezoidLayer(i, CCoreConfig::GetCalcRounding());
+    const TrapezoidLayer layer =
+        i == prepared ? preparedHangLayer_ : GetTrapezoidLayer(i, CCoreConfig::GetCalcRounding());
     if (const CDPoly* found = find(layer.centroid)) {
       d.shape = found;
     } else if (layer.heightLeft > kFlatLayer && layer.heightRight > kFlatLayer) {

@@ -55,8 +55,11 @@ inline const double kRayRise = std::sin(kRayAngle);
 
 }  // namespace dpoly_inside
 
+// The ray's point takes p's coordinates alone: the test never reads its flag, and a copy of the
+// flag would read it with its padding, a piece wider than the store that has mostly just written
+// it, which cannot be forwarded.
 inline CDPoly::InsideRay::InsideRay(const CDPoint& p)
-    : p_(p),
+    : p_(p.x, p.y),
       end_(p.x + dpoly_inside::kLongRay * std::cos(dpoly_inside::kRayAngle),
            p.y + dpoly_inside::kLongRay * std::sin(dpoly_inside::kRayAngle)),
       dx_(end_.x - p.x),

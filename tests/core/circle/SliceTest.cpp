@@ -803,7 +803,8 @@ TEST(SliceTest, ALayerOutsideEveryStratumHangs) {
 }
 
 // SetHang over the strata's outlines clears the flag of every boundary it does not hang, set
-// before or not, as the reference's search does.
+// before or not, as the reference's search does; so does it with the first layer it looks up
+// found ahead (PrepareHang), and a second SetHang after it finds that layer anew.
 TEST(SliceTest, HangingOverOutlinesLeavesTheFlagsAsTheReference) {
   CDPolyArray strata;
   strata.Add(Block("砂", {{0, 4}, {2, 4}, {2, 10}, {0, 10}, {0, 4}}));
@@ -817,17 +818,59 @@ TEST(SliceTest, HangingOverOutlinesLeavesTheFlagsAsTheReference) {
       {{10, 10, s, 1}, {4, 4, s, 1}, {1, 1, nullptr, 1}},  // air under the block hangs
       {{10, 10, s, 1}, {7, 7, s, 1}, {4, 4, nullptr, 1}},  // a level inside the block
       {{10, 10, s, 0}, {4, 4, s, 0}, {3, 3, nullptr, 1}, {1, 1, nullptr, 1}},
+      // two levels inside the block, and air under a level that hangs
+      {{10, 10, s, 1}, {8, 6, s, 1}, {6, 5, s, 1}, {4, 4, nullptr, 1}},
+      {{10, 10, s, 0}, {4, 4, s, 0}, {3, 2, s, 0}, {1, 1, nullptr, 0}},
   };
   for (std::size_t k = 0; k < cases.size(); ++k) {
     SCOPED_TRACE(k);
-    auto slice = SliceOf(cases[k]);
     slice_oracle::CSlice reference;
     reference.SetX(0, 2);
     reference.AppendDEVYArray(cases[k]);
-    slice->SetHang(strata, outlines);
     reference.SetHang(&strata);
+    auto slice = SliceOf(cases[k]);
+    slice->SetHang(strata, outlines);
     ExpectBoundariesOfTheReference(*slice, reference);
+    auto prepared = SliceOf(cases[k]);
+    prepared->PrepareHang(CCoreConfig::GetCalcRounding());
+    prepared->SetHang(strata, outlines);
+    ExpectBoundariesOfTheReference(*prepared, reference);
   }
+}
+
+// A layer found ahead serves the next SetHang of the same boundaries alone: after that SetHang,
+// or after the slice is cleared, the layer is found anew from the boundaries as they are. A level
+// at 8 leaves its layer's centroid in the block, a level at 3 leaves it in the air.
+TEST(SliceTest, ALayerFoundAheadServesOnlyTheNextHangingOfItsBoundaries) {
+  CDPolyArray strata;
+  strata.Add(Block("砂", {{0, 4}, {2, 4}, {2, 10}, {0, 10}, {0, 4}}));
+  const CDPoly* s = strata.GetAt(0);
+  CDPolyArray::Outlines outlines;
+  outlines.Take(strata);
+  const auto withLevelAt = [s](double y) {
+    return std::vector<tagDEVY>{{10, 10, s, 0}, {y, y, s, 0}, {1, 1, nullptr, 0}};
+  };
+  CSlice slice;
+  const auto take = [&slice](const std::vector<tagDEVY>& boundaries) {
+    slice.Clear();
+    slice.SetX(0, 2);
+    slice.AppendDEVYArray(boundaries);
+  };
+  const CalcRounding rounding = CCoreConfig::GetCalcRounding();
+
+  take(withLevelAt(8));
+  slice.PrepareHang(rounding);
+  slice.SetHang(strata, outlines);
+  EXPECT_FALSE(slice.IsHang(1));
+  take(withLevelAt(3));
+  slice.SetHang(strata, outlines);
+  EXPECT_TRUE(slice.IsHang(1));
+
+  take(withLevelAt(8));
+  slice.PrepareHang(rounding);
+  take(withLevelAt(3));
+  slice.SetHang(strata, outlines);
+  EXPECT_TRUE(slice.IsHang(1));
 }
 
 TEST(SliceTest, ACrackBoundaryIsAShapeThatIsNoStratum) {
