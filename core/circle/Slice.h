@@ -421,6 +421,8 @@ class CSlice {
   BottomDirection LowestArcDirection(double x) const;
   // The direction of the bottom arc's tangent at its point base, of inclination angle.
   inline BottomDirection TangentAt(const CDPoint& base, double angle) const;
+  // The same for a base point that lies on the arc's circle, the vertical's crossing with it.
+  inline BottomDirection TangentOnCircle(const CDPoint& base, double angle) const;
   // The inclination of the bottom arc's tangent at its point base: the radius's direction turned
   // by a right angle, atan2 + pi/2.
   inline double InclinationAt(const CDPoint& base) const;
