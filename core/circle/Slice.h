@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,9 @@ class CSlice {
   // The same for a point of a lower arc right of its start: from the start's angle and the short
   // sweep to the point where the chord gives that sweep, from atan2 otherwise.
   inline double InclinationAlongArc(const CDPoint& base) const;
+  // The sweep of the bottom arc from its start point to its point base by the chord between them,
+  // where that sweep is short; none otherwise.
+  inline std::optional<double> SweepFromStart(const CDPoint& base) const;
   // Keeps the bottom arc's segment, its start point and the vertical terms of its circle (arc_
   // set before).
   inline void TakeSegment(const CDArc::Segment& segment, const CDPoint& startPoint,

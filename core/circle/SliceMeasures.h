@@ -90,11 +90,23 @@ inline double CSlice::InclinationAlongArc(const CDPoint& base) const {
   constexpr double kPi = std::numbers::pi;
   const double start = arc_->start;
   if (kPi <= start && start < 2 * kPi) {
-    if (const std::optional<CDArc::HalfSweep> half = arc_->ShortSweep(arcStart_, base)) {
-      return (start - 1.5 * kPi) + half->theta;
+    if (const std::optional<double> theta = SweepFromStart(base)) {
+      return (start - 1.5 * kPi) + *theta;
     }
   }
   return InclinationAt(base);
+}
+
+inline std::optional<double> CSlice::SweepFromStart(const CDPoint& base) const {
+  // CDArc::ShortSweep's sweep alone, without the half sweep's cosine the angle never reads, and
+  // with the squared half chord over R^2 as a product by the circle's 1/R: no division. Where 1/R
+  // or its square is no finite number (an R below about 1e-154) atan2 gives the angle.
+  const double chordX = base.x - arcStart_.x;
+  const double chordY = base.y - arcStart_.y;
+  const double inverseR = arcTerms_.inverseR;
+  const double halfSine2 = (chordX * chordX + chordY * chordY) * (0.25 * inverseR * inverseR);
+  if (!(halfSine2 <= darc_detail::kSeriesHalfSine2)) return std::nullopt;
+  return 2 * darc_detail::ArcsineBySeries(std::sqrt(halfSine2), halfSine2);
 }
 
 inline CSlice::BottomDirection CSlice::DirectionOf(double angle, double sinPart, double cosPart) {

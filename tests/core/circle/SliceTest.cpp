@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,6 +235,18 @@ void ExpectTangentOfTheRadius(const CSlice::BottomDirection& direction, const CD
                             atEnd ? footOffset : 0.0);
 }
 
+// Strictly inside a slice whose chord from its start point gives a short sweep, the angle is the
+// start's angle less 3pi/2 plus that sweep as CDArc::ShortSweep finds it, to its last bits.
+void ExpectAngleOfTheShortSweep(const CSlice::BottomDirection& direction, const CDArc& circle,
+                                const CDArc::LowerPoint& start, double x) {
+  const CDPoint base(x, circle.LowerCrossingYAt(x, circle.GetVerticalTerms()));
+  const std::optional<CDArc::HalfSweep> half = circle.ShortSweep(start.point, base);
+  if (!half) return;
+  const double level = start.angle - 1.5 * kPi;
+  EXPECT_NEAR(direction.angle, level + half->theta,
+              4 * std::numeric_limits<double>::epsilon() * (std::fabs(level) + half->theta));
+}
+
 TEST(SliceTest, ArcBaseAngleAlongTheArcIsTheAngleOfTheRadius) {
   const std::vector<LowerArcRun> runs = {
       {3, 7, 0.01, 1.3 * kPi, 1.7 * kPi, 30},                   // a tiny circle
@@ -261,12 +274,16 @@ TEST(SliceTest, ArcBaseAngleAlongTheArcIsTheAngleOfTheRadius) {
       const CDArc::LowerPiece piece = circle.LowerPieceTo(side, x2);
       slice.SetX(x1, x2);
       slice.SetBottomArc(circle, side, piece, circle.GetVerticalTerms());
+      const CDArc::LowerPoint start = side;
       side = piece.end;
       // At the ends, a hair inside them and across the slice.
       for (const double t : {0.0, 1e-9, 1e-3, 0.25, 0.5, 0.75, 1 - 1e-9, 1.0}) {
         const double x = x1 + (x2 - x1) * t;
         SCOPED_TRACE(testing::Message() << "slice " << i << " at " << t);
-        ExpectTangentOfTheRadius(slice.GetBottomDirection(x), circle, x, t == 0 || t == 1);
+        const CSlice::BottomDirection direction = slice.GetBottomDirection(x);
+        const bool atEnd = t == 0 || t == 1;
+        ExpectTangentOfTheRadius(direction, circle, x, atEnd);
+        if (!atEnd) ExpectAngleOfTheShortSweep(direction, circle, start, x);
       }
     }
   }
