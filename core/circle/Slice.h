@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -426,12 +427,17 @@ class CSlice {
   BottomDirection LowestArcDirection(double x) const;
   // The direction of the bottom arc's tangent at its point base, of inclination angle.
   inline BottomDirection TangentAt(const CDPoint& base, double angle) const;
+  // The same for a base point that lies on the arc's circle, the vertical's crossing with it.
+  inline BottomDirection TangentOnCircle(const CDPoint& base, double angle) const;
   // The inclination of the bottom arc's tangent at its point base: the radius's direction turned
   // by a right angle, atan2 + pi/2.
   inline double InclinationAt(const CDPoint& base) const;
   // The same for a point of a lower arc right of its start: from the start's angle and the short
   // sweep to the point where the chord gives that sweep, from atan2 otherwise.
   inline double InclinationAlongArc(const CDPoint& base) const;
+  // The sweep of the bottom arc from its start point to its point base by the chord between them,
+  // where that sweep is short; none otherwise.
+  inline std::optional<double> SweepFromStart(const CDPoint& base) const;
   // Keeps the bottom arc's segment, its start point and the vertical terms of its circle (arc_
   // set before).
   inline void TakeSegment(const CDArc::Segment& segment, const CDPoint& startPoint,

@@ -223,6 +223,8 @@ class CDArc {
     double missingLeg = 0;
     double radius2 = 0;
     double marginSizes = 0;
+    // 1/R, which turns a leg of the radius to a point of the circle into a sine or cosine.
+    double inverseR = 0;
   };
   VerticalTerms GetVerticalTerms() const;
   // What LowestYAt needs of an arc that many verticals ask, found once: the ends' x, the circle's
@@ -423,7 +425,7 @@ inline std::optional<bool> CDArc::LowerHalfSweepHoldsX(double x, const EndXs& en
 inline CDArc::VerticalTerms CDArc::TermsWithFoot(double footY) const {
   // A leg beyond R is a miss only for an R whose square is a normal number.
   const double missingLeg = R > 1e-150 ? R * (1 + 1e-12) : std::numeric_limits<double>::infinity();
-  return VerticalTerms{footY, footY - centre.y, missingLeg, R * R, MarginSizes()};
+  return VerticalTerms{footY, footY - centre.y, missingLeg, R * R, MarginSizes(), 1 / R};
 }
 
 inline std::optional<double> CDArc::VerticalHalfChord(double footX,

@@ -724,9 +724,9 @@ TEST_F(CalcDrainTest, SearchesKeepEveryBitOfTheirResults) {
     std::uint64_t digest;
   };
   const Run runs[] = {{"stability, rounded", 1, 797248442507659412u},
-                      {"stability", 0, 9652645346599632708u},
+                      {"stability", 0, 6882581409327698503u},
                       {"drainage, rounded", 1, 318879103891369952u},
-                      {"drainage", 0, 6816214975327533928u},
+                      {"drainage", 0, 12927269819188188643u},
                       {"reinforcement", 1, 669257425839285306u}};
   for (const Run& run : runs) {
     SCOPED_TRACE(run.what);

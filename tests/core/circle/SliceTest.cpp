@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,12 +211,40 @@ double InclinationByAtan2(const CDArc& circle, double x) {
   return std::atan2(y - circle.centre.y, x - circle.centre.x) + kPi / 2;
 }
 
-// The direction's angle is the atan2 form's within 1e-13 rad, and its sine and cosine, from the
-// coordinates, are those of the angle.
-void ExpectDirectionOfTheAngle(const CSlice::BottomDirection& direction, double atan2Form) {
-  EXPECT_NEAR(direction.angle, atan2Form, 1e-13);
-  EXPECT_NEAR(direction.sin, std::sin(atan2Form), 1e-15);
-  EXPECT_NEAR(direction.cos, std::cos(atan2Form), 1e-15);
+// The direction's angle is the atan2 form's within 1e-13 rad (and the offset), and its sine and
+// cosine, from the coordinates, are those of the angle within the tolerance (and the offset).
+void ExpectDirectionOfTheAngle(const CSlice::BottomDirection& direction, double atan2Form,
+                               double tolerance = 1e-15, double offset = 0) {
+  EXPECT_NEAR(direction.angle, atan2Form, 1e-13 + offset);
+  EXPECT_NEAR(direction.sin, std::sin(atan2Form), tolerance + offset);
+  EXPECT_NEAR(direction.cos, std::cos(atan2Form), tolerance + offset);
+}
+
+// The direction of the arc's tangent at x, a base point on the circle, as the radius gives it.
+// The radius's legs over R give the sine and cosine to the rounding of the point's coordinates,
+// which over a small R is more than the rounding of the sine and cosine themselves. At an end of
+// the arc the base point is the arc's end, which lies off the vertical's crossing by the rounding
+// of the height of the vertical's foot: there the direction may differ by that over R.
+void ExpectTangentOfTheRadius(const CSlice::BottomDirection& direction, const CDArc& circle,
+                              double x, bool atEnd) {
+  const double coordinates = std::fabs(circle.centre.x) + std::fabs(circle.centre.y) + circle.R;
+  const double tolerance =
+      1e-15 + 2 * std::numeric_limits<double>::epsilon() * coordinates / circle.R;
+  const double footOffset = std::fabs(circle.GetVerticalTerms().footRise) / circle.R;
+  ExpectDirectionOfTheAngle(direction, InclinationByAtan2(circle, x), tolerance,
+                            atEnd ? footOffset : 0.0);
+}
+
+// Strictly inside a slice whose chord from its start point gives a short sweep, the angle is the
+// start's angle less 3pi/2 plus that sweep as CDArc::ShortSweep finds it, to its last bits.
+void ExpectAngleOfTheShortSweep(const CSlice::BottomDirection& direction, const CDArc& circle,
+                                const CDArc::LowerPoint& start, double x) {
+  const CDPoint base(x, circle.LowerCrossingYAt(x, circle.GetVerticalTerms()));
+  const std::optional<CDArc::HalfSweep> half = circle.ShortSweep(start.point, base);
+  if (!half) return;
+  const double level = start.angle - 1.5 * kPi;
+  EXPECT_NEAR(direction.angle, level + half->theta,
+              4 * std::numeric_limits<double>::epsilon() * (std::fabs(level) + half->theta));
 }
 
 TEST(SliceTest, ArcBaseAngleAlongTheArcIsTheAngleOfTheRadius) {
@@ -228,6 +257,10 @@ TEST(SliceTest, ArcBaseAngleAlongTheArcIsTheAngleOfTheRadius) {
       {10, 40, 25, 1.2 * kPi, 1.2 * kPi + 1.2, 3},              // pieces too long for the series
       {100, 5020, 5000, 1.5 * kPi - 0.004, 1.5 * kPi, 25},      // near-flat, 0.8 m wide
       {-300, 8e4, 8e4, 1.5 * kPi + 1e-5, 1.5 * kPi + 3e-4, 8},  // kilometres of radius
+      // Centres whose vertical's foot lies off their level by its rounding: steep at both ends,
+      // and kilometres of radius with a long slice.
+      {2, 9, 6, kPi + 1e-6, 2 * kPi - 1e-6, 12},
+      {-4614.55175, 3393.20249999996, 5729.7265832615, 1.5 * kPi - 0.6, 1.5 * kPi + 0.7, 3},
   };
   for (const LowerArcRun& run : runs) {
     SCOPED_TRACE(run.radius);
@@ -241,12 +274,16 @@ TEST(SliceTest, ArcBaseAngleAlongTheArcIsTheAngleOfTheRadius) {
       const CDArc::LowerPiece piece = circle.LowerPieceTo(side, x2);
       slice.SetX(x1, x2);
       slice.SetBottomArc(circle, side, piece, circle.GetVerticalTerms());
+      const CDArc::LowerPoint start = side;
       side = piece.end;
       // At the ends, a hair inside them and across the slice.
       for (const double t : {0.0, 1e-9, 1e-3, 0.25, 0.5, 0.75, 1 - 1e-9, 1.0}) {
         const double x = x1 + (x2 - x1) * t;
         SCOPED_TRACE(testing::Message() << "slice " << i << " at " << t);
-        ExpectDirectionOfTheAngle(slice.GetBottomDirection(x), InclinationByAtan2(circle, x));
+        const CSlice::BottomDirection direction = slice.GetBottomDirection(x);
+        const bool atEnd = t == 0 || t == 1;
+        ExpectTangentOfTheRadius(direction, circle, x, atEnd);
+        if (!atEnd) ExpectAngleOfTheShortSweep(direction, circle, start, x);
       }
     }
   }
@@ -262,7 +299,7 @@ TEST(SliceTest, ArcBaseAngleOfAnArcWhoseAnglesAreNotHeldInOneTurn) {
     slice.SetBottomArc(circle);
     for (const double t : {0.1, 0.5, 0.9}) {
       const double x = circle.GetStart().x + (circle.GetEnd().x - circle.GetStart().x) * t;
-      ExpectDirectionOfTheAngle(slice.GetBottomDirection(x), InclinationByAtan2(circle, x));
+      ExpectTangentOfTheRadius(slice.GetBottomDirection(x), circle, x, false);
     }
   }
 }
