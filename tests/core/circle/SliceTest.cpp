@@ -818,9 +818,20 @@ TEST(SliceTest, BaseStrengthByTheStrengthType) {
   EXPECT_EQ(phi, kNoValue);
 }
 
-TEST(SliceTest, ALayerOutsideEveryStratumHangs) {
+// A sand block from 4 up to 10 over the slices' width, 0 to 2, alone in its array, with the
+// array's outlines.
+struct SandBlockOverTheSlice {
+  SandBlockOverTheSlice() {
+    strata.Add(Block("砂", {{0, 4}, {2, 4}, {2, 10}, {0, 10}, {0, 4}}));
+    outlines.Take(strata);
+  }
   CDPolyArray strata;
-  strata.Add(Block("砂", {{0, 4}, {2, 4}, {2, 10}, {0, 10}, {0, 4}}));
+  CDPolyArray::Outlines outlines;
+};
+
+TEST(SliceTest, ALayerOutsideEveryStratumHangs) {
+  SandBlockOverTheSlice block;
+  CDPolyArray& strata = block.strata;
   const CDPoly* inArray = strata.GetAt(0);
   // The block from 10 down to 4, then air down to the base at 1.
   auto slice = SliceOf({{10, 10, inArray, 0}, {4, 4, inArray, 0}, {1, 1, nullptr, 0}});
@@ -843,11 +854,10 @@ TEST(SliceTest, ALayerOutsideEveryStratumHangs) {
 // before or not, as the reference's search does; so does it with the first layer it looks up
 // found ahead (PrepareHang), and a second SetHang after it finds that layer anew.
 TEST(SliceTest, HangingOverOutlinesLeavesTheFlagsAsTheReference) {
-  CDPolyArray strata;
-  strata.Add(Block("砂", {{0, 4}, {2, 4}, {2, 10}, {0, 10}, {0, 4}}));
+  SandBlockOverTheSlice block;
+  CDPolyArray& strata = block.strata;
+  const CDPolyArray::Outlines& outlines = block.outlines;
   const CDPoly* s = strata.GetAt(0);
-  CDPolyArray::Outlines outlines;
-  outlines.Take(strata);
   const std::vector<std::vector<tagDEVY>> cases = {
       {},
       {{10, 10, s, 1}},
@@ -879,11 +889,10 @@ TEST(SliceTest, HangingOverOutlinesLeavesTheFlagsAsTheReference) {
 // or after the slice is cleared, the layer is found anew from the boundaries as they are. A level
 // at 8 leaves its layer's centroid in the block, a level at 3 leaves it in the air.
 TEST(SliceTest, ALayerFoundAheadServesOnlyTheNextHangingOfItsBoundaries) {
-  CDPolyArray strata;
-  strata.Add(Block("砂", {{0, 4}, {2, 4}, {2, 10}, {0, 10}, {0, 4}}));
+  SandBlockOverTheSlice block;
+  CDPolyArray& strata = block.strata;
+  const CDPolyArray::Outlines& outlines = block.outlines;
   const CDPoly* s = strata.GetAt(0);
-  CDPolyArray::Outlines outlines;
-  outlines.Take(strata);
   const auto withLevelAt = [s](double y) {
     return std::vector<tagDEVY>{{10, 10, s, 0}, {y, y, s, 0}, {1, 1, nullptr, 0}};
   };
