@@ -746,12 +746,7 @@ tagDEVY CSliceList::LineHeights::Level(std::size_t i) const {
   side.arc = &arc;
   side.x = x2;
   slice.SetBottomArc(arc, side.end, piece, side.terms);
-  // Field by field: a copy of the whole point would read its flag with the padding and the angle
-  // as one 16-byte piece, which cannot be forwarded from the narrower stores just made.
-  side.end.point.x = piece.end.point.x;
-  side.end.point.y = piece.end.point.y;
-  side.end.point.flag = piece.end.point.flag;
-  side.end.angle = piece.end.angle;
+  side.end = piece.end;
 }
 
 void CSliceList::TakeStrength(const CSlice& slice, double& c, double& phi) {

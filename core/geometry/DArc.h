@@ -497,9 +497,7 @@ inline std::optional<CDArc::HalfSweep> CDArc::ShortSweep(const CDPoint& from,
 inline CDArc::LowerPiece CDArc::LowerPieceTo(const LowerPoint& from, double x) const {
   const CDPoint p = LowerHalfPoint(x);
   if (const std::optional<HalfSweep> half = ShortSweep(from.point, p)) {
-    // The point is made anew from its coordinates (its flag is 0 as before): a copy of p would
-    // read its flag with the padding in one piece wider than the store that wrote the flag.
-    return LowerPiece{LowerPoint{CDPoint(p.x, p.y), from.angle + half->theta}, *half};
+    return LowerPiece{LowerPoint{p, from.angle + half->theta}, *half};
   }
   return LongPieceTo(from, p);
 }
