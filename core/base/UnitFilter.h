@@ -110,7 +110,7 @@ struct DigitPitch {
   // from the no-value marker, so that it needs neither check (see SnapCheckFree); 0 for the
   // pitches finer than 1e-15, whose nudge alone could reach that range.
   double checkFreeBound;
-  // The quotient that SnapCheckFree floors, (tenths * (v + 1e-9) + 5) / 10, is within 0.06 of
+  // The quotient that SnapCheckFree floors, (tenths * (v + 1e-9) + 5) / 10, is within 0.05 of
   // v * quotientScale + quotientOffset below the bound (see SnapCheckFree).
   double quotientScale;   // tenths / 10
   double quotientOffset;  // 1e-9 * tenths / 10 + 0.5
