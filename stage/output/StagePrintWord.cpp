@@ -9,7 +9,6 @@
 #include "platform/UiRegistry.h"
 #include "platform/word/DocxTemplate.h"
 #include "stage/output/WordKeys.h"
-#include "stage/output/WordPages.h"
 
 namespace {
 
@@ -43,6 +42,18 @@ const CStagePrintWord::Report* CStagePrintWord::ReportOf(int stage, int sub) {
     if (report.stage == stage && (stage != kStageShear || report.sub == sub)) return &report;
   }
   return nullptr;
+}
+
+CStagePrintWord::RunScope::RunScope(CStagePrintWord& writer, WordTemplate& word)
+    : writer_(writer), pages_(word) {
+  writer_.word_ = &word;
+  writer_.pages_ = &pages_;
+  writer_.figureGroup_ = writer_.m_pPrnInfo->GetPrnStage();
+}
+
+CStagePrintWord::RunScope::~RunScope() {
+  writer_.word_ = nullptr;
+  writer_.pages_ = nullptr;
 }
 
 CStagePrintWord::CStagePrintWord() : factory_([] { return std::make_unique<DocxTemplate>(); }) {}
@@ -108,18 +119,13 @@ int CStagePrintWord::WordStart(int stage, int sub, int /*unused*/) {
   bool saved = false;
   {
     const WaitCursor wait;
-    WordPages pages(*word);
-    word_ = word.get();
-    pages_ = &pages;
-    figureGroup_ = m_pPrnInfo->GetPrnStage();
+    const RunScope run(*this, *word);
     (this->*report->open)();
     (this->*(m_pPrnInfo->GetPrnMode(stage) == 1 ? report->summary : report->full))();
     word->AddBlock(kEndBlock);
     saved = word->SaveAs(*file);
     lastMissing_ = word->MissingKeys();
     word->Quit();
-    word_ = nullptr;
-    pages_ = nullptr;
   }
   if (!saved) {
     Ui().MessageBox("ファイルを書き込めませんでした。\n" + file->string(), GetAppTitle(),
@@ -133,6 +139,12 @@ int CStagePrintWord::WordStart(int stage, int sub, int /*unused*/) {
                     "エラー", MsgButtons::Ok, MsgIcon::Information);
   }
   return 1;
+}
+
+void CStagePrintWord::WordStageBeta() {
+  if (!word_->Open(std::filesystem::path(m_Path) / "Brixo_STAB.docx")) return;
+  OpenPortrait();
+  word_->AddBlock(kEndBlock);
 }
 
 int CStagePrintWord::IsSliceListDouitu(const CSliceList* list, double& a, double& b) {

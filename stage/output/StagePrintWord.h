@@ -19,11 +19,11 @@
 
 #include "platform/DevTypes.h"
 #include "stage/output/StagePrintBase.h"
+#include "stage/output/WordPages.h"
 
 class CBlock;
 class CMltPoint;
 class CSliceList;
-class WordPages;
 class WordTemplate;
 
 class CStagePrintWord : public CStagePrintBase {
@@ -49,6 +49,8 @@ class CStagePrintWord : public CStagePrintBase {
   // Whether an item of the multi-plane report can be written: 0 ground data, 1 conditions,
   // 2 back analysis, 3 block model, 4 results; any other item can.
   int CanWordStageMulti(int item) const;
+  // Whether an item of the shear-deformation report can be written: every item can.
+  static int CanWordStageShear(int item);
 
   // The template filler a run uses; the docx filler unless tests set another.
   void SetTemplateFactory(TemplateFactory factory) { factory_ = std::move(factory); }
@@ -64,8 +66,25 @@ class CStagePrintWord : public CStagePrintBase {
   static int IsSliceListDouitu(const CSliceList* list, double& a, double& b);
 
  private:
+  // Tests write single report members through it, inside a run of their own.
+  friend class StagePrintWordProbe;
+
   struct Report;
   static const Report* ReportOf(int stage, int sub);
+
+  // Points the writer at the template filler and page counter of a run while it lasts; the
+  // report members write through them.
+  class RunScope {
+   public:
+    RunScope(CStagePrintWord& writer, WordTemplate& word);
+    ~RunScope();
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+   private:
+    CStagePrintWord& writer_;
+    WordPages pages_;
+  };
 
   // The figure of key for the current figure group as PNG, drawn into a picture of rect's size.
   std::vector<std::uint8_t> CreateBitmap(std::string_view key, DevRect rect) const;
@@ -78,6 +97,9 @@ class CStagePrintWord : public CStagePrintBase {
 
   // The A4 portrait page set-up every report opens with.
   void OpenPortrait();
+  // The stability report, which no command writes: its template set up as the others, holding
+  // the closing block only. Nothing is appended when the template cannot be read.
+  void WordStageBeta();
 
   // ---- The multi-plane stability report (StagePrintWordMulti.cpp) ----
   void WordMulti();
@@ -88,6 +110,8 @@ class CStagePrintWord : public CStagePrintBase {
   void WordMultiSoil(int k);
   void WordMultiCoord();
   void WordMultiCoordStratum();
+  // The planned safety factor (k = 0) or the seismic coefficient (k = 1), then the formulas.
+  void WordMultiCalcCond(int k);
   void WordMultiPlanFs();
   void WordMultiKh();
   void WordMultiKhHosei();
@@ -98,8 +122,12 @@ class CStagePrintWord : public CStagePrintBase {
   void WordMultiCalc(int k);
   void WordMultiCalcRes(int k);
   void WordMultiCalcList(int k);
-  // The calculation conditions of every block as table rows (the head already appended).
-  void WordBlockCondRows(const std::string& head, const std::string& data, bool withKh);
+  // The block boundaries as table rows (the head already appended): the first block's outer
+  // side, then every block's other side; nothing without blocks.
+  void WordBlockBoundaryRows(std::string_view head, std::string_view data);
+  // The calculation conditions of every block as table rows (the head already appended, and
+  // appended again with its lines after a page break).
+  void WordBlockCondRows(std::string_view head, int headLines, std::string_view data, bool withKh);
   void SetNameFields(int k);
   void SetSiteFields();
   void Field(std::string_view key, std::string_view value);
@@ -108,17 +136,28 @@ class CStagePrintWord : public CStagePrintBase {
   void WordSlide();
   void WordSummarySlide();
   void WordSlideCover();
+  // The input-data title with the slide mass and the rock bolts.
+  void WordSlideInputData();
   void WordSlideHazardBlockModel();
   void WordSlideReinfSpecif();
   void WordSlideReinfArrange();
   void WordFocusReinfTensile();
+  // The calculation-conditions title with the block range, slip length, delta c and thickness.
+  void WordSlideCalcCond();
   void WordSlideReinfLayoutModel();
   void WordSlideCalcLength();
   void WordSlideDeltaC();
   void WordSlideCalcH();
+  // The results title with the stability of the slide mass and the strain calculation.
+  void WordSlideCalcFsrGammaS();
   void WordSlideCalcFsr();
   void WordSlideStrain();
   void WordSummarySlideStrain();
+  // The seismic-coefficient title, the multi-plane block model and the result title; no report
+  // writes them.
+  void WordSlideMultiStabAssKh();
+  void WordSlideMultiStabBlockModel();
+  void WordSlideMultiStabResult();
   void SetSlideJudgeFields();
   void SetBarFields();
   // The seismic typical point of the forward multi-plane result; null without one.
@@ -130,17 +169,26 @@ class CStagePrintWord : public CStagePrintBase {
   // ---- The shear-deformation and local-failure reports (StagePrintWordShear.cpp) ----
   void WordShear();
   void WordSummaryShear();
-  void WordShearCover(const char* title);
+  void WordShearCover();
+  void WordShearFocusCover();
+  // The cover page of a step-4 report under its title.
+  void WordTitledCover(const char* title);
+  // The input-data title with the soil constants, the bolt and the reference strain.
+  void WordShearInputData();
   void WordShearCalcCond();
   void WordShearReinfSpecif();
   void WordShearBaseData();
   void WordShearFitCurve();
   void WordShearKh();
+  // The calculation title with the step-by-step calculation.
+  void WordShearStability();
   void WordShearCalc();
   void SetShearJudgeFields();
   void SetShearModelFields();
   void WordShearFocus();
   void WordSummaryFocus();
+  // The input-data title with the failure conditions, the bolt and the reference strains.
+  void WordFocusInputData();
   void WordFocusBreakCond();
   void WordFocusBaseData();
   void WordShearFocusCalcTRN();

@@ -96,13 +96,7 @@ void CStagePrintWord::WordMulti() {
       WordMultiGroundData(k);
     }
     pages_->BreakUnlessEmpty();
-    if (k == 0) {
-      WordMultiPlanFs();
-    } else {
-      WordMultiKh();
-      WordMultiKhHosei();
-    }
-    WordMultiFormula(k);
+    WordMultiCalcCond(k);
     if (m_pCase->GetBlockList().GetBlockSize() > 0) {
       pages_->BreakUnlessEmpty();
       WordMultiBlockModel(k);
@@ -237,6 +231,16 @@ void CStagePrintWord::WordMultiCoordStratum() {
   }
 }
 
+void CStagePrintWord::WordMultiCalcCond(int k) {
+  if (k == 0) {
+    WordMultiPlanFs();
+  } else if (k == 1) {
+    WordMultiKh();
+    WordMultiKhHosei();
+  }
+  WordMultiFormula(k);
+}
+
 void CStagePrintWord::WordMultiPlanFs() {
   Field("Ｆｓｐ", Dbl(m_pCase->GetPrmStab().planFsNormal, kCodePlanFs));
   pages_->Block("ＺＰ＿ＰＬＡＮ＿ＦＳ", 8);
@@ -308,27 +312,7 @@ void CStagePrintWord::WordMultiBlockModel(int k) {
   pages_->CheckPageReturn(41, 1);
   pages_->Block("ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＳＵＢ＿ＴＩＴＬＥ", 1);
   pages_->Block(kHead, 2);
-  const auto boundaryRow = [&](int number, double x, double h, double top, double bottom) {
-    if (pages_->Free() <= 0) {
-      pages_->PageReturn();
-      pages_->Block(kHead, 2);
-    }
-    Field("Ｎｏ", Int(number));
-    Field("Ｘ", Dbl(x, kCodeX));
-    Field("Ｈ", Dbl(h, kCodeHeight));
-    Field("ＴｏｐＹ", Dbl(top, kCodeY));
-    Field("ＢｏｔｔｏｍＹ", Dbl(bottom, kCodeY));
-    pages_->Block("ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＤＡＴＡ", 1);
-  };
-  if (const CBlock* first = list.GetBlockPtr(0)) {
-    boundaryRow(1, first->GetRightX(), first->GetH(true), first->GetRightTopY(),
-                first->GetRightBottomY());
-    for (int i = 0; i < list.GetBlockSize(); ++i) {
-      const CBlock& block = *list.GetBlockPtr(i);
-      boundaryRow(i + 2, block.GetLeftX(), block.GetH(false), block.GetLeftTopY(),
-                  block.GetLeftBottomY());
-    }
-  }
+  WordBlockBoundaryRows(kHead, "ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＤＡＴＡ");
   pages_->BreakUnlessEmpty();
 
   // The parameters of the list.
@@ -368,10 +352,32 @@ void CStagePrintWord::WordMultiBlockModel(int k) {
   pages_->CheckPageReturn(40, 1);
   pages_->Block("ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＣＡＬＣＣＯＮＤ＿ＴＩＴＬＥ", 1);
   pages_->Block(head, 2);
-  WordBlockCondRows(head, data, k == 1);
+  WordBlockCondRows(head, 2, data, k == 1);
 }
 
-void CStagePrintWord::WordBlockCondRows(const std::string& head, const std::string& data,
+void CStagePrintWord::WordBlockBoundaryRows(std::string_view head, std::string_view data) {
+  const CBlockList& list = m_pCase->GetBlockList();
+  const auto boundaryRow = [&](int number, double x, double h, double top, double bottom) {
+    pages_->RowCheck(head, 2);
+    Field("Ｎｏ", Int(number));
+    Field("Ｘ", Dbl(x, kCodeX));
+    Field("Ｈ", Dbl(h, kCodeHeight));
+    Field("ＴｏｐＹ", Dbl(top, kCodeY));
+    Field("ＢｏｔｔｏｍＹ", Dbl(bottom, kCodeY));
+    pages_->Block(data, 1);
+  };
+  const CBlock* first = list.GetBlockPtr(0);
+  if (first == nullptr) return;
+  boundaryRow(1, first->GetRightX(), first->GetH(true), first->GetRightTopY(),
+              first->GetRightBottomY());
+  for (int i = 0; i < list.GetBlockSize(); ++i) {
+    const CBlock& block = *list.GetBlockPtr(i);
+    boundaryRow(i + 2, block.GetLeftX(), block.GetH(false), block.GetLeftTopY(),
+                block.GetLeftBottomY());
+  }
+}
+
+void CStagePrintWord::WordBlockCondRows(std::string_view head, int headLines, std::string_view data,
                                         bool withKh) {
   const CBlockList& list = m_pCase->GetBlockList();
   const CDanmenStab* quake = m_pCase->GetDanmenStabData(0, 1);
@@ -379,7 +385,7 @@ void CStagePrintWord::WordBlockCondRows(const std::string& head, const std::stri
       quake != nullptr && quake->GetGround() != nullptr ? quake->GetGround()->Top().y : kNoValue;
   const double reference = quake != nullptr ? quake->GetCalcCond().bottomElevation : kNoValue;
   for (int i = 0; i < list.GetBlockSize(); ++i) {
-    pages_->RowCheck(head, 2);
+    pages_->RowCheck(head, headLines);
     const CBlock& block = *list.GetBlockPtr(i);
     Field("Ｎｏ", Int(i + 1));
     Field("ｈｉ", Dbl(block.GetDepthRight(), kCodeHeight));

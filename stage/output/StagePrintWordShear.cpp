@@ -35,26 +35,35 @@ std::string ErbText(const CPrmShear& shear) { return DblToExpText(2, shear.GetER
 
 void CStagePrintWord::WordShear() {
   pages_->BreakUnlessEmpty();
-  WordShearCover("せん断変形計算書");
+  WordShearCover();
   pages_->BreakUnlessEmpty();
-  pages_->Block("ＺＰ＿ＩＮＰＵＴＤＡＴＡ＿ＴＩＴＬＥ", 4);
-  WordShearCalcCond();
-  WordShearReinfSpecif();
-  WordShearBaseData();
+  WordShearInputData();
   pages_->BreakUnlessEmpty();
   WordShearFitCurve();
   pages_->BreakUnlessEmpty();
   WordShearKh();
   pages_->BreakUnlessEmpty();
-  pages_->Block("ＺＰ＿ＳＨＥＡＲ＿ＣＡＬＣ＿ＴＩＴＬＥ", 2);
-  WordShearCalc();
+  WordShearStability();
 }
 
-void CStagePrintWord::WordShearCover(const char* title) {
+int CStagePrintWord::CanWordStageShear(int /*item*/) { return 1; }
+
+void CStagePrintWord::WordShearCover() { WordTitledCover("せん断変形計算書"); }
+
+void CStagePrintWord::WordShearFocusCover() { WordTitledCover("局所破壊計算書"); }
+
+void CStagePrintWord::WordTitledCover(const char* title) {
   Field("Ｔｉｔｌｅ", title);
   SetSiteFields();
   pages_->Block("ＺＰ＿ＣＯＶＥＲ", 0);
   pages_->SetLines(WordPages::kLinesPerPage);
+}
+
+void CStagePrintWord::WordShearInputData() {
+  pages_->Block("ＺＰ＿ＩＮＰＵＴＤＡＴＡ＿ＴＩＴＬＥ", 4);
+  WordShearCalcCond();
+  WordShearReinfSpecif();
+  WordShearBaseData();
 }
 
 void CStagePrintWord::SetGammaPhiFields() {
@@ -153,6 +162,11 @@ void CStagePrintWord::WordShearKh() {
   pages_->Block("ＺＰ＿ＳＨＥＡＲ＿ＫＨ＿ＪＵＤＧＥ", 5);
 }
 
+void CStagePrintWord::WordShearStability() {
+  pages_->Block("ＺＰ＿ＳＨＥＡＲ＿ＣＡＬＣ＿ＴＩＴＬＥ", 2);
+  WordShearCalc();
+}
+
 void CStagePrintWord::WordShearCalc() {
   const CPrmShear& shear = m_pCase->GetPrmShear();
   const std::vector<CShearData>& rows = m_pCase->GetResShear().rows;
@@ -214,15 +228,19 @@ void CStagePrintWord::WordSummaryShear() {
 
 void CStagePrintWord::WordShearFocus() {
   pages_->BreakUnlessEmpty();
-  WordShearCover("局所破壊計算書");
+  WordShearFocusCover();
   pages_->BreakUnlessEmpty();
+  WordFocusInputData();
+  WordShearFocusCalcTRN();
+  WordShearFocusCalcT();
+  WordShearFocusTRNa();
+}
+
+void CStagePrintWord::WordFocusInputData() {
   pages_->Block("ＺＰ＿ＩＮＰＵＴＤＡＴＡ＿ＴＩＴＬＥ", 4);
   WordFocusBreakCond();
   WordShearReinfSpecif();
   WordFocusBaseData();
-  WordShearFocusCalcTRN();
-  WordShearFocusCalcT();
-  WordShearFocusTRNa();
 }
 
 void CStagePrintWord::SetNetCountFields() {

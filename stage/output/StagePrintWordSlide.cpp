@@ -24,24 +24,41 @@ namespace {
 
 using namespace word_fields;
 
+// The table of the blocks' calculation conditions, which the slide mass and the multi-plane
+// block model share.
+constexpr const char* kBlockCondHead = "ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＣＡＬＣＣＯＮＤ＿ＨＥＡＤ";
+constexpr const char* kBlockCondData = "ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＣＡＬＣＣＯＮＤ＿ＤＡＴＡ";
+
 }  // namespace
 
 void CStagePrintWord::WordSlide() {
   pages_->BreakUnlessEmpty();
   WordSlideCover();
   pages_->BreakUnlessEmpty();
+  WordSlideInputData();
+  pages_->BreakUnlessEmpty();
+  WordSlideCalcCond();
+  pages_->BreakUnlessEmpty();
+  WordSlideCalcFsrGammaS();
+}
+
+void CStagePrintWord::WordSlideInputData() {
   pages_->Block("ＺＰ＿ＩＮＰＵＴＤＡＴＡ＿ＴＩＴＬＥ", 4);
   WordSlideHazardBlockModel();
   WordSlideReinfSpecif();
   WordSlideReinfArrange();
   WordFocusReinfTensile();
-  pages_->BreakUnlessEmpty();
+}
+
+void CStagePrintWord::WordSlideCalcCond() {
   pages_->Block("ＺＰ＿ＣＡＬＣＣＯＮＤ", 4);
   WordSlideReinfLayoutModel();
   WordSlideCalcLength();
   WordSlideDeltaC();
   WordSlideCalcH();
-  pages_->BreakUnlessEmpty();
+}
+
+void CStagePrintWord::WordSlideCalcFsrGammaS() {
   pages_->Block("ＺＰ＿ＣＡＬＣ＿ＦＳＲ＿ＧＡＭＭＡＳ", 9);
   WordSlideCalcFsr();
   WordSlideStrain();
@@ -108,9 +125,8 @@ void CStagePrintWord::WordSlideHazardBlockModel() {
   pages_->Block("ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＰＡＲＡＭ", 3);
   pages_->CheckPageReturn(40, 2);
   pages_->Block("ＺＰ＿ＨＡＺＡＲＤ＿ＢＬＯＣＫＭＯＤＥＬ＿ＣＡＬＣＣＯＮＤ＿ＴＩＴＬＥ", 1);
-  const std::string head = "ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＣＡＬＣＣＯＮＤ＿ＨＥＡＤ";
-  pages_->Block(head, 2);
-  WordBlockCondRows(head, "ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＣＡＬＣＣＯＮＤ＿ＤＡＴＡ", true);
+  pages_->Block(kBlockCondHead, 2);
+  WordBlockCondRows(kBlockCondHead, 2, kBlockCondData, true);
 }
 
 void CStagePrintWord::SetBarFields() {
@@ -287,6 +303,29 @@ void CStagePrintWord::WordSlideCalcFsr() {
     Field("Ａ", Dbl(area, kCodeArea));
   }
   pages_->Block("ＺＰ＿ＳＴＡＢ＿ＲＥＳＵＬＴ＿ＶＡＬＵＥ", 11);
+}
+
+void CStagePrintWord::WordSlideMultiStabAssKh() {
+  pages_->Block("ＺＰ＿ＳＴＡＢ＿ＫＨ＿ＴＩＴＬＥ", 2);
+  WordSlideMultiStabBlockModel();
+  WordSlideMultiStabResult();
+}
+
+void CStagePrintWord::WordSlideMultiStabBlockModel() {
+  pages_->Block("ＺＰ＿ＳＴＡＢ＿ＢＬＯＣＫＭＯＤＥＬ＿ＴＩＴＬＥ", 3);
+  if (m_pCase->GetBlockList().GetBlockSize() == 0) return;
+  constexpr const char* kHead = "ＺＰ＿ＳＴＡＢ＿ＢＬＯＣＫＭＯＤＥＬ＿ＨＥＡＤ";
+  pages_->Block(kHead, 2);
+  WordBlockBoundaryRows(kHead, "ＺＰ＿ＳＴＡＢ＿ＢＬＯＣＫＭＯＤＥＬ＿ＤＡＴＡ");
+  pages_->CheckPageReturn(41, 1);
+  pages_->Block("ＺＰ＿ＳＴＡＢ＿ＢＬＯＣＫＭＯＤＥＬ＿ＣＡＬＣＣＯＮＤ＿ＴＩＴＬＥ", 1);
+  pages_->Block(kBlockCondHead, 3);
+  WordBlockCondRows(kBlockCondHead, 3, kBlockCondData, true);
+}
+
+void CStagePrintWord::WordSlideMultiStabResult() {
+  pages_->CheckPageReturn(43, 1);
+  pages_->Block("ＺＰ＿ＳＴＡＢ＿ＲＥＳＵＬＴ＿ＴＩＴＬＥ", 3);
 }
 
 void CStagePrintWord::SetSlideJudgeFields() {

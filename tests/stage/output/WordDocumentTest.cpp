@@ -314,4 +314,77 @@ TEST_F(WordDocumentTest, LocalFailureReportHoldsTheRopeNetCheck) {
   EXPECT_EQ(ValueOf(doc, "判定（FsRN ≧ pFsRN）"), focus.IsJudgeFsRN() ? "OK" : "OUT");
 }
 
+// ---- The members no report writes ----
+
+// The stability report: a portrait A4 page with the reports' margins, holding the template's
+// closing block and nothing else.
+TEST_F(WordDocumentTest, StabilityReportIsAPortraitPageWithTheClosingBlockOnly) {
+  const std::filesystem::path file = Output("stability.docx");
+  {
+    DocxTemplate word;
+    StagePrintWordProbe(writer_, word).Write("WordStageBeta");
+    ASSERT_TRUE(word.SaveAs(file));
+    EXPECT_EQ(word.MissingKeys(), std::vector<std::string>());
+  }
+  const QJsonObject doc = ReadDocx(file, "--body");
+  const QJsonArray sections = doc["sections"].toArray();
+  ASSERT_EQ(sections.size(), 1);
+  const QJsonObject page = sections[0].toObject();
+  EXPECT_EQ(page["orientation"].toString(), "portrait");
+  EXPECT_EQ(page["width"].toInt(), 11906);
+  EXPECT_EQ(page["height"].toInt(), 16838);
+  const std::pair<const char*, int> margins[] = {{"top", 850},   {"bottom", 850}, {"left", 850},
+                                                 {"right", 850}, {"header", 992}, {"footer", 850},
+                                                 {"gutter", 0}};
+  for (const auto& [edge, twips] : margins) EXPECT_EQ(page[edge].toInt(), twips) << edge;
+  EXPECT_EQ(doc["tables"].toArray().size(), 0);
+  EXPECT_EQ(doc["pictures"].toInt(), 0);
+  EXPECT_EQ(doc["contentControls"].toInt(), 0);
+  const QJsonArray closing = ReadDocx(std::filesystem::path(BRIXO_PRN_FILES) / "Brixo_STAB.docx",
+                                      "--block 'Ｅｎｄ'")["block"]
+                                 .toArray();
+  ASSERT_FALSE(closing.isEmpty());
+  EXPECT_EQ(doc["body"].toArray(), closing);
+}
+
+// The multi-plane block model of the slide report's template: the boundary table as the
+// multi-plane report shows it, the blocks' conditions as the slide mass shows them, and the
+// pages as the member counts them.
+TEST_F(WordDocumentTest, SlideMultiPlaneBlockModelReadsBackAndRendersPageForPage) {
+  const std::vector<std::string> boundaryHead = {"No", "X", "H", "上端 Y", "下端 Y"};
+  const std::vector<std::string> conditionHead = {"No", "hi", "hi+1", "b", "yg", "kh補正"};
+  const std::size_t boundaries = static_cast<std::size_t>(Case().GetBlockList().GetBlockSize()) + 1;
+  ASSERT_EQ(Run(1, 0, Output("multi.docx")), 1);
+  auto multiBoundaries = BodyRows(ReadDocx(Output("multi.docx")), boundaryHead, 2);
+  ASSERT_GE(multiBoundaries.size(), boundaries);
+  multiBoundaries.resize(boundaries);
+  ASSERT_EQ(Run(2, 0, Output("slide.docx")), 1);
+  const auto slideConditions = BodyRows(ReadDocx(Output("slide.docx")), conditionHead, 2);
+  ASSERT_FALSE(slideConditions.empty());
+
+  const std::filesystem::path file = Output("StabBlockModel.docx");
+  {
+    DocxTemplate word;
+    ASSERT_TRUE(word.Open(std::filesystem::path(BRIXO_PRN_FILES) / "Brixo_SLIDE.docx"));
+    StagePrintWordProbe(writer_, word).Write("WordSlideMultiStabAssKh");
+    word.AddBlock("Ｅｎｄ");
+    ASSERT_TRUE(word.SaveAs(file));
+    EXPECT_EQ(word.MissingKeys(), std::vector<std::string>());
+  }
+  const QJsonObject doc = ReadDocx(file);
+  EXPECT_EQ(BodyRows(doc, boundaryHead, 2), multiBoundaries);
+  EXPECT_EQ(BodyRows(doc, conditionHead, 2), slideConditions);
+  const std::string text = AllText(doc);
+  for (const char* title : {"設計水平震度による多平面安定解析", "多平面安定解析の結果"}) {
+    EXPECT_NE(text.find(title), std::string::npos) << title;
+  }
+
+  calls_.clear();
+  RecordingTemplate recording(calls_);
+  StagePrintWordProbe(writer_, recording).Write("WordSlideMultiStabAssKh");
+  const std::filesystem::path pdf = ToPdf(file);
+  EXPECT_EQ(PdfPages(pdf), CountBlocks("ＳｅｔＲｅｔｕｒｎ") + 1);
+  SavePages(file, pdf, "WordSlideMultiStab");
+}
+
 }  // namespace

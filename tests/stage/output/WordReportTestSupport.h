@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,10 +39,12 @@ inline std::string Shell(const std::string& command) {
 
 inline std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
-// What python-docx reads of a document (tests/stage/output/read_docx.py).
-inline QJsonObject ReadDocx(const std::filesystem::path& file) {
-  const std::string json = Shell(std::string(BRIXO_SYSTEM_PYTHON3) +
-                                 " " BRIXO_TESTS_DIR "/stage/output/read_docx.py " + Quoted(file));
+// What python-docx reads of a document (tests/stage/output/read_docx.py, which names the
+// options).
+inline QJsonObject ReadDocx(const std::filesystem::path& file, const std::string& options = {}) {
+  const std::string json =
+      Shell(std::string(BRIXO_SYSTEM_PYTHON3) + " " BRIXO_TESTS_DIR "/stage/output/read_docx.py " +
+            Quoted(file) + " " + options);
   return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
 }
 
@@ -92,6 +96,50 @@ class RecordingTemplate final : public WordTemplate {
   std::vector<WordCall>& calls_;
   bool opens_;
   std::vector<std::string> missing_;
+};
+
+// Writes single members of the report writer on a template filler, inside a run of their own as
+// a report run would; the members are named as the writer names them.
+class StagePrintWordProbe {
+ public:
+  StagePrintWordProbe(CStagePrintWord& writer, WordTemplate& word)
+      : writer_(writer), run_(writer, word) {}
+
+  // The member of that name, from a page with the given lines already written; the lines on the
+  // page afterwards. An unknown name fails the test.
+  int Write(const std::string& member, int lines = 0) {
+    using Member = std::function<void(CStagePrintWord&)>;
+    static const std::map<std::string, Member> kMembers = {
+        {"WordStageBeta", [](CStagePrintWord& w) { w.WordStageBeta(); }},
+        {"WordMultiCalcCond(0)", [](CStagePrintWord& w) { w.WordMultiCalcCond(0); }},
+        {"WordMultiCalcCond(1)", [](CStagePrintWord& w) { w.WordMultiCalcCond(1); }},
+        {"WordMultiCalcCond(2)", [](CStagePrintWord& w) { w.WordMultiCalcCond(2); }},
+        {"WordSlideInputData", [](CStagePrintWord& w) { w.WordSlideInputData(); }},
+        {"WordSlideCalcCond", [](CStagePrintWord& w) { w.WordSlideCalcCond(); }},
+        {"WordSlideCalcFsrGammaS", [](CStagePrintWord& w) { w.WordSlideCalcFsrGammaS(); }},
+        {"WordSlideMultiStabAssKh", [](CStagePrintWord& w) { w.WordSlideMultiStabAssKh(); }},
+        {"WordSlideMultiStabBlockModel",
+         [](CStagePrintWord& w) { w.WordSlideMultiStabBlockModel(); }},
+        {"WordSlideMultiStabResult", [](CStagePrintWord& w) { w.WordSlideMultiStabResult(); }},
+        {"WordShearCover", [](CStagePrintWord& w) { w.WordShearCover(); }},
+        {"WordShearInputData", [](CStagePrintWord& w) { w.WordShearInputData(); }},
+        {"WordShearStability", [](CStagePrintWord& w) { w.WordShearStability(); }},
+        {"WordShearFocusCover", [](CStagePrintWord& w) { w.WordShearFocusCover(); }},
+        {"WordFocusInputData", [](CStagePrintWord& w) { w.WordFocusInputData(); }},
+    };
+    const auto found = kMembers.find(member);
+    if (found == kMembers.end()) {
+      ADD_FAILURE() << "no member " << member;
+      return -1;
+    }
+    writer_.pages_->SetLines(lines);
+    found->second(writer_);
+    return writer_.pages_->Lines();
+  }
+
+ private:
+  CStagePrintWord& writer_;
+  const CStagePrintWord::RunScope run_;
 };
 
 class WordReportTest : public ::testing::Test {
