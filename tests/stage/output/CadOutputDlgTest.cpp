@@ -3,6 +3,9 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "bridge/Z_Tv5Gen6.h"
 #include "core/deformation/ReinfArrange.h"
@@ -15,6 +18,7 @@
 #include "core/stability/MltPoint.h"
 #include "core/stability/ResStab2.h"
 #include "platform/ProgramDir.h"
+#include "platform/cad/DxfReader.h"
 #include "stage/output/CadOutputDlg.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
 #include "tests/support/cad/DxfDump.h"
@@ -194,6 +198,42 @@ TEST_F(CadOutputDlgTest, ACaseWithoutBlocksWritesNothingOnTheDividedLayers) {
   QTest::mouseClick(Ctl<QPushButton>(dlg, 3003), Qt::LeftButton);  // every layer
   for (int layer = 3; layer <= 8; ++layer) EXPECT_EQ(CountOn(dlg, layer), 0U) << layer;
   EXPECT_EQ(On<CadPolyline>(dlg, 0).size(), 1U);
+}
+
+// Soil, site and case names as a user may paste them, with line breaks and other control
+// characters, and a soil name longer than DXF holds: the file opens in ezdxf (not in recover
+// mode) and in the CAD import's reader, each soil name on one line, the long one cut after the
+// last whole character that fits (ezdxf leaves \U+XXXX escapes as they are).
+TEST_F(CadOutputDlgTest, NamesWithLineBreaksOrTooLongMakeAFileEveryReaderOpens) {
+  // "砂 礫" takes 5 bytes in CP932, each "é" 7 as an escape: 292 of 2,100 fit.
+  std::string longName = "砂\r\n礫";
+  std::string longWritten = "砂 礫";
+  for (int i = 0; i < 2100; ++i) longName += "é";
+  for (int i = 0; i < 292; ++i) longWritten += "\\U+00E9";
+  const std::string names[] = {"粘性土\n(上部)", longName, std::string("岩\0盤\x01\x1F", 9)};
+  const std::string written[] = {"粘性土 (上部)", longWritten, "岩 盤  "};
+  CDPolyArray& strata = *Case().GetDanmen().GetTisoBlockArray();
+  ASSERT_GE(strata.GetSize(), static_cast<int>(std::size(names)));
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    dynamic_cast<CSpStratumBlock&>(*strata.GetAt(static_cast<int>(i)))
+        .GetPropPtr()
+        ->SetName(names[i]);
+  }
+  Case().GetPrmJobsite().names = {"現場\n名", "測線\t名", "ケース\r\n名\x07"};
+  CCadOutputDlg dlg(Case(), false);
+  dlg.show();
+  QTest::mouseClick(Ctl<QPushButton>(dlg, 3003), Qt::LeftButton);  // every layer
+  const fs::path file = folder_ / "names.dxf";
+  TestUi().ExpectMessageBox(MsgResult::Ok, "CAD出力が完了しました。");
+  PressOutput(dlg, file);
+
+  const DxfDump dump = ReadDxfWithEzdxf(file);
+  const auto texts = dump.Of("TEXT", "STRATUM_POLYGON");
+  ASSERT_EQ(texts.size(), static_cast<std::size_t>(strata.GetSize()));
+  for (std::size_t i = 0; i < std::size(written); ++i) EXPECT_EQ(texts[i].fields.at(8), written[i]);
+  const DxfReadResult ours = ReadDxfFile(file);
+  EXPECT_TRUE(std::holds_alternative<DxfContent>(ours))
+      << DxfReadErrorText(std::get<DxfReadError>(ours));
 }
 
 // The names the save dialog may answer with: only DXF is written, a name without extension
