@@ -2,8 +2,11 @@
 #include <QPushButton>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -14,6 +17,8 @@
 #include "core/section/SpSlide.h"
 #include "core/section/SpSlideWork.h"
 #include "core/section/SpStratum.h"
+#include "core/section/SpWater.h"
+#include "core/stability/Block.h"
 #include "core/stability/BlockList.h"
 #include "core/stability/MltPoint.h"
 #include "core/stability/ResStab2.h"
@@ -27,7 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kBlockCuts = 6;
 constexpr int kSlideN = 7;
+constexpr int kWater = 9;
 constexpr int kGrid = 11;
 
 class CadOutputDlgTest : public SampleCaseTest {
@@ -85,7 +92,7 @@ TEST_F(CadOutputDlgTest, OpensWithTheDefaultLayersOnA1At1To100) {
   EXPECT_EQ(drawing.Scale(), 100);
   EXPECT_EQ(CountOn(dlg, 2), 0U);
   EXPECT_EQ(CountOn(dlg, 5), 0U);
-  EXPECT_EQ(CountOn(dlg, 9), 0U);  // the water layer carries nothing
+  EXPECT_EQ(On<CadPolyline>(dlg, kWater).size(), 1U) << "the water line";
   EXPECT_EQ(On<CadPolyline>(dlg, 0).size(), 1U);
   EXPECT_GT(On<CadArc>(dlg, kSlideN).size(), 0U) << "the normal case's top arc";
   SaveShot(dlg, "CCadOutputDlg");
@@ -198,6 +205,58 @@ TEST_F(CadOutputDlgTest, ACaseWithoutBlocksWritesNothingOnTheDividedLayers) {
   QTest::mouseClick(Ctl<QPushButton>(dlg, 3003), Qt::LeftButton);  // every layer
   for (int layer = 3; layer <= 8; ++layer) EXPECT_EQ(CountOn(dlg, layer), 0U) << layer;
   EXPECT_EQ(On<CadPolyline>(dlg, 0).size(), 1U);
+}
+
+// The water line on its layer in its own colour, broken where a point is unset, as the section
+// view draws it; nothing when the layer is off.
+TEST_F(CadOutputDlgTest, TheWaterLayerCarriesTheWaterLineInItsColour) {
+  CSpWater& water = Case().GetWater();
+  water.SetColor(Color::Rgb(0x20, 0x40, 0xC0));
+  water.InsertAt(2, std::make_shared<CDPoint>());  // unset: (12, 2) begins a second piece
+  CCadOutputDlg dlg(Case(), false);
+  const auto lines = On<CadPolyline>(dlg, kWater);
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0].points, (std::vector<CadPoint>{{0, -1}, {6, -1}}));
+  EXPECT_EQ(lines[1].points, (std::vector<CadPoint>{{12, 2}, {18, 6}, {24, 10}, {30, 11}}));
+  for (const CadPolyline& line : lines) {
+    EXPECT_EQ(dlg.Control().Drawing().PenColour(line.pen).rgb, 0x2040C0U);
+    EXPECT_FALSE(line.fill);
+  }
+  dlg.show();
+  SaveShot(dlg, "CCadOutputDlg_water");
+  ClickCell(*Ctl<CSheetGrid>(dlg, 3080), 1, kWater + 1);
+  EXPECT_EQ(CountOn(dlg, kWater), 0U);
+  dlg.close();
+}
+
+// Each of the n + 1 cuts of n blocks once, from its top to its base, whichever way the blocks
+// are numbered.
+TEST_F(CadOutputDlgTest, TheBlockCutLinesHoldEachCutOnce) {
+  for (const bool fromRight : {true, false}) {
+    SCOPED_TRACE(fromRight ? "numbered from the right" : "numbered from the left");
+    CBlockList& blocks = Case().GetBlockList();
+    if (blocks.IsRightUpper() != fromRight) {
+      blocks.SetRightUpper(fromRight);
+      ASSERT_GT(blocks.CreateBlock(nullptr, nullptr), 0);
+    }
+    std::map<double, std::pair<double, double>> cuts;  // x: top and base
+    for (int i = 0; i < blocks.GetBlockSize(); ++i) {
+      const CBlock& b = *blocks.GetBlockPtr(i);
+      cuts[b.GetLeftX()] = {b.GetLeftTopY(), b.GetLeftBottomY()};
+      cuts[b.GetRightX()] = {b.GetRightTopY(), b.GetRightBottomY()};
+    }
+    ASSERT_EQ(cuts.size(), static_cast<std::size_t>(blocks.GetBlockSize()) + 1);
+    CCadOutputDlg dlg(Case(), false);
+    std::map<double, std::pair<double, double>> written;
+    for (const CadPolyline& line : On<CadPolyline>(dlg, kBlockCuts)) {
+      ASSERT_EQ(line.points.size(), 2U);
+      EXPECT_EQ(line.points[0].x, line.points[1].x);
+      EXPECT_TRUE(
+          written.emplace(line.points[0].x, std::pair(line.points[0].y, line.points[1].y)).second)
+          << "twice: " << line.points[0].x;
+    }
+    EXPECT_EQ(written, cuts);
+  }
 }
 
 // Soil, site and case names as a user may paste them, with line breaks and other control
@@ -324,6 +383,16 @@ TEST_F(CadOutputDlgTest, EzdxfReadsTheCaseBack) {
       EXPECT_TRUE(onSurface) << mx << ", " << my;
     }
   }
+
+  const auto water = dump.Of("LWPOLYLINE", "WATER");
+  ASSERT_EQ(water.size(), 1U);
+  const CSpWater& caseWater = Case().GetWater();
+  ASSERT_EQ(water[0].Number(3), caseWater.GetSize());
+  for (int i = 0; i < caseWater.GetSize(); ++i) {
+    EXPECT_EQ(water[0].Number(4 + 2 * static_cast<std::size_t>(i)), caseWater.GetAt(i)->x);
+    EXPECT_EQ(water[0].Number(5 + 2 * static_cast<std::size_t>(i)), caseWater.GetAt(i)->y);
+  }
+  EXPECT_EQ(water[0].fields.at(2), std::to_string(RgbOfColorref(caseWater.GetColor().ref)));
 
   const int bolts = Case().GetReinfArrange().GetSize();
   EXPECT_GT(bolts, 0);
