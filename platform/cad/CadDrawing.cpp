@@ -106,13 +106,6 @@ std::array<CadPoint, 2> CadDrawing::PaperArea() const {
   return {CadPoint{centre_.x - w, centre_.y - h}, CadPoint{centre_.x + w, centre_.y + h}};
 }
 
-std::string CadDrawing::LayerName(int number) const {
-  for (const CadLayer& layer : layers_) {
-    if (layer.number == number) return layer.name;
-  }
-  return "0";
-}
-
 CadPenColour CadDrawing::PenColour(int pen) const {
   if (pen >= 1 && pen <= kOwnPens) return {kOwnPenIndex[static_cast<std::size_t>(pen - 1)], {}};
   const int named = pen - kOwnPens - 1;

@@ -127,8 +127,6 @@ class CadDrawing {
   // World metres per millimetre on paper.
   double MetresPerMillimetre() const { return scale_ / 1000.0; }
   const std::vector<CadLayer>& Layers() const { return layers_; }
-  // The layer's name; "0" for a layer nobody defined.
-  std::string LayerName(int number) const;
   CadPenColour PenColour(int pen) const;
   const std::vector<CadEntity>& Entities() const { return entities_; }
 

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <system_error>
@@ -16,6 +16,7 @@
 #include "platform/Iconv.h"
 #include "platform/ReplacingFile.h"
 #include "platform/cad/CadDrawing.h"
+#include "platform/cad/DxfReader.h"
 
 namespace {
 
@@ -43,9 +44,41 @@ std::string UnicodeEscape(char32_t code) {
   return escape;
 }
 
-DL_Attributes AttributesOf(const CadDrawing& drawing, int layer, int pen) {
+// One character of a DXF value in CP932, as an escape when CP932 lacks it. A DXF value is one
+// line: a line break or any other control character would end it and leave a reader lost at the
+// next group code, so each becomes a space.
+std::string DxfCharacter(Iconv& toCp932, std::string_view character, char32_t code) {
+  if (code < 0x20) return " ";
+  char buffer[8];
+  const Iconv::Step step = toCp932.Convert(character, std::span(buffer));
+  if (step.stop == Iconv::Stop::Done && step.read == character.size()) {
+    return std::string(buffer, step.written);
+  }
+  toCp932.Reset();
+  return UnicodeEscape(code);
+}
+
+// The layers' names as the file holds them, converted once for the table and every entity.
+class LayerNames {
+ public:
+  explicit LayerNames(const CadDrawing& drawing) {
+    for (const CadLayer& layer : drawing.Layers()) names_[layer.number] = DxfString(layer.name);
+  }
+
+  // The name of layer n; "0", the layer every DXF has, for a layer nobody defined.
+  const std::string& Of(int layer) const {
+    static const std::string kDefault = "0";
+    const auto found = names_.find(layer);
+    return found != names_.end() ? found->second : kDefault;
+  }
+
+ private:
+  std::map<int, std::string> names_;
+};
+
+DL_Attributes AttributesOf(const CadDrawing& drawing, const LayerNames& names, int layer, int pen) {
   const CadPenColour colour = drawing.PenColour(pen);
-  return DL_Attributes(drawing.LayerName(layer), colour.index,
+  return DL_Attributes(names.Of(layer), colour.index,
                        colour.rgb ? static_cast<int>(*colour.rgb) : -1, -1, "BYLAYER");
 }
 
@@ -74,7 +107,7 @@ void WriteHeader(DL_Dxf& dxf, DL_WriterA& out, const CadDrawing& drawing) {
   out.sectionEnd();
 }
 
-void WriteTables(DL_Dxf& dxf, DL_WriterA& out, const CadDrawing& drawing) {
+void WriteTables(DL_Dxf& dxf, DL_WriterA& out, const CadDrawing& drawing, const LayerNames& names) {
   out.sectionTables();
   dxf.writeVPort(out);
   out.tableLinetypes(3);
@@ -85,7 +118,8 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& out, const CadDrawing& drawing) {
   out.tableLayers(static_cast<int>(drawing.Layers().size()) + 1);
   dxf.writeLayer(out, DL_LayerData("0", 0), DL_Attributes("", 7, -3, "CONTINUOUS", 1.0));
   for (const CadLayer& layer : drawing.Layers()) {
-    dxf.writeLayer(out, DL_LayerData(layer.name, 0), DL_Attributes("", 7, -3, "CONTINUOUS", 1.0));
+    dxf.writeLayer(out, DL_LayerData(names.Of(layer.number), 0),
+                   DL_Attributes("", 7, -3, "CONTINUOUS", 1.0));
   }
   out.tableEnd();
   out.tableStyle(1);
@@ -132,20 +166,19 @@ void WriteHatch(DL_Dxf& dxf, DL_WriterA& out, const CadPolyline& line, DL_Attrib
   dxf.writeHatch2(out, DL_HatchData(1, true, 1.0, 0.0, "SOLID"), attributes);
 }
 
-void WritePolyline(DL_Dxf& dxf, DL_WriterA& out, const CadDrawing& drawing,
-                   const CadPolyline& line) {
+void WritePolyline(DL_Dxf& dxf, DL_WriterA& out, const CadPolyline& line,
+                   const DL_Attributes& attributes) {
   // A polyline of fewer than two points draws nothing and is no valid DXF entity.
   if (line.points.size() < 2) return;
-  const DL_Attributes attributes = AttributesOf(drawing, line.layer, line.pen);
   if (line.fill && line.points.size() >= 3) WriteHatch(dxf, out, line, attributes);
   WriteOutline(dxf, out, line, attributes);
 }
 
-void WriteArc(DL_Dxf& dxf, DL_WriterA& out, const CadDrawing& drawing, const CadArc& arc) {
+void WriteArc(DL_Dxf& dxf, DL_WriterA& out, const CadArc& arc, const DL_Attributes& attributes) {
   dxf.writeArc(out,
                DL_ArcData(arc.centre.x, arc.centre.y, 0.0, arc.radius,
                           arc.start * kDegreesPerRadian, arc.end * kDegreesPerRadian),
-               AttributesOf(drawing, arc.layer, arc.pen));
+               attributes);
 }
 
 // dxflib's justification codes: horizontal 0 left, 1 centre, 2 right; vertical 0 baseline,
@@ -164,29 +197,32 @@ std::pair<int, int> JustificationOf(CadTextPlace place) {
   return {0, 0};
 }
 
-void WriteText(DL_Dxf& dxf, DL_WriterA& out, const CadDrawing& drawing, const CadText& text) {
+void WriteText(DL_Dxf& dxf, DL_WriterA& out, const CadDrawing& drawing, const CadText& text,
+               const DL_Attributes& attributes) {
   const double height = text.height * drawing.MetresPerMillimetre();
   const double widthFactor = text.height > 0 ? text.width / text.height : 1.0;
   const auto [horizontal, vertical] = JustificationOf(text.place);
   dxf.writeText(
       out,
       DL_TextData(text.at.x, text.at.y, 0.0, text.at.x, text.at.y, 0.0, height, widthFactor, 0,
-                  horizontal, vertical, DxfTextCp932(text.text), kTextStyle, text.angle),
-      AttributesOf(drawing, text.layer, text.pen));
+                  horizontal, vertical, DxfString(text.text), kTextStyle, text.angle),
+      attributes);
 }
 
-void WriteEntities(DL_Dxf& dxf, DL_WriterA& out, const CadDrawing& drawing) {
+void WriteEntities(DL_Dxf& dxf, DL_WriterA& out, const CadDrawing& drawing,
+                   const LayerNames& names) {
   out.sectionEntities();
   for (const CadEntity& entity : drawing.Entities()) {
     std::visit(
         [&](const auto& e) {
           using T = std::decay_t<decltype(e)>;
+          const DL_Attributes attributes = AttributesOf(drawing, names, e.layer, e.pen);
           if constexpr (std::is_same_v<T, CadPolyline>) {
-            WritePolyline(dxf, out, drawing, e);
+            WritePolyline(dxf, out, e, attributes);
           } else if constexpr (std::is_same_v<T, CadArc>) {
-            WriteArc(dxf, out, drawing, e);
+            WriteArc(dxf, out, e, attributes);
           } else {
-            WriteText(dxf, out, drawing, e);
+            WriteText(dxf, out, drawing, e, attributes);
           }
         },
         entity);
@@ -194,29 +230,24 @@ void WriteEntities(DL_Dxf& dxf, DL_WriterA& out, const CadDrawing& drawing) {
   out.sectionEnd();
 }
 
-// dxflib's writer reports no failure after opening; a file that does not end in the end marker
-// was cut short.
-bool EndsWithEof(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  constexpr std::string_view kEnd = "EOF\n";
-  const std::streamoff size = in.tellg();
-  if (size < static_cast<std::streamoff>(kEnd.size())) return false;
-  in.seekg(size - static_cast<std::streamoff>(kEnd.size()));
-  std::string tail(kEnd.size(), '\0');
-  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-  return in && tail == kEnd;
-}
-
 bool WriteDxfFile(const CadDrawing& drawing, const std::filesystem::path& path) {
   DL_Dxf dxf;
   const Writer out(dxf.out(path.c_str(), DL_Codes::AC1015));
   if (!out) return false;
+  const LayerNames names(drawing);
   WriteHeader(dxf, *out, drawing);
-  WriteTables(dxf, *out, drawing);
-  WriteEntities(dxf, *out, drawing);
+  WriteTables(dxf, *out, drawing, names);
+  WriteEntities(dxf, *out, drawing, names);
   out->dxfEOF();
   return true;
+}
+
+// dxflib's writer reports no failure after opening, and it writes whatever it is given: the file
+// counts only when the reader of the CAD import reads it whole, end marker included. So a file
+// cut short, or one that a value broke (a line break, a number that is not finite), is never
+// reported as written, and every drawing this program writes is one it can import.
+bool ReadsBack(const std::filesystem::path& path) {
+  return std::holds_alternative<DxfContent>(ReadDxfFile(path));
 }
 
 }  // namespace
@@ -228,19 +259,15 @@ bool IsDxfPath(const std::filesystem::path& path) {
   return extension == ".dxf";
 }
 
-std::string DxfTextCp932(std::string_view utf8) {
+std::string DxfString(std::string_view utf8) {
   Iconv toCp932("CP932", "UTF-8");
   std::string result;
-  char buffer[8];
   while (!utf8.empty()) {
-    const auto [code, length] = DecodeUtf8(utf8);
-    const Iconv::Step step = toCp932.Convert(std::span(utf8.data(), length), std::span(buffer));
-    if (step.stop == Iconv::Stop::Done && step.read == length) {
-      result.append(buffer, step.written);
-    } else {
-      toCp932.Reset();
-      result += UnicodeEscape(code);
-    }
+    auto [code, length] = DecodeUtf8(utf8);
+    if (utf8.starts_with("\r\n")) length = 2;  // one line break, one space
+    const std::string piece = DxfCharacter(toCp932, utf8.substr(0, length), code);
+    if (result.size() + piece.size() > kDxfMaxStringBytes) break;
+    result += piece;
     utf8.remove_prefix(length);
   }
   return result;
@@ -249,8 +276,7 @@ std::string DxfTextCp932(std::string_view utf8) {
 bool WriteDxf(const CadDrawing& drawing, const std::filesystem::path& path) {
   std::error_code error;
   const std::unique_ptr<ReplacingFile> file = ReplacingFile::Create(path, error);
-  // dxflib writes by name and reports nothing after opening: the file counts only when it ends
-  // in the end marker. Anything else leaves an older file whole.
+  // Anything but a file that reads back leaves an older file whole.
   return file != nullptr && WriteDxfFile(drawing, file->TemporaryPath()) &&
-         EndsWithEof(file->TemporaryPath()) && !file->Commit();
+         ReadsBack(file->TemporaryPath()) && !file->Commit();
 }

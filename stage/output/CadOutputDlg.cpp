@@ -23,6 +23,7 @@
 #include "core/section/SpSlide.h"
 #include "core/section/SpSlideWork.h"
 #include "core/section/SpStratum.h"
+#include "core/section/SpWater.h"
 #include "core/stability/Block.h"
 #include "core/stability/BlockList.h"
 #include "core/stability/MltPoint.h"
@@ -86,6 +87,10 @@ constexpr std::array<NamedPen, 4> kNamedPens{{
     {"不透水層線", 1, 1, 0x000000, 0xFFFFFF},
 }};
 constexpr std::size_t kArcRadiusPen = 0;
+// The water line's pen, defined after the four above: in the water line's own colour and
+// dash-dotted, as the section view draws it.
+constexpr const char* kWaterPenName = "水位";
+constexpr short kDashDot = 3;
 
 constexpr int kCheckCol = 1;
 constexpr int kLabelCol = 2;
@@ -293,6 +298,8 @@ void CCadOutputDlg::Rebuild(bool fit) {
     const NamedPen& pen = kNamedPens[i];
     pens_[i] = cad_->CadDefinePen(pen.name, pen.style, pen.width, pen.colour, pen.fill);
   }
+  const auto waterColour = static_cast<long>(case_.GetWater().GetColor().ref);
+  waterPen_ = cad_->CadDefinePen(kWaterPenName, kDashDot, 1, waterColour, waterColour);
   for (int layer = 0; layer < kLayerCount; ++layer) {
     if (layers_[static_cast<std::size_t>(layer)] == 1) WriteLayer(layer);
   }
@@ -342,6 +349,10 @@ void CCadOutputDlg::WriteLayer(int layer) {
     case 8:
       WriteSlide(layer - 7);
       break;
+    case 9:
+      select(waterPen_);
+      WriteWater(case_.GetWater());
+      break;
     case 10:
       if (case_.GetReinfArrange().GetSize() < 0) break;
       select(kDetailPen);
@@ -351,7 +362,7 @@ void CCadOutputDlg::WriteLayer(int layer) {
       select(kDetailPen);
       WriteGrid();
       break;
-    default:  // the water layer carries nothing
+    default:
       break;
   }
 }
@@ -398,19 +409,35 @@ void CCadOutputDlg::WriteStratumBlocks(const CDPolyArray* blocks) {
 }
 
 void CCadOutputDlg::WriteBlockCuts(const CBlockList& blocks) {
-  const auto left = [this](const CBlock& b) {
-    WriteLine(b.GetLeftX(), b.GetLeftTopY(), b.GetLeftX(), b.GetLeftBottomY());
-  };
-  const auto right = [this](const CBlock& b) {
-    WriteLine(b.GetRightX(), b.GetRightTopY(), b.GetRightX(), b.GetRightBottomY());
-  };
+  // As the block division draws them: the first block both its cuts, every block after it the
+  // cut on its far side, so each of the n + 1 cuts once.
   const bool fromLeft = !blocks.IsRightUpper();
-  const CBlock& first = *blocks.GetBlockPtr(0);
-  fromLeft ? right(first) : left(first);
   for (int i = 0; i < blocks.GetBlockSize(); ++i) {
-    const CBlock& block = *blocks.GetBlockPtr(i);
-    fromLeft ? left(block) : right(block);
+    const CBlock& b = *blocks.GetBlockPtr(i);
+    if (!fromLeft || i == 0) {
+      WriteLine(b.GetLeftX(), b.GetLeftTopY(), b.GetLeftX(), b.GetLeftBottomY());
+    }
+    if (fromLeft || i == 0) {
+      WriteLine(b.GetRightX(), b.GetRightTopY(), b.GetRightX(), b.GetRightBottomY());
+    }
   }
+}
+
+void CCadOutputDlg::WriteWater(const CSpWater& water) {
+  // An unset point breaks the line, as the section view draws it.
+  bool open = false;
+  for (int i = 0; i < water.GetSize(); ++i) {
+    const CDPoint& p = *water.GetAt(i);
+    if (!p.IsValid()) {
+      if (open) cad_->CadEndLine();
+      open = false;
+      continue;
+    }
+    if (!open) cad_->CadBeginLine();
+    cad_->CadAddVertex(p.x, p.y);
+    open = true;
+  }
+  if (open) cad_->CadEndLine();
 }
 
 void CCadOutputDlg::WriteSlide(int resultCase) {

@@ -17,6 +17,7 @@ class CCase;
 class CDPoly;
 class CDPolyArray;
 class CSheetGrid;
+class CSpWater;
 class CZ_Tv5Gen6;
 class QComboBox;
 
@@ -63,6 +64,7 @@ class CCadOutputDlg : public StageDialog {
   void WriteStrata(const CDPolyArray* strata);
   void WriteStratumBlocks(const CDPolyArray* blocks);
   void WriteBlockCuts(const CBlockList& blocks);
+  void WriteWater(const CSpWater& water);
   void WriteSlide(int resultCase);
   void WriteReinforcement();
   void WriteGrid();
@@ -79,4 +81,5 @@ class CCadOutputDlg : public StageDialog {
   std::array<int, kLayerCount> layers_{};
   bool filling_ = false;
   std::array<short, 4> pens_{};
+  short waterPen_ = 0;
 };

@@ -146,6 +146,30 @@ TEST(CadImport, AGroundOf12000PointsImportsWhole) {
   EXPECT_EQ(ground.GetAt(11999)->y, 11999 % 7);
 }
 
+// A layer name that is 2,100 bytes in the file (cp1252 "é"), 4,200 in UTF-8: offered whole and
+// imported, as a drawing within DXF's bounds.
+TEST(CadImport, ALayerNameOfTwoThousandCharactersImports) {
+  TestProgram p;
+  const std::string name = [] {
+    std::string text;
+    for (int i = 0; i < 2100; ++i) text += "é";
+    return text;
+  }();
+  ExpectModal<CCadImportDlg>([&name](CCadImportDlg& dlg) {
+    ASSERT_TRUE(ShowActive(dlg));
+    TestUi().ExpectFileDialog(kCadData / "dxf-long-line.dxf");
+    QTest::mouseClick(dlg.OpenButton(), Qt::LeftButton);
+    const int found = dlg.LayerCombo(0)->findText(QString::fromStdString(name));
+    ASSERT_GT(found, 0);
+    dlg.LayerCombo(0)->setCurrentIndex(found);
+    SaveShot(dlg, "CCadImportDlg-long-layer-name");
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  });
+  p.Command(CMainFrame::kImportCad)->trigger();
+  TestUi().VerifyAllAnswered();
+  ExpectGround(p.Core().GetActiveCase()->GetGround(), {{0, 0}, {1, 1}});
+}
+
 // The active case holds the sample, in use and saved, as in an engineer's open document.
 CCase& SavedSampleCaseInUse(TestProgram& p) {
   CCase& active = *p.Core().GetActiveCase();

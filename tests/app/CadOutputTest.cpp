@@ -19,10 +19,15 @@
 #include <variant>
 #include <vector>
 
+#include "app/document/DocumentFiles.h"
 #include "app/frame/MainFrame.h"
+#include "app/panes/PaneCase.h"
 #include "bridge/Z_Tv5Gen6.h"
 #include "core/case/Case.h"
 #include "core/case/ManageCore.h"
+#include "core/section/SpWater.h"
+#include "core/stability/Block.h"
+#include "core/stability/BlockList.h"
 #include "core/stability/ResStab2.h"
 #include "platform/cad/DxfReader.h"
 #include "stage/controls/SheetGrid.h"
@@ -156,6 +161,54 @@ TEST(CadOutput, TheFileMenuSavesTheSampleCaseAsDxf) {
   EXPECT_FALSE(dump.Of("LWPOLYLINE", "GROUND").empty());
   ExpectOurReaderReadsWhatEzdxfReads(file, dump);
   DrawWithLibreCad(file, "CadOutput_librecad");
+}
+
+// The example document as a user opens it: the drawing of each of two cases, one of eight blocks
+// and one of six, read by ezdxf, holds the case's water line on WATER and each of the n + 1 block
+// cuts once on BLOCK_CUT_LINE. LibreCAD draws each for a person to look at.
+TEST(CadOutput, TheExamplesDrawingsHoldTheWaterLineAndEachBlockCutOnce) {
+  TestProgram p;
+  ASSERT_TRUE(p.Frame().Documents().OpenDocumentPath(fs::path(BRIXO_RESOURCES) / "Example.qxmd"));
+  for (const int slot : {4, 0}) {
+    SCOPED_TRACE(slot);
+    QTest::mouseClick(&p.Frame().CasePane().CaseButton(slot), Qt::LeftButton);
+    ASSERT_EQ(p.Core().GetCaseArray().GetActiveCaseID(), slot);
+    CCase& shown = *p.Core().GetActiveCase();
+    const fs::path file = TestFolder() / ("example-case-" + std::to_string(slot) + ".dxf");
+    ExpectModal<CCadOutputDlg>([&file](CCadOutputDlg& dlg) {
+      TestUi().ExpectFileDialog(file);
+      TestUi().ExpectMessageBox(MsgResult::Ok, "CAD出力が完了しました。");
+      QTest::mouseClick(Ctl<QPushButton>(dlg, 1), Qt::LeftButton);
+    });
+    p.Command(CMainFrame::kExportCad)->trigger();
+    TestUi().VerifyAllAnswered();
+    const DxfDump dump = ReadDxfWithEzdxf(file);
+
+    const CSpWater& water = shown.GetWater();
+    const auto waterLines = dump.Of("LWPOLYLINE", "WATER");
+    ASSERT_EQ(waterLines.size(), 1U);
+    ASSERT_EQ(waterLines[0].Number(3), water.GetSize());
+    for (int i = 0; i < water.GetSize(); ++i) {
+      EXPECT_EQ(waterLines[0].Number(4 + 2 * static_cast<std::size_t>(i)), water.GetAt(i)->x);
+      EXPECT_EQ(waterLines[0].Number(5 + 2 * static_cast<std::size_t>(i)), water.GetAt(i)->y);
+    }
+
+    const CBlockList& blocks = shown.GetBlockList();
+    std::set<double> edges;
+    for (int i = 0; i < blocks.GetBlockSize(); ++i) {
+      edges.insert(blocks.GetBlockPtr(i)->GetLeftX());
+      edges.insert(blocks.GetBlockPtr(i)->GetRightX());
+    }
+    EXPECT_EQ(edges.size(), static_cast<std::size_t>(blocks.GetBlockSize()) + 1);
+    std::multiset<double> cuts;
+    for (const DxfRecord& line : dump.Of("LWPOLYLINE", "BLOCK_CUT_LINE")) {
+      ASSERT_EQ(line.fields.at(3), "2");
+      EXPECT_EQ(line.Number(4), line.Number(6)) << "a vertical line";
+      cuts.insert(line.Number(4));
+    }
+    EXPECT_EQ(cuts, std::multiset<double>(edges.begin(), edges.end()));
+    DrawWithLibreCad(file, "CadOutput_example_case_" + std::to_string(slot));
+  }
 }
 
 // データ連携 → CAD 出力 stores the checks before the CAD dialog builds the slip surfaces, and the

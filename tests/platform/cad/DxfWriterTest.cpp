@@ -6,9 +6,13 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <limits>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "platform/cad/CadDrawing.h"
+#include "platform/cad/DxfReader.h"
 #include "platform/cad/DxfWriter.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/cad/DxfDump.h"
@@ -126,9 +130,9 @@ TEST_F(DxfWriterTest, EzdxfReadsTheDrawingBack) {
   EXPECT_NEAR(texts[1].Number(7), -0.4, 1e-12);
 }
 
-TEST(DxfText, KeepsCp932AndEscapesTheRest) {
+TEST(DxfString, KeepsCp932EscapesTheRestAndTurnsControlsIntoSpaces) {
   struct Case {
-    const char* utf8;
+    std::string utf8;
     std::string expected;
   };
   const Case cases[] = {
@@ -138,8 +142,28 @@ TEST(DxfText, KeepsCp932AndEscapesTheRest) {
       {"\xff"
        "A",
        "\\U+FFFDA"},  // a broken byte
+      {"粘\n土", "\x94\x53 \x93\x79"},
+      {"A\r\nB\rC\tD", "A B C D"},  // a CR LF pair is one line break
+      {std::string("A\0B\x1F\x7F", 5), "A B \x7F"},
   };
-  for (const Case& c : cases) EXPECT_EQ(DxfTextCp932(c.utf8), c.expected) << c.utf8;
+  for (const Case& c : cases) EXPECT_EQ(DxfString(c.utf8), c.expected) << c.utf8;
+}
+
+// DXF holds a string of at most 2049 bytes; a longer one is cut after the last whole character
+// that fits, never inside a double-byte character or an escape.
+TEST(DxfString, IsCutAfterTheLastWholeCharacterThatFits) {
+  struct Case {
+    const char* character;
+    std::size_t bytes;  // in the file
+  };
+  for (const Case c : {Case{"A", 1}, Case{"土", 2}, Case{"é", 7}}) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += c.character;
+    const std::string value = DxfString(text);
+    EXPECT_EQ(value.size(), kDxfMaxStringBytes / c.bytes * c.bytes) << c.character;
+    EXPECT_EQ(value.substr(0, c.bytes), DxfString(c.character)) << c.character;
+    EXPECT_EQ(value.substr(value.size() - c.bytes), DxfString(c.character)) << c.character;
+  }
 }
 
 TEST(DxfPath, IsTheDxfExtensionInAnyCase) {
@@ -171,6 +195,82 @@ TEST_F(DxfWriterTest, AFileCutShortLeavesTheOlderFileWhole) {
     const FileSizeLimit limit(2000);
     EXPECT_FALSE(WriteDxf(SampleDrawing(), file));
   }
+  EXPECT_EQ(ReadFileBytes(file), "older drawing");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+// Texts and layer names as a user may have typed or pasted them: line breaks and other control
+// characters, Japanese, and strings longer than DXF holds. ezdxf (not in recover mode) and the
+// CAD import's reader both read the file, every line within DXF's bounds.
+TEST_F(DxfWriterTest, ControlCharactersJapaneseAndLongStringsReadBack) {
+  const std::string longName(2100, 'X');
+  CadDrawing d;
+  d.NewDrawing();
+  d.DefineLayer(0, "地形");
+  d.DefineLayer(1, "STRATA\nPOLY\tGON");
+  d.DefineLayer(2, longName);
+  d.ResetLayers();
+  for (int layer = 0; layer <= 2; ++layer) {
+    d.SelectLayer(layer);
+    d.BeginLine();
+    d.AddVertex(0, layer);
+    d.AddVertex(10, layer);
+    d.EndLine();
+  }
+  d.SelectLayer(1);
+  const std::string texts[] = {"粘性\n土", "砂\r\n礫\r",
+                               std::string("A\0B\x01"
+                                           "C\x1B",
+                                           6),
+                               std::string(1000, 'A') + std::string(1000, '\n') + "B"};
+  for (const std::string& text : texts) d.AddText(text, 5, 5, 4, 4, 0, 22);
+  const fs::path file = folder_ / "names.dxf";
+  ASSERT_TRUE(WriteDxf(d, file));
+
+  const std::string bytes = ReadFileBytes(file);
+  std::size_t longest = 0;
+  for (std::size_t at = 0, end = 0; at < bytes.size(); at = end + 1) {
+    end = std::min(bytes.find('\n', at), bytes.size());
+    longest = std::max(longest, end - at);
+  }
+  EXPECT_LE(longest, kDxfMaxStringBytes);
+
+  const std::string cutName = longName.substr(0, kDxfMaxStringBytes);
+  const std::vector<std::string> layers{"0", "地形", "STRATA POLY GON", cutName};
+  const DxfDump dump = ReadDxfWithEzdxf(file);
+  std::vector<std::string> ezdxfLayers;
+  for (const DxfRecord& r : dump.Of("LAYER")) ezdxfLayers.push_back(r.fields.at(0));
+  for (const std::string& name : layers) {
+    EXPECT_NE(std::find(ezdxfLayers.begin(), ezdxfLayers.end(), name), ezdxfLayers.end())
+        << name.substr(0, 20);
+  }
+  EXPECT_EQ(dump.Of("LWPOLYLINE", "地形").size(), 1U);
+  EXPECT_EQ(dump.Of("LWPOLYLINE", cutName).size(), 1U);
+  std::vector<std::string> textsRead;
+  for (const DxfRecord& r : dump.Of("TEXT", "STRATA POLY GON")) textsRead.push_back(r.fields.at(8));
+  const std::string longText = std::string(1000, 'A') + std::string(1000, ' ') + "B";
+  EXPECT_EQ(textsRead, (std::vector<std::string>{"粘性 土", "砂 礫 ", "A B C ",
+                                                 longText.substr(0, kDxfMaxStringBytes)}));
+
+  const DxfReadResult ours = ReadDxfFile(file);
+  const auto* content = std::get_if<DxfContent>(&ours);
+  ASSERT_NE(content, nullptr) << DxfReadErrorText(std::get<DxfReadError>(ours));
+  std::vector<std::string> ourLayers;
+  for (const DxfLayerContent& layer : content->layers) ourLayers.push_back(layer.name);
+  EXPECT_EQ(ourLayers, layers);
+}
+
+// A value dxflib would write although no reader takes it: the file is not reported as written and
+// the older one stays.
+TEST_F(DxfWriterTest, ADrawingThatDoesNotReadBackIsNotWritten) {
+  const fs::path file = folder_ / "old.dxf";
+  WriteFileBytes(file, "older drawing");
+  CadDrawing d = SampleDrawing();
+  d.BeginLine();
+  d.AddVertex(0, 0);
+  d.AddVertex(std::numeric_limits<double>::quiet_NaN(), 1);
+  d.EndLine();
+  EXPECT_FALSE(WriteDxf(d, file));
   EXPECT_EQ(ReadFileBytes(file), "older drawing");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }

@@ -2,7 +2,13 @@
 #include <QPushButton>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "bridge/Z_Tv5Gen6.h"
 #include "core/deformation/ReinfArrange.h"
@@ -11,10 +17,13 @@
 #include "core/section/SpSlide.h"
 #include "core/section/SpSlideWork.h"
 #include "core/section/SpStratum.h"
+#include "core/section/SpWater.h"
+#include "core/stability/Block.h"
 #include "core/stability/BlockList.h"
 #include "core/stability/MltPoint.h"
 #include "core/stability/ResStab2.h"
 #include "platform/ProgramDir.h"
+#include "platform/cad/DxfReader.h"
 #include "stage/output/CadOutputDlg.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
 #include "tests/support/cad/DxfDump.h"
@@ -23,7 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kBlockCuts = 6;
 constexpr int kSlideN = 7;
+constexpr int kWater = 9;
 constexpr int kGrid = 11;
 
 class CadOutputDlgTest : public SampleCaseTest {
@@ -81,7 +92,7 @@ TEST_F(CadOutputDlgTest, OpensWithTheDefaultLayersOnA1At1To100) {
   EXPECT_EQ(drawing.Scale(), 100);
   EXPECT_EQ(CountOn(dlg, 2), 0U);
   EXPECT_EQ(CountOn(dlg, 5), 0U);
-  EXPECT_EQ(CountOn(dlg, 9), 0U);  // the water layer carries nothing
+  EXPECT_EQ(On<CadPolyline>(dlg, kWater).size(), 1U) << "the water line";
   EXPECT_EQ(On<CadPolyline>(dlg, 0).size(), 1U);
   EXPECT_GT(On<CadArc>(dlg, kSlideN).size(), 0U) << "the normal case's top arc";
   SaveShot(dlg, "CCadOutputDlg");
@@ -196,6 +207,94 @@ TEST_F(CadOutputDlgTest, ACaseWithoutBlocksWritesNothingOnTheDividedLayers) {
   EXPECT_EQ(On<CadPolyline>(dlg, 0).size(), 1U);
 }
 
+// The water line on its layer in its own colour, broken where a point is unset, as the section
+// view draws it; nothing when the layer is off.
+TEST_F(CadOutputDlgTest, TheWaterLayerCarriesTheWaterLineInItsColour) {
+  CSpWater& water = Case().GetWater();
+  water.SetColor(Color::Rgb(0x20, 0x40, 0xC0));
+  water.InsertAt(2, std::make_shared<CDPoint>());  // unset: (12, 2) begins a second piece
+  CCadOutputDlg dlg(Case(), false);
+  const auto lines = On<CadPolyline>(dlg, kWater);
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0].points, (std::vector<CadPoint>{{0, -1}, {6, -1}}));
+  EXPECT_EQ(lines[1].points, (std::vector<CadPoint>{{12, 2}, {18, 6}, {24, 10}, {30, 11}}));
+  for (const CadPolyline& line : lines) {
+    EXPECT_EQ(dlg.Control().Drawing().PenColour(line.pen).rgb, 0x2040C0U);
+    EXPECT_FALSE(line.fill);
+  }
+  dlg.show();
+  SaveShot(dlg, "CCadOutputDlg_water");
+  ClickCell(*Ctl<CSheetGrid>(dlg, 3080), 1, kWater + 1);
+  EXPECT_EQ(CountOn(dlg, kWater), 0U);
+  dlg.close();
+}
+
+// Each of the n + 1 cuts of n blocks once, from its top to its base, whichever way the blocks
+// are numbered.
+TEST_F(CadOutputDlgTest, TheBlockCutLinesHoldEachCutOnce) {
+  for (const bool fromRight : {true, false}) {
+    SCOPED_TRACE(fromRight ? "numbered from the right" : "numbered from the left");
+    CBlockList& blocks = Case().GetBlockList();
+    if (blocks.IsRightUpper() != fromRight) {
+      blocks.SetRightUpper(fromRight);
+      ASSERT_GT(blocks.CreateBlock(nullptr, nullptr), 0);
+    }
+    std::map<double, std::pair<double, double>> cuts;  // x: top and base
+    for (int i = 0; i < blocks.GetBlockSize(); ++i) {
+      const CBlock& b = *blocks.GetBlockPtr(i);
+      cuts[b.GetLeftX()] = {b.GetLeftTopY(), b.GetLeftBottomY()};
+      cuts[b.GetRightX()] = {b.GetRightTopY(), b.GetRightBottomY()};
+    }
+    ASSERT_EQ(cuts.size(), static_cast<std::size_t>(blocks.GetBlockSize()) + 1);
+    CCadOutputDlg dlg(Case(), false);
+    std::map<double, std::pair<double, double>> written;
+    for (const CadPolyline& line : On<CadPolyline>(dlg, kBlockCuts)) {
+      ASSERT_EQ(line.points.size(), 2U);
+      EXPECT_EQ(line.points[0].x, line.points[1].x);
+      EXPECT_TRUE(
+          written.emplace(line.points[0].x, std::pair(line.points[0].y, line.points[1].y)).second)
+          << "twice: " << line.points[0].x;
+    }
+    EXPECT_EQ(written, cuts);
+  }
+}
+
+// Soil, site and case names as a user may paste them, with line breaks and other control
+// characters, and a soil name longer than DXF holds: the file opens in ezdxf (not in recover
+// mode) and in the CAD import's reader, each soil name on one line, the long one cut after the
+// last whole character that fits (ezdxf leaves \U+XXXX escapes as they are).
+TEST_F(CadOutputDlgTest, NamesWithLineBreaksOrTooLongMakeAFileEveryReaderOpens) {
+  // "砂 礫" takes 5 bytes in CP932, each "é" 7 as an escape: 292 of 2,100 fit.
+  std::string longName = "砂\r\n礫";
+  std::string longWritten = "砂 礫";
+  for (int i = 0; i < 2100; ++i) longName += "é";
+  for (int i = 0; i < 292; ++i) longWritten += "\\U+00E9";
+  const std::string names[] = {"粘性土\n(上部)", longName, std::string("岩\0盤\x01\x1F", 9)};
+  const std::string written[] = {"粘性土 (上部)", longWritten, "岩 盤  "};
+  CDPolyArray& strata = *Case().GetDanmen().GetTisoBlockArray();
+  ASSERT_GE(strata.GetSize(), static_cast<int>(std::size(names)));
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    dynamic_cast<CSpStratumBlock&>(*strata.GetAt(static_cast<int>(i)))
+        .GetPropPtr()
+        ->SetName(names[i]);
+  }
+  Case().GetPrmJobsite().names = {"現場\n名", "測線\t名", "ケース\r\n名\x07"};
+  CCadOutputDlg dlg(Case(), false);
+  dlg.show();
+  QTest::mouseClick(Ctl<QPushButton>(dlg, 3003), Qt::LeftButton);  // every layer
+  const fs::path file = folder_ / "names.dxf";
+  TestUi().ExpectMessageBox(MsgResult::Ok, "CAD出力が完了しました。");
+  PressOutput(dlg, file);
+
+  const DxfDump dump = ReadDxfWithEzdxf(file);
+  const auto texts = dump.Of("TEXT", "STRATUM_POLYGON");
+  ASSERT_EQ(texts.size(), static_cast<std::size_t>(strata.GetSize()));
+  for (std::size_t i = 0; i < std::size(written); ++i) EXPECT_EQ(texts[i].fields.at(8), written[i]);
+  const DxfReadResult ours = ReadDxfFile(file);
+  EXPECT_TRUE(std::holds_alternative<DxfContent>(ours))
+      << DxfReadErrorText(std::get<DxfReadError>(ours));
+}
+
 // The names the save dialog may answer with: only DXF is written, a name without extension
 // becomes one, and a failed write says so with the path and leaves the dialog open.
 TEST_F(CadOutputDlgTest, SavesOnlyDxfAndSaysWhenTheWriteFailed) {
@@ -284,6 +383,16 @@ TEST_F(CadOutputDlgTest, EzdxfReadsTheCaseBack) {
       EXPECT_TRUE(onSurface) << mx << ", " << my;
     }
   }
+
+  const auto water = dump.Of("LWPOLYLINE", "WATER");
+  ASSERT_EQ(water.size(), 1U);
+  const CSpWater& caseWater = Case().GetWater();
+  ASSERT_EQ(water[0].Number(3), caseWater.GetSize());
+  for (int i = 0; i < caseWater.GetSize(); ++i) {
+    EXPECT_EQ(water[0].Number(4 + 2 * static_cast<std::size_t>(i)), caseWater.GetAt(i)->x);
+    EXPECT_EQ(water[0].Number(5 + 2 * static_cast<std::size_t>(i)), caseWater.GetAt(i)->y);
+  }
+  EXPECT_EQ(water[0].fields.at(2), std::to_string(RgbOfColorref(caseWater.GetColor().ref)));
 
   const int bolts = Case().GetReinfArrange().GetSize();
   EXPECT_GT(bolts, 0);
