@@ -98,8 +98,21 @@ class CStagePrintWord : public CStagePrintBase {
   void WordMultiCalc(int k);
   void WordMultiCalcRes(int k);
   void WordMultiCalcList(int k);
+  // The quantities the force march of case k's typical run took: per block the base (the end
+  // body for the last one) with its strength, and the run's T, S and Fs.
+  void WordMultiCalcRun(int k);
+  // The number of the results section in case k's part: 5 after the back analysis, 4 without.
+  std::string ResultsSection(int k) const;
   // The calculation conditions of every block as table rows (the head already appended).
   void WordBlockCondRows(const std::string& head, const std::string& data, bool withKh);
+  // The elevations the seismic height factor is measured between: the top of the seismic
+  // section's ground and the reference elevation of its conditions. None when either is unset:
+  // the calculations then apply no height correction, every factor being 1.
+  struct HeightLevels {
+    double top;
+    double reference;
+  };
+  std::optional<HeightLevels> SeismicHeightLevels() const;
   void SetNameFields(int k);
   void SetSiteFields();
   void Field(std::string_view key, std::string_view value);
