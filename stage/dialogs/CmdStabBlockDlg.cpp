@@ -116,6 +116,41 @@ bool SameDivision(const CBlockList& a, const CBlockList& b) {
 
 std::string XText(double x) { return DblToText(3, x); }
 
+// The blocks narrower than they are high (b < H, H the higher of the block's two sides): how many
+// there are and the slenderest of them (the smallest b / H); none is -1 when there are none.
+struct NarrowBlocks {
+  int count = 0;
+  int slenderest = -1;
+  double width = 0;
+  double height = 0;
+};
+
+NarrowBlocks FindNarrowBlocks(const CBlockList& list) {
+  constexpr double kShown = 0.001;  // widths and heights as the warning shows them
+  NarrowBlocks found;
+  for (int i = 0; i < list.GetBlockSize(); ++i) {
+    const CBlock& block = *list.GetBlockPtr(i);
+    const double width = block.GetWidth();
+    const double height = std::max(block.GetH(true), block.GetH(false));
+    if (!(RoundOff(width, kShown) < RoundOff(height, kShown))) continue;
+    ++found.count;
+    if (found.slenderest < 0 || width * found.height < found.width * height) {
+      found.slenderest = i;
+      found.width = width;
+      found.height = height;
+    }
+  }
+  return found;
+}
+
+std::string NarrowWarning(const NarrowBlocks& narrow) {
+  return "幅が高さより小さいブロックが" + std::to_string(narrow.count) +
+         "個あります。\n最も細いブロック " + std::to_string(narrow.slenderest + 1) +
+         "：幅 b = " + XText(narrow.width) + " m、高さ H = " + XText(narrow.height) +
+         " m\n\nこのようなブロックが終点ブロックとなるすべり面では、端部土塊の端面が急になり、"
+         "安全率が危険側（大きめ）に求まります。\n\nこの分割でよろしいですか？";
+}
+
 }  // namespace
 
 // ---- CBlockPreview ----
@@ -443,6 +478,18 @@ void CCmdStabBlockDlg::DrawPreview(CViewInfo& view) const {
 
 void CCmdStabBlockDlg::Rebuild() { work_.CreateBlock(nullptr, nullptr); }
 
+bool CCmdStabBlockDlg::KeepNarrowBlocks() {
+  if (SameDivision(keptNarrow_, work_)) return true;
+  const NarrowBlocks narrow = FindNarrowBlocks(work_);
+  if (narrow.count == 0) return true;
+  if (Ui().MessageBox(NarrowWarning(narrow), GetAppTitle(), MsgButtons::YesNo, MsgIcon::Warning) !=
+      MsgResult::Yes) {
+    return false;
+  }
+  keptNarrow_.Copy(&work_);
+  return true;
+}
+
 void CCmdStabBlockDlg::OnAutoDivide() {
   StoreInput();
   const std::vector<double> before = Positions(work_);
@@ -453,6 +500,10 @@ void CCmdStabBlockDlg::OnAutoDivide() {
     return;
   }
   Rebuild();
+  if (!KeepNarrowBlocks()) {
+    work_.CopyStX(before);
+    Rebuild();
+  }
   FillGrid();
   RedrawPreview();
 }
@@ -615,6 +666,7 @@ void CCmdStabBlockDlg::OnOK() {
                     GetAppTitle(), MsgButtons::Ok, MsgIcon::None);
     return;
   }
+  if (!KeepNarrowBlocks()) return;
   if ((case_.IsResStab() || case_.IsResStabGyaku()) &&
       Ui().MessageBox(
           "ブロック分割の更新により、すべての計算結果をクリアします。\nよろしいですか？",

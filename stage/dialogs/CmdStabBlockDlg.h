@@ -8,7 +8,9 @@
 // The stage manager creates it with the main window as parent and shows it. OK writes the working
 // copy back (at most CBlockList::kMaxBlocks blocks) and clears every result; when the positions,
 // the start x, the division angle and the stratum are those of the case, OK closes as キャンセル
-// does and changes nothing.
+// does and changes nothing. A block narrower than it is high gives results on the unsafe side:
+// OK and the automatic division keep such a division only after a warning that names the
+// slenderest block (No leaves the dialog open, or takes the automatic division back).
 //
 // The automatic division walks the slide mass at the division angle, which the block list keeps
 // and a document stores; nothing else lets the user set it, and a new case's angle of 0 can
@@ -150,9 +152,15 @@ class CCmdStabBlockDlg : public StageDialog {
   bool IsSameAsCase() const;
   void WriteBack();
   void Rebuild();
+  // A run that ends in a block narrower than it is high is closed on that block's steep diagonal,
+  // whose end body takes so much of the force arriving at it that the safety factor comes out too
+  // high. True when the working division has no such block, or the user keeps it all the
+  // same after a warning that names the slenderest; a division kept so is not asked about again.
+  bool KeepNarrowBlocks();
 
   CCase& case_;
   CBlockList work_;
+  CBlockList keptNarrow_;  // the last division kept in spite of its narrow blocks
   int highlight_ = -1;
 
   QComboBox* stratum_;

@@ -128,6 +128,19 @@ class CStagePrintWord : public CStagePrintBase {
   // The calculation conditions of every block as table rows (the head already appended, and
   // appended again with its lines after a page break).
   void WordBlockCondRows(std::string_view head, int headLines, std::string_view data, bool withKh);
+  // The quantities the force march of case k's typical run took: per block the base (the end
+  // body for the last one) with its strength, and the run's T, S and Fs.
+  void WordMultiCalcRun(int k);
+  // The number of the results section in case k's part: 5 after the back analysis, 4 without.
+  std::string ResultsSection(int k) const;
+  // The elevations the seismic height factor is measured between: the top of the seismic
+  // section's ground and the reference elevation of its conditions. None when either is unset:
+  // the calculations then apply no height correction, every factor being 1.
+  struct HeightLevels {
+    double top;
+    double reference;
+  };
+  std::optional<HeightLevels> SeismicHeightLevels() const;
   void SetNameFields(int k);
   void SetSiteFields();
   void Field(std::string_view key, std::string_view value);

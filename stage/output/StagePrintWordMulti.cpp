@@ -4,11 +4,14 @@
 
 #include <cmath>
 
+#include "core/base/Constants.h"
 #include "core/base/CoreConfig.h"
 #include "core/base/Utility.h"
 #include "core/case/Case.h"
 #include "core/model/PrnInfo.h"
 #include "core/section/SpStratum.h"
+#include "core/stability/Block.h"
+#include "core/stability/BlockList.h"
 #include "platform/word/WordTemplate.h"
 #include "stage/output/ReportNumberText.h"
 #include "stage/output/StagePrintWord.h"
@@ -26,6 +29,40 @@ const char* ModeText(int k) { return k == 0 ? "常時" : "地震時"; }
 const char* ByCase(int k, const char* normal, const char* quake) { return k == 0 ? normal : quake; }
 
 double Fs(const CMltPoint& point, int k) { return k == 0 ? point.fsN : point.fsQ; }
+
+// An angle in radians as degrees; 0 reads 0, not -0, whatever its sign bit.
+double Degrees(double radians) { return radians == 0 ? 0.0 : radians * kDegreesPerRadian; }
+
+struct Strength {
+  double c;
+  double tanPhi;
+};
+
+// The strength each block of a run takes in the force march: its own (strength type 2: c and phi
+// of its base stratum, type 3: c = 0 and that phi, another type: the block before's, the first
+// block of the run its stratum's as type 2), each replaced by the adopted back-analysis value
+// where one is given.
+std::vector<Strength> RunStrengths(const std::vector<const CBlock*>& blocks, double adoptedC,
+                                   double adoptedTanPhi) {
+  std::vector<Strength> strengths;
+  Strength own{kNoValue, kNoValue};
+  for (const CBlock* block : blocks) {
+    double c = kNoValue;
+    double phi = kNoValue;
+    const bool hasStratum = block->GetCF(c, phi);
+    const int type = block->GetStrengthType();
+    if (!hasStratum || type == 2 || type == 3) {
+      own = {c, TanFai(phi)};
+    } else if (strengths.empty()) {
+      const tagSATURATE& soil =
+          *block->SearchDevyStratum(block->GetDEVYsize() - 2)->GetPropStructure();
+      own = {soil.c, TanFai(soil.phi)};
+    }
+    strengths.push_back({adoptedC != kNoValue ? adoptedC : own.c,
+                         adoptedTanPhi != kNoValue ? adoptedTanPhi : own.tanPhi});
+  }
+  return strengths;
+}
 
 // The stratum polygons of the ground; empty when the strata are not recognised.
 std::vector<const CSpStratumBlock*> StratumBlocks(const CCase& c) {
@@ -266,6 +303,11 @@ void CStagePrintWord::WordMultiKh() {
 
 void CStagePrintWord::WordMultiKhHosei() {
   pages_->CheckPageReturn(31, 1);
+  if (!SeismicHeightLevels()) {
+    pages_->Block("ＺＰ＿ＫＨ＿ＮＯＨＯＳＥＩ", 0);
+    pages_->PageReturn();
+    return;
+  }
   const bool over = m_pCase->IsCoffkh100Over() != 0;
   Field("比高判定", over ? "以上" : "未満");
   pages_->Block("ＺＰ＿ＫＨ＿ＨＯＳＥＩ", 0);
@@ -355,6 +397,14 @@ void CStagePrintWord::WordMultiBlockModel(int k) {
   WordBlockCondRows(head, 2, data, k == 1);
 }
 
+std::optional<CStagePrintWord::HeightLevels> CStagePrintWord::SeismicHeightLevels() const {
+  const CDanmenStab* quake = m_pCase->GetDanmenStabData(0, 1);
+  if (quake == nullptr || quake->GetGround() == nullptr) return std::nullopt;
+  const HeightLevels levels{quake->GetGround()->Top().y, quake->GetCalcCond().bottomElevation};
+  if (levels.top == kNoValue || levels.reference == kNoValue) return std::nullopt;
+  return levels;
+}
+
 void CStagePrintWord::WordBlockBoundaryRows(std::string_view head, std::string_view data) {
   const CBlockList& list = m_pCase->GetBlockList();
   const auto boundaryRow = [&](int number, double x, double h, double top, double bottom) {
@@ -380,10 +430,7 @@ void CStagePrintWord::WordBlockBoundaryRows(std::string_view head, std::string_v
 void CStagePrintWord::WordBlockCondRows(std::string_view head, int headLines, std::string_view data,
                                         bool withKh) {
   const CBlockList& list = m_pCase->GetBlockList();
-  const CDanmenStab* quake = m_pCase->GetDanmenStabData(0, 1);
-  const double groundTop =
-      quake != nullptr && quake->GetGround() != nullptr ? quake->GetGround()->Top().y : kNoValue;
-  const double reference = quake != nullptr ? quake->GetCalcCond().bottomElevation : kNoValue;
+  const std::optional<HeightLevels> levels = SeismicHeightLevels();
   for (int i = 0; i < list.GetBlockSize(); ++i) {
     pages_->RowCheck(head, headLines);
     const CBlock& block = *list.GetBlockPtr(i);
@@ -396,9 +443,7 @@ void CStagePrintWord::WordBlockCondRows(std::string_view head, int headLines, st
     Field("Ｗ", Dbl(block.GetWeight(-1), kCodeWeight));
     Field("Ｕ", Dbl(block.GetU(), kCodeU));
     if (withKh) {
-      const double factor = groundTop != kNoValue && reference != kNoValue
-                                ? block.GetCoffkh(groundTop, reference)
-                                : 1.0;
+      const double factor = levels ? block.GetCoffkh(levels->top, levels->reference) : 1.0;
       Field("ｋｈＨｏｓｅｉ", Dbl(CCoreConfig::GetRound(factor, kCodeKh), kCodeKh));
     }
     pages_->Block(data, 1);
@@ -436,13 +481,22 @@ void CStagePrintWord::WordMultiCReverse() {
   pages_->Block("ＺＰ＿ＣＲＥＶＥＲＳＥ＿ＣＦＡＩ", 23);
 }
 
+std::string CStagePrintWord::ResultsSection(int k) const {
+  const bool backAnalysis =
+      k == 0 && m_pCase->IsResStabGyaku() && m_pCase->GetPrmStab().gyakuOn != 0;
+  return backAnalysis ? "5" : "4";
+}
+
 void CStagePrintWord::WordMultiCalc(int k) {
   if (m_pCase->GetResStab2().GetSelectRepPt(k) == nullptr) return;
+  Field("Ｓｅｃｔｉｏｎ", ResultsSection(k));
   pages_->Block("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＴＩＴＬＥ", 1);
+  Field("Ｓｅｃｔｉｏｎ", ResultsSection(k));
   pages_->Block(ByCase(k, "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＴＩＴＬＥ＿Ｎ",
                        "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＴＩＴＬＥ＿Ｑ"),
                 2);
   WordMultiCalcRes(k);
+  WordMultiCalcRun(k);
   WordMultiCalcList(k);
 }
 
@@ -495,8 +549,77 @@ void CStagePrintWord::WordMultiCalcRes(int k) {
       0);
 }
 
+void CStagePrintWord::WordMultiCalcRun(int k) {
+  const CMltPoint& point = *m_pCase->GetResStab2().GetSelectRepPt(k);
+  const std::vector<const CBlock*> blocks = TypicalBlocks(point);
+  // A run has at least two blocks; a point naming blocks the list does not hold has none to show.
+  if (blocks.size() < 2) return;
+  // The value block before counts none of its lines: it ends its page.
+  pages_->PageReturn();
+  Field("Ｓｅｃｔｉｏｎ", ResultsSection(k));
+  Field("Ｍｏｄｅ", ModeText(k));
+  Field("ｓＢＬＯＣＫ", Int(point.startBlock + 1));
+  Field("ｅＢＬＯＣＫ", Int(point.endBlock + 1));
+  pages_->Block("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＲＵＮ＿ＴＩＴＬＥ", 4);
+  const std::string head = ByCase(k, "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＲＵＮ＿ＨＥＡＤ",
+                                  "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＲＵＮ＿ＨＥＡＤ＿Ｑ");
+  const std::string data = ByCase(k, "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＲＵＮ＿ＤＡＴＡ",
+                                  "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＲＵＮ＿ＤＡＴＡ＿Ｑ");
+  pages_->Block(head, 2);
+
+  // As the march takes them: the list's direction picks the end face and signs the angles, the
+  // base's positive downhill in the direction of sliding, the end face's positive uphill.
+  const CPrmStab& stab = m_pCase->GetPrmStab();
+  const bool rightUpper = m_pCase->GetBlockList().IsRightUpper();
+  const CResStab2& gyaku = m_pCase->GetResStabGyaku();
+  const std::vector<Strength> strengths =
+      stab.gyakuOn != 0 ? RunStrengths(blocks, gyaku.adopted[0], gyaku.adopted[2])
+                        : RunStrengths(blocks, kNoValue, kNoValue);
+  const std::optional<HeightLevels> levels = SeismicHeightLevels();
+  for (std::size_t j = 0; j < blocks.size(); ++j) {
+    pages_->RowCheck(head, 2);
+    const CBlock& block = *blocks[j];
+    const bool end = j + 1 == blocks.size();
+    Field("Ｎｏ", Int(point.startBlock + static_cast<int>(j) + 1));
+    Field("Ｆａｃｅ", end ? "端面" : "底面");
+    if (end) {
+      const double a = block.GetEndAngle(rightUpper);
+      Field("α", Dbl(Degrees(rightUpper ? -a : a), kCodeAngle));
+      Field("ｌ", Dbl(block.GetEndLength(rightUpper), kCodeLength));
+      Field("Ｗ", Dbl(block.GetEndWeight(rightUpper, -1), kCodeWeight));
+      Field("Ｕ", Dbl(block.GetEndU(rightUpper), kCodeU));
+    } else {
+      const double alpha = block.GetBottomAngle();
+      Field("α", Dbl(Degrees(rightUpper ? alpha : -alpha), kCodeAngle));
+      Field("ｌ", Dbl(block.GetLength(), kCodeLength));
+      Field("Ｗ", Dbl(block.GetWeight(-1), kCodeWeight));
+      Field("Ｕ", Dbl(block.GetU(), kCodeU));
+    }
+    Field("Ｃ", Dbl(strengths[j].c, kCodeCohesion));
+    Field("ｔａｎφ", Dbl(strengths[j].tanPhi, kCodeTanPhi));
+    if (k == 1) {
+      const double factor = !levels ? 1.0
+                            : end   ? block.GetEndCoffkh(rightUpper, levels->top, levels->reference)
+                                    : block.GetCoffkh(levels->top, levels->reference);
+      Field("ｋｈＨｏｓｅｉ", Dbl(factor, kCodeKh));
+    }
+    pages_->Block(data, 1);
+  }
+
+  const int sumLines = k == 0 ? 3 : 4;
+  pages_->CheckPageReturn(WordPages::kLinesPerPage - sumLines, 0);
+  if (k == 1) Field("ｋｈ", Dbl(stab.kh, kCodeKh));
+  Field("Ｔ", Dbl(k == 0 ? point.tN : point.tQ, kCodeT));
+  Field("Ｓ", Dbl(k == 0 ? point.sN : point.sQ, kCodeS));
+  Field("Ｆｓ", Dbl(Fs(point, k), kCodeFs));
+  pages_->Block(ByCase(k, "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＲＵＮ＿ＳＵＭ",
+                       "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＲＵＮ＿ＳＵＭ＿Ｑ"),
+                sumLines);
+}
+
 void CStagePrintWord::WordMultiCalcList(int k) {
   pages_->PageReturn();
+  Field("Ｓｅｃｔｉｏｎ", ResultsSection(k));
   CreateBitmapWord(ByCase(k, "GRAPH_MULTI_FS_N", "GRAPH_MULTI_FS_Q"), kSectionFigure);
   pages_->Block(ByCase(k, "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＧＲＡＰＨ＿Ｎ",
                        "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＧＲＡＰＨ＿Ｑ"),
@@ -507,6 +630,7 @@ void CStagePrintWord::WordMultiCalcList(int k) {
     sorted.SortSerial(tagMLTSORT{k == 0 ? 9 : 12, 0});
     const std::string head = ByCase(k, "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＢＬＯＣＫ＿ＨＥＡＤ",
                                     "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＢＬＯＣＫ＿ＨＥＡＤ＿Ｑ");
+    Field("Ｓｅｃｔｉｏｎ", ResultsSection(k));
     pages_->Block(ByCase(k, "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＢＬＯＣＫ＿ＴＩＴＬＥ",
                          "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＢＬＯＣＫ＿ＴＩＴＬＥ＿Ｑ"),
                   0);
@@ -514,6 +638,7 @@ void CStagePrintWord::WordMultiCalcList(int k) {
     const CPrmStab& stab = m_pCase->GetPrmStab();
     const double planned = k == 0 ? stab.planFsNormal : stab.planFsQuake;
     // Only pairs with a safety factor are listed, and only against a planned one.
+    bool listed = false;
     for (const CMltPoint* point : sorted.GetSerial()) {
       const double fs = Fs(*point, k);
       if (planned == kNoValue || fs == kNoValue || fs > planned) continue;
@@ -525,7 +650,9 @@ void CStagePrintWord::WordMultiCalcList(int k) {
       Field("ｅＢＬＯＣＫ", Int(point->endBlock + 1));
       Field("Ｆｓ", Dbl(fs, kCodeFs));
       pages_->Block("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＢＬＯＣＫ＿ＤＡＴＡ", 1);
+      listed = true;
     }
+    if (!listed) pages_->Block("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＢＬＯＣＫ＿ＮＯＮＥ", 1);
     pages_->BreakUnlessEmpty();
   }
   pages_->Block("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＲＥＳＵＬＴ＿ＦＳ＿ＬＩＳＴ", 3);

@@ -120,9 +120,12 @@ void CStagePrintWord::WordSlideHazardBlockModel() {
   SetStratumFields();
   Field("ｋｈ", Dbl(m_pCase->GetPrmStab().kh, kCodeKh));
   Field("ＴｏｐＹ", Dbl(top, kCodeY));
-  // The reference elevation of the height factor, which the template labels as such.
+  // The reference elevation of the height factor, which the template labels as such; without one
+  // the line says that no height correction was applied.
   Field("ＢｏｔｔｏｍＹ", Dbl(m_pCase->GetPrmStab().bottomElevation, kCodeY));
-  pages_->Block("ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＰＡＲＡＭ", 3);
+  pages_->Block(SeismicHeightLevels() ? "ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＰＡＲＡＭ"
+                                      : "ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＰＡＲＡＭ＿ＮＯＨＯＳＥＩ",
+                3);
   pages_->CheckPageReturn(40, 2);
   pages_->Block("ＺＰ＿ＨＡＺＡＲＤ＿ＢＬＯＣＫＭＯＤＥＬ＿ＣＡＬＣＣＯＮＤ＿ＴＩＴＬＥ", 1);
   pages_->Block(kBlockCondHead, 2);

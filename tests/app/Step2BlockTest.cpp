@@ -80,6 +80,8 @@ TEST_F(Step2BlockTest, AnAutomaticDivisionReachesTheCase) {
   QTest::keyClicks(startX, "20");
   QTest::keyClick(startX, Qt::Key_Tab);
   QTest::keyClicks(Ctl<CExpEdit>(*dialog, 5412), "30");
+  // The diagonals at 30° cut blocks narrower than they are high; the warning is answered Yes.
+  TestUi().ExpectMessageBox(MsgResult::Yes);
   QTest::mouseClick(Ctl<QPushButton>(*dialog, 5410), Qt::LeftButton);
   const std::vector<double> divided = Positions(dialog->WorkingList());
   const int blocks = dialog->WorkingList().GetBlockSize();

@@ -85,6 +85,8 @@ class Step2Test : public testing::Test {
     ASSERT_TRUE(ShowActive(d));
     Ctl<CExpEdit>(d, 5409)->SetDouble(20);
     Ctl<CExpEdit>(d, 5412)->SetDouble(30);
+    // The diagonals at 30° cut blocks narrower than they are high; the warning is answered Yes.
+    TestUi().ExpectMessageBox(MsgResult::Yes);
     QTest::mouseClick(Ctl<QPushButton>(d, 5410), Qt::LeftButton);  // 自動分割
     QTest::mouseClick(Ctl<QPushButton>(d, 1), Qt::LeftButton);
     FlushDeletes();

@@ -31,6 +31,16 @@ constexpr const char* kClearQuestion =
     "ブロック分割の更新により、すべての計算結果をクリアします。\nよろしいですか？";
 constexpr const char* kTooMany =
     "ブロック数が上限の300を超えています。\n\nブロック数を減らしてください。";
+constexpr const char* kNarrowHead = "幅が高さより小さいブロックが";
+
+// The warning about blocks narrower than they are high, naming the slenderest.
+std::string NarrowWarning(int count, int number, double width, double height) {
+  return kNarrowHead + std::to_string(count) + "個あります。\n最も細いブロック " +
+         std::to_string(number) + "：幅 b = " + DblToText(3, width) +
+         " m、高さ H = " + DblToText(3, height) +
+         " m\n\nこのようなブロックが終点ブロックとなるすべり面では、端部土塊の端面が急になり、"
+         "安全率が危険側（大きめ）に求まります。\n\nこの分割でよろしいですか？";
+}
 
 const FrameMessage kClosedOk{FrameMsg::WM_CMD_STAB_BLOCK_CLOSE, 1, 0};
 const FrameMessage kClosedCancel{FrameMsg::WM_CMD_STAB_BLOCK_CLOSE, 0, 0};
@@ -272,7 +282,10 @@ TEST_F(BlockDlgTest, AutomaticDivisionFromTheStartXAtTheTypedAngle) {
   EXPECT_EQ(Positions(d.WorkingList()), Positions(before_.GetBlockList()));
 
   Angle().SetDouble(30);
+  // Diagonals at 30° on this slope cut blocks narrower than they are high; they are kept.
+  TestUi().ExpectMessageBox(MsgResult::Yes);
   Press(kAuto);
+  EXPECT_EQ(TestUi().MessageBoxes().back().text.rfind(kNarrowHead, 0), 0u);
   const CBlockList& work = d.WorkingList();
   EXPECT_GT(work.GetBlockSize(), 1);
   EXPECT_EQ(Grid().MaxRows(), work.GetBlockSize() + 1);
@@ -420,6 +433,7 @@ TEST_F(BlockDlgTest, AtMostThreeHundredBlocks) {
     EXPECT_EQ(Grid().MaxRows(), count + 1);
     const bool taken = count <= CBlockList::kMaxBlocks;
     if (taken) {
+      TestUi().ExpectMessageBox(MsgResult::Yes);  // the blocks are narrower than they are high
       TestUi().ExpectMessageBox(MsgResult::Yes, kClearQuestion);
     } else {
       TestUi().ExpectMessageBox(MsgResult::Ok, kTooMany);
@@ -435,6 +449,94 @@ TEST_F(BlockDlgTest, AtMostThreeHundredBlocks) {
       delete dlg_.data();
     }
   }
+}
+
+// A block narrower than it is high gives results on the unsafe side: OK names the slenderest
+// block and asks first. No leaves the dialog open with the division as edited and the case as it
+// was; Yes goes on to write it.
+TEST_F(BlockDlgTest, OkKeepsANarrowBlockOnlyAfterAWarning) {
+  for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+    SCOPED_TRACE(answer == MsgResult::Yes ? "Yes" : "No");
+    FillSampleCase(Case(), 0);
+    Case().SetModify(false);
+    CCmdStabBlockDlg& d = Open();
+    // The cut at x = 15 moved to 10.5: a block 0.5 m wide beside the cut at 10.
+    ASSERT_EQ(Positions(d.WorkingList())[3], 15.0);
+    TypeIntoCell(Grid(), 1, 4, "10.5");
+    const CBlockList& work = d.WorkingList();
+    ASSERT_EQ(work.GetBlockSize(), 6);
+    const CBlock& narrow = *work.GetBlockPtr(3);
+    ASSERT_EQ(narrow.GetLeftX(), 10.0);
+    ASSERT_EQ(narrow.GetRightX(), 10.5);
+    const double height = std::max(narrow.GetH(true), narrow.GetH(false));
+    ASSERT_GT(height, 0.5);
+    const std::vector<double> edited = Positions(work);
+
+    TestUi().ExpectMessageBox(answer, NarrowWarning(1, 4, 0.5, height));
+    if (answer == MsgResult::Yes) TestUi().ExpectMessageBox(MsgResult::Yes, kClearQuestion);
+    Press(1);
+    FlushDeletes();
+    const MessageBoxCall& warning =
+        TestUi()
+            .MessageBoxes()[TestUi().MessageBoxes().size() - (answer == MsgResult::Yes ? 2 : 1)];
+    EXPECT_EQ(warning.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(warning.icon, MsgIcon::Warning);
+    if (answer == MsgResult::Yes) {
+      EXPECT_TRUE(dlg_.isNull());
+      EXPECT_EQ(Positions(Case().GetBlockList()), edited);
+      EXPECT_FALSE(Case().IsResStab());
+    } else {
+      ASSERT_FALSE(dlg_.isNull());
+      EXPECT_TRUE(dlg_->isVisible());
+      EXPECT_EQ(Positions(d.WorkingList()), edited);
+      ExpectCaseUnchanged();
+      delete dlg_.data();
+    }
+  }
+}
+
+// An automatic division whose diagonals cut blocks narrower than they are high gets the same
+// warning: No takes the division back, Yes keeps it, and OK then does not ask again. A division
+// angle of 5° on the sample's slope cuts blocks wider than they are high: nothing is asked.
+TEST_F(BlockDlgTest, AnAutomaticDivisionWithNarrowBlocksIsKeptOnlyAfterTheWarning) {
+  for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+    SCOPED_TRACE(answer == MsgResult::Yes ? "Yes" : "No");
+    CCmdStabBlockDlg& d = Open();
+    const std::vector<double> before = Positions(d.WorkingList());
+    StartX().SetDouble(20);
+    Angle().SetDouble(70);
+    TestUi().ExpectMessageBox(answer);
+    Press(kAuto);
+    const MessageBoxCall& warning = TestUi().MessageBoxes().back();
+    EXPECT_EQ(warning.text.rfind(kNarrowHead, 0), 0u) << warning.text;
+    EXPECT_EQ(warning.buttons, MsgButtons::YesNo);
+    const CBlockList& work = d.WorkingList();
+    EXPECT_EQ(Grid().MaxRows(), work.GetBlockSize() + 1);
+    ExpectCaseUnchanged();
+    if (answer == MsgResult::Yes) {
+      const std::vector<double> divided = Positions(work);
+      EXPECT_NE(divided, before);
+      EXPECT_EQ(work.GetAngle(), 70);
+      TestUi().ExpectMessageBox(MsgResult::Yes, kClearQuestion);
+      Press(1);
+      FlushDeletes();
+      EXPECT_TRUE(dlg_.isNull());
+      EXPECT_EQ(Case().GetBlockList().GetXSize(), static_cast<int>(divided.size()));
+      FillSampleCase(Case(), 0);
+      Case().SetModify(false);
+    } else {
+      EXPECT_EQ(Positions(work), before);
+      delete dlg_.data();
+    }
+  }
+
+  CCmdStabBlockDlg& d = Open();
+  const std::size_t boxes = TestUi().MessageBoxes().size();
+  StartX().SetDouble(20);
+  Angle().SetDouble(5);
+  Press(kAuto);
+  EXPECT_EQ(TestUi().MessageBoxes().size(), boxes);
+  EXPECT_NE(Positions(d.WorkingList()), Positions(before_.GetBlockList()));
 }
 
 TEST_F(BlockDlgTest, CancelAndTheCloseButtonLeaveTheCase) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <numbers>
 #include <regex>
 
 #include "core/base/Utility.h"
@@ -19,6 +20,9 @@
 #include "core/deformation/ResShear.h"
 #include "core/deformation/ResSlide.h"
 #include "core/section/SpStratum.h"
+#include "core/stability/Block.h"
+#include "core/stability/BlockList.h"
+#include "core/stability/ResStab2.h"
 #include "platform/word/DocxTemplate.h"
 #include "stage/controls/SheetCell.h"
 #include "stage/output/ReportNumberText.h"
@@ -275,6 +279,13 @@ TEST_F(WordDocumentTest, SlideReportHoldsTheResultRowsAndJudgements) {
   EXPECT_EQ(ValueOf(doc, "すべりひずみ γs", 4), slide.IsJudgeGs() ? "OK" : "OUT");
   EXPECT_EQ(ValueOf(doc, "すべり変形量 Ds (mm)", 4), slide.IsJudgeDs() ? "OK" : "OUT");
   EXPECT_EQ(ValueOf(doc, "相対安全率 Fsr"), SetWordDbl(slide.designRow.fsr, 163));
+  // Fsr is the seismic safety factor of the run with c + Δc, not a ratio of two; the sample sets
+  // no reference elevation, so no height correction was applied.
+  const std::string text = AllText(doc);
+  EXPECT_NE(text.find("Fsr = Fs（粘着力 c + Δc、水平震度 kh）"), std::string::npos);
+  EXPECT_EQ(text.find("Fs(Δc) / Fs"), std::string::npos);
+  EXPECT_NE(text.find("比高補正の基準標高：設定なし（比高による補正なし、補正係数 1.0）"),
+            std::string::npos);
 }
 
 TEST_F(WordDocumentTest, ShearReportHoldsEveryCalculationRowInOrder) {
@@ -385,6 +396,127 @@ TEST_F(WordDocumentTest, SlideMultiPlaneBlockModelReadsBackAndRendersPageForPage
   const std::filesystem::path pdf = ToPdf(file);
   EXPECT_EQ(PdfPages(pdf), CountBlocks("ＳｅｔＲｅｔｕｒｎ") + 1);
   SavePages(file, pdf, "WordSlideMultiStab");
+}
+
+// The force march as the formula section prints it, run on a run's quantities as the report
+// prints them: rows of block, face, alpha (a for the end body), l, W, U, c, tan(phi) and, for the
+// seismic case, the height factor. What the end body can take less what arrives at it.
+double PrintedMarchResidual(const std::vector<std::vector<std::string>>& rows, double kh,
+                            double fs) {
+  constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+  double e = 0;      // E(i-1)
+  double theta = 0;  // theta(i-1)
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto value = [&](std::size_t column) { return std::stod(rows[i][column]); };
+    const double angle = value(2) * kRadiansPerDegree;
+    const double l = value(3);
+    const double w = value(4);
+    const double u = value(5);
+    const double c = value(6);
+    const double tanPhi = value(7);
+    const double khi = kh * (rows[i].size() > 8 ? value(8) : 1.0);
+    if (i + 1 < rows.size()) {
+      const double th = angle / 3;
+      const double n =
+          (w * std::cos(th) - khi * w * std::sin(th) +
+           (c * l - u * tanPhi) * std::sin(th - angle) / fs - e * std::sin(th - theta)) *
+          fs / (fs * std::cos(angle - th) - tanPhi * std::sin(th - angle));
+      const double s = n > u ? ((n - u) * tanPhi + c * l) / fs : c * l / fs;
+      e = (w * std::sin(angle) + e * std::cos(angle - theta) + khi * w * std::cos(angle) - s) /
+          std::cos(angle - th);
+      theta = th;
+    } else {
+      const double a = angle;
+      const double n = (w * std::cos(theta) - khi * w * std::sin(theta) +
+                        (c * l - u * tanPhi) * std::sin(a + theta) / fs) *
+                       fs / (fs * std::cos(a + theta) - tanPhi * std::sin(a + theta));
+      const double s = n > u ? ((n - u) * tanPhi + c * l) / fs : c * l / fs;
+      const double f = (w * std::sin(a) + s - khi * w * std::cos(a)) / std::cos(a + theta);
+      return f - e;
+    }
+  }
+  return 0;
+}
+
+// The example's step-2 report shows the method that made its numbers. Its critical run, blocks 3
+// to 6 of "測線 No.2", is printed base by base with the end body that closes it; the march of the
+// formula section, worked on those printed numbers alone, closes between the printed safety
+// factor and the next thousandth (the safety factor is cut, not rounded, to its digits), and
+// S / T gives it too: 1.300 in the normal case, 1.011 in the seismic case.
+TEST_F(WordDocumentTest, ExampleReportPrintsTheMarchAndTheQuantitiesThatCloseIt) {
+  OpenExample();
+  const std::filesystem::path file = Output("example.docx");
+  ASSERT_EQ(RunMulti(file), 1);
+  EXPECT_EQ(writer_.LastMissingKeys(), std::vector<std::string>());
+  const std::filesystem::path pdf = ToPdf(file);
+  EXPECT_EQ(PdfPages(pdf), CountBreaksOfTheSameRun() + 1);
+  SavePages(file, pdf, "WordExampleMultiReport");
+  const QJsonObject doc = ReadDocx(file);
+  const std::string text = AllText(doc);
+
+  // The formula section states the march, not the ordinary method.
+  for (const char* line :
+       {"θi = αi / 3", "Ei = ( Wi・sinαi + E(i−1)・cos(αi − θ(i−1)) − S′i ) / cos(αi − θi)",
+        "F = ( We・sin a + S′e ) / cos(a + θ)", "khi = kh × 補正係数i",
+        "F = ( We・sin a + S′e − khe・We・cos a ) / cos(a + θ)",
+        "Ne = [ We・cosθ − khe・We・sinθ + (c・Le − Ue・tanφ)・sin(a + θ) / Fs ]",
+        "T = ΣS′i + S′e　　S = T・Fs　　Fs = S / T", "補正係数 = 2 − d / H"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(text.find("Σ( W・sinα )"), std::string::npos);
+
+  const auto rows = BodyRows(doc, {"ブロック", "面", "α, a"}, 2);
+  ASSERT_EQ(rows.size(), 8u) << "blocks 3 to 6, normal then seismic";
+  const CBlockList& blocks = Case().GetBlockList();
+  for (const int k : {0, 1}) {
+    SCOPED_TRACE(k);
+    const CMltPoint& point = *Case().GetResStab2().GetSelectRepPt(k);
+    ASSERT_EQ(point.startBlock, 2);
+    ASSERT_EQ(point.endBlock, 5);
+    const std::vector<std::vector<std::string>> run(rows.begin() + 4 * k, rows.begin() + 4 * k + 4);
+    for (int i = 0; i < 4; ++i) {
+      const std::vector<std::string>& row = run[static_cast<std::size_t>(i)];
+      const CBlock& block = *blocks.GetBlockPtr(2 + i);
+      EXPECT_EQ(row[0], std::to_string(3 + i));
+      if (i < 3) {
+        EXPECT_EQ(row[1], "底面");
+        EXPECT_EQ(row[3], SetWordDbl(block.GetLength(), 221));
+        EXPECT_EQ(row[4], SetWordDbl(block.GetWeight(-1), 331));
+      } else {
+        EXPECT_EQ(row[1], "端面");
+        EXPECT_EQ(row[3], SetWordDbl(block.GetEndLength(true), 221));
+        EXPECT_EQ(row[4], SetWordDbl(block.GetEndWeight(true, -1), 331));
+      }
+      EXPECT_EQ(row.size(), k == 0 ? 8u : 9u);
+    }
+    const double kh = k == 0 ? 0 : Case().GetPrmStab().kh;
+    const double fs = k == 0 ? point.fsN : point.fsQ;
+    const double printedFs = std::stod(SetWordDbl(fs, 163));
+    EXPECT_EQ(SetWordDbl(fs, 163), k == 0 ? "1.300" : "1.011");
+    EXPECT_GT(PrintedMarchResidual(run, kh, printedFs), 0);
+    EXPECT_LT(PrintedMarchResidual(run, kh, printedFs + 0.001), 0);
+
+    const std::string t = SetWordDbl(k == 0 ? point.tN : point.tQ, 301);
+    const std::string s = SetWordDbl(k == 0 ? point.sN : point.sQ, 241);
+    EXPECT_NE(text.find("T = ΣS′i + S′e = " + t + " kN/m　　S = T・Fs = " + s +
+                        " kN/m　　Fs = S / T = " + SetWordDbl(fs, 163)),
+              std::string::npos);
+    EXPECT_GE(std::stod(s) / std::stod(t), printedFs);
+    EXPECT_LT(std::stod(s) / std::stod(t), printedFs + 0.001);
+  }
+
+  // Labels that say what their values are: the example has no back analysis, so its results are
+  // section 4 in both parts; no reference elevation, so no height correction; the normal case has
+  // no pair at or below its planned safety factor.
+  const QJsonArray paragraphs = doc["paragraphs"].toArray();
+  EXPECT_EQ(std::count(paragraphs.begin(), paragraphs.end(), QJsonValue("4. 計算結果")), 2);
+  EXPECT_EQ(text.find("5. 計算結果"), std::string::npos);
+  EXPECT_NE(text.find("比高補正の基準標高が設定されていないため、比高による補正は行わない。"),
+            std::string::npos);
+  EXPECT_GE(TableHeaded(doc, {"No", "hi", "hi+1", "b", "yg", "A", "W", "U", "補正係数"}), 0);
+  const int list = TableHeaded(doc, {"始点ブロック", "終点ブロック", "安全率"});
+  ASSERT_GE(list, 0);
+  EXPECT_EQ(Rows(doc, list).back(), std::vector<std::string>{"該当なし"});
 }
 
 }  // namespace

@@ -4,10 +4,17 @@
 #include <clocale>
 #include <cmath>
 #include <fstream>
+#include <memory>
 
 #include "core/base/Utility.h"
 #include "core/circle/SliceList.h"
+#include "core/model/Danmen.h"
+#include "core/section/SpGround.h"
 #include "core/section/SpStratum.h"
+#include "core/stability/Block.h"
+#include "core/stability/BlockList.h"
+#include "core/stability/MltPoint.h"
+#include "core/stability/ResStab2.h"
 #include "platform/RecordingCanvas.h"
 #include "stage/output/ReportFigures.h"
 #include "stage/output/ReportNumberText.h"
@@ -148,6 +155,24 @@ TEST(SafeFileNamePartTest, NamesCannotLeaveTheFolder) {
 
 // ---- The multi-plane report on the recording filler ----
 
+constexpr const char* kListNone = "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＢＬＯＣＫ＿ＮＯＮＥ";
+constexpr const char* kRunTitle = "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＲＵＮ＿ＴＩＴＬＥ";
+constexpr const char* kRunDataN = "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＲＵＮ＿ＤＡＴＡ";
+constexpr const char* kRunDataQ = "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＲＵＮ＿ＤＡＴＡ＿Ｑ";
+
+// The case's back-analysis result: the one point, registered for the normal case.
+void SetBackAnalysis(CCase& c, std::unique_ptr<CMltPointGyaku> point) {
+  auto blocks = std::make_unique<CMltBlocks>();
+  blocks->SetMltType(CMltPoint::kKindGyaku);
+  point->id = 0;
+  point->typicalN = 1;
+  blocks->Add(std::move(point));
+  CResStab2& gyaku = c.GetResStabGyaku();
+  gyaku.DeleteResultAll();
+  gyaku.SetResult(std::move(blocks));
+  gyaku.SerialResult();
+}
+
 TEST_F(WordReportTest, FullReportOpensTheTemplateSetsThePageAndEndsWithEnd) {
   Record();
   ASSERT_EQ(RunMulti(Output("a.docx")), 1);
@@ -278,11 +303,13 @@ TEST_F(WordReportTest, ListHoldsPairsAtOrBelowThePlannedFsAndNoneWithoutFs) {
   std::size_t expected = 0;
   for (const CMltPoint* p : serial) expected += p->fsN != kNoValue && p->fsN <= 1.10 ? 1 : 0;
   EXPECT_EQ(listed.size(), expected);
+  EXPECT_EQ(CountBlocks(kListNone), expected == 0 ? 1 : 0);
   std::vector<double> values;
   for (const std::string& fs : listed) values.push_back(std::stod(fs));
   EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << "lowest first";
 }
 
+// An empty list says so under its head.
 TEST_F(WordReportTest, NoPlannedFsListsTitleAndHeadOnly) {
   Record();
   Case().GetPrmStab().planFsNormal = kNoValue;
@@ -290,6 +317,111 @@ TEST_F(WordReportTest, NoPlannedFsListsTitleAndHeadOnly) {
   ASSERT_EQ(RunMulti(Output("a.docx")), 1);
   EXPECT_EQ(CountBlocks("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＢＬＯＣＫ＿ＨＥＡＤ"), 1);
   EXPECT_EQ(CountBlocks("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＢＬＯＣＫ＿ＤＡＴＡ"), 0);
+  const std::vector<std::string> blocks = Blocks();
+  const auto head = std::find(blocks.begin(), blocks.end(),
+                              "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＢＬＯＣＫ＿ＨＥＡＤ");
+  ASSERT_NE(head, blocks.end());
+  EXPECT_EQ(*(head + 1), kListNone);
+}
+
+// The results are section 4 of a part without the back analysis (every seismic part) and 5 after
+// it; every numbered results heading follows.
+TEST_F(WordReportTest, ResultsAreSectionFourWithoutTheBackAnalysisAndFiveAfterIt) {
+  struct Row {
+    const char* name;
+    bool backAnalysed;
+    int switchOn;
+    std::vector<std::string> sections;  // normal part, seismic part
+  };
+  for (const Row& row :
+       {Row{"none", false, 0, {"4", "4"}}, Row{"switched off", true, 0, {"4", "4"}},
+        Row{"back analysed", true, 1, {"5", "4"}}}) {
+    SCOPED_TRACE(row.name);
+    calls_.clear();
+    Record();
+    if (row.backAnalysed) {
+      auto point = std::make_unique<CMltPointGyaku>();
+      point->startBlock = 0;
+      point->endBlock = 2;
+      SetBackAnalysis(Case(), std::move(point));
+    } else {
+      Case().GetResStabGyaku().DeleteResultAll();
+    }
+    Case().GetPrmStab().gyakuOn = row.switchOn;
+    ASSERT_EQ(RunMulti(Output("a.docx")), 1);
+    EXPECT_EQ(CountBlocks("ＺＰ＿ＣＲＥＶＥＲＳＥ"), row.sections[0] == "5" ? 1 : 0);
+    EXPECT_EQ(FieldBefore("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＴＩＴＬＥ", "Ｓｅｃｔｉｏｎ"), row.sections);
+    EXPECT_EQ(FieldBefore("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＴＩＴＬＥ＿Ｎ", "Ｓｅｃｔｉｏｎ")[0],
+              row.sections[0]);
+    EXPECT_EQ(FieldBefore("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＴＩＴＬＥ＿Ｑ", "Ｓｅｃｔｉｏｎ")[0],
+              row.sections[1]);
+    EXPECT_EQ(FieldBefore(kRunTitle, "Ｓｅｃｔｉｏｎ"), row.sections);
+    EXPECT_EQ(FieldBefore("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＧＲＡＰＨ＿Ｎ", "Ｓｅｃｔｉｏｎ")[0],
+              row.sections[0]);
+    EXPECT_EQ(FieldBefore("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＧＲＡＰＨ＿Ｑ", "Ｓｅｃｔｉｏｎ")[0],
+              row.sections[1]);
+    EXPECT_EQ(
+        FieldBefore("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＢＬＯＣＫ＿ＴＩＴＬＥ", "Ｓｅｃｔｉｏｎ")[0],
+        row.sections[0]);
+  }
+}
+
+// Without a reference elevation no height correction is applied, and text 2.2 says so instead of
+// describing the factor; with one, it describes the factor that the block table and the run's
+// table then show.
+TEST_F(WordReportTest, HeightCorrectionIsDescribedOnlyWithAReferenceElevation) {
+  Record();
+  ASSERT_EQ(Case().GetPrmStab().bottomElevation, kNoValue);
+  ASSERT_EQ(RunMulti(Output("a.docx")), 1);
+  EXPECT_EQ(CountBlocks("ＺＰ＿ＫＨ＿ＮＯＨＯＳＥＩ"), 1);
+  EXPECT_EQ(CountBlocks("ＺＰ＿ＫＨ＿ＨＯＳＥＩ"), 0);
+  for (const std::string& factor : FieldBefore(kRunDataQ, "ｋｈＨｏｓｅｉ")) {
+    EXPECT_EQ(factor, "1.000");
+  }
+
+  calls_.clear();
+  Case().GetPrmStab().bottomElevation = 0;
+  ASSERT_TRUE(Case().PreCalcStab(false));
+  ASSERT_EQ(RunMulti(Output("a.docx")), 1);
+  EXPECT_EQ(CountBlocks("ＺＰ＿ＫＨ＿ＮＯＨＯＳＥＩ"), 0);
+  EXPECT_EQ(CountBlocks("ＺＰ＿ＫＨ＿ＨＯＳＥＩ"), 1);
+  EXPECT_EQ(CountBlocks("ＺＰ＿ＫＨ＿ＨＯＳＥＩ＿１００ＩＮ"), 1);
+  const CDanmenStab& quake = *Case().GetDanmenStabData(0, 1);
+  const double top = quake.GetGround()->Top().y;
+  const CMltPoint& point = *Case().GetResStab2().GetSelectRepPt(1);
+  const CBlock& end = *Case().GetBlockList().GetBlockPtr(point.endBlock);
+  const std::vector<std::string> factors = FieldBefore(kRunDataQ, "ｋｈＨｏｓｅｉ");
+  ASSERT_EQ(factors.size(), static_cast<std::size_t>(point.endBlock - point.startBlock + 1));
+  EXPECT_EQ(
+      factors.front(),
+      SetWordDbl(Case().GetBlockList().GetBlockPtr(point.startBlock)->GetCoffkh(top, 0), 211));
+  EXPECT_EQ(factors.back(), SetWordDbl(end.GetEndCoffkh(true, top, 0), 211));
+  EXPECT_NE(factors.back(), "1.000");
+}
+
+// The run's table gives each block the strength the march took: the adopted back-analysis c and
+// tan(phi) while the back analysis is on, the block's own otherwise.
+TEST_F(WordReportTest, TheRunTableShowsTheStrengthTheMarchTook) {
+  Record();
+  Case().GetResStabGyaku().adopted = {12.5, 30.0, 0.3, kNoValue};
+  for (const int on : {0, 1}) {
+    SCOPED_TRACE(on);
+    calls_.clear();
+    Case().GetPrmStab().gyakuOn = on;
+    ASSERT_EQ(RunMulti(Output("a.docx")), 1);
+    const CMltPoint& point = *Case().GetResStab2().GetSelectRepPt(0);
+    double c = kNoValue;
+    double phi = kNoValue;
+    ASSERT_TRUE(Case().GetBlockList().GetBlockPtr(point.startBlock)->GetCF(c, phi));
+    const std::size_t rows = static_cast<std::size_t>(point.endBlock - point.startBlock + 1);
+    EXPECT_EQ(FieldBefore(kRunDataN, "Ｃ"),
+              std::vector<std::string>(rows, on != 0 ? "12.500" : SetWordDbl(c, 131)));
+    EXPECT_EQ(FieldBefore(kRunDataN, "ｔａｎφ"),
+              std::vector<std::string>(rows, on != 0 ? "0.300000" : SetWordDbl(TanFai(phi), 162)));
+    std::vector<std::string> faces(rows, "底面");
+    faces.back() = "端面";
+    EXPECT_EQ(FieldBefore(kRunDataN, "Ｆａｃｅ"), faces);
+  }
 }
 
 // A document may name blocks beyond the block list in its typical point: the report is written,
@@ -305,6 +437,7 @@ TEST_F(WordReportTest, TypicalPointBeyondTheBlockListLeavesItsFieldsEmpty) {
             std::vector<std::string>{"<unset>"});
   EXPECT_EQ(FieldBefore("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＶＡＬＵＥ", "ｓＢＬＯＣＫ"),
             std::vector<std::string>{std::to_string(normal->startBlock + 1)});
+  EXPECT_EQ(CountBlocks(kRunDataN), 0) << "no run to show";
 }
 
 // The back analysis of the normal case; its pair names blocks beyond the block list, so the
@@ -312,22 +445,14 @@ TEST_F(WordReportTest, TypicalPointBeyondTheBlockListLeavesItsFieldsEmpty) {
 TEST_F(WordReportTest, BackAnalysisWithAPairBeyondTheBlockList) {
   Record();
   Case().GetPrmStab().gyakuOn = 1;
-  auto blocks = std::make_unique<CMltBlocks>();
-  blocks->SetMltType(CMltPoint::kKindGyaku);
   auto point = std::make_unique<CMltPointGyaku>();
-  point->id = 0;
-  point->typicalN = 1;
   point->startBlock = 11;
   point->endBlock = 12;
   point->c = 12.5;
   point->phi = 30;
   point->c0 = 20;
   point->tanPhi0 = 0.5;
-  blocks->Add(std::move(point));
-  CResStab2& gyaku = Case().GetResStabGyaku();
-  gyaku.DeleteResultAll();
-  gyaku.SetResult(std::move(blocks));
-  gyaku.SerialResult();
+  SetBackAnalysis(Case(), std::move(point));
   ASSERT_GT(12, Case().GetBlockList().GetBlockSize());
   Case().GetPrmStab().quakeOn = 0;
   ASSERT_EQ(RunMulti(Output("a.docx")), 1);

@@ -17,6 +17,7 @@
 #include "core/base/CoreConfig.h"
 #include "core/case/Case.h"
 #include "core/case/ManageCore.h"
+#include "platform/Archive.h"
 #include "platform/ProgramDir.h"
 #include "platform/word/WordTemplate.h"
 #include "stage/output/StagePrintWord.h"
@@ -158,6 +159,24 @@ class WordReportTest : public ::testing::Test {
 
   CCase& Case() { return *core_.GetActiveCase(); }
   CPrnInfo& Prn() { return core_.GetPrnInfo(); }
+
+  // The example document that ships with the program in place of the sample case; its active
+  // case, "測線 No.2", is reported, both load cases chosen.
+  void OpenExample() {
+    Archive ar = Archive::FromFile(std::filesystem::path(BRIXO_RESOURCES) / "Example.qxmd");
+    ar.ReadString();  // the envelope: magic, version, version text
+    std::int32_t version = 0;
+    ar >> version;
+    ar.ReadString();
+    core_.LoadCore(ar, version);
+    ASSERT_EQ(Case().GetPrmJobsite().names[1], "測線 No.2");
+    writer_.SetCase(&Case());
+    writer_.SetPrnInfo(&Prn());
+    writer_.SetViewInf(&Case().GetViewInfo());
+    Prn().SetPrnMultiNQ(0, 1);
+    Prn().SetPrnMultiNQ(1, 1);
+    Prn().SetPrnMode(CStagePrintWord::kStageMulti, 0);
+  }
 
   // The writer records into calls_ instead of writing a document.
   void Record() {

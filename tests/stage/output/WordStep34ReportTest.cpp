@@ -92,9 +92,6 @@ TEST_F(WordStep34ReportTest, SlideReportOpensItsTemplateAndWritesEveryResultRow)
             SetWordDbl(CResSlide::GetKeiA(), 993));
   EXPECT_EQ(FieldOf("ＺＰ＿ＳＬＩＤＥＳＴＲＡＩＮ＿ＪＵＤＧＥ", "Ｊｕｄｇｅ１"),
             Slide().IsJudgeGs() ? "OK" : "OUT");
-  // The reference elevation of the height factor stands in the bottom field.
-  EXPECT_EQ(FieldOf("ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＰＡＲＡＭ", "ＢｏｔｔｏｍＹ"),
-            SetWordDbl(Case().GetPrmStab().bottomElevation, 351));
   EXPECT_EQ(CountBlocks("ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＣＡＬＣＣＯＮＤ＿ＤＡＴＡ"),
             Case().GetBlockList().GetBlockSize());
   for (const char* graph : {"GRAPH_FSR", "GRAPH_GAMMAS", "GRAPH_SLIDESTRAIN"}) {
@@ -102,6 +99,29 @@ TEST_F(WordStep34ReportTest, SlideReportOpensItsTemplateAndWritesEveryResultRow)
                            [&](const WordCall& c) { return c.op == "picture" && c.key == graph; }),
               calls_.end())
         << graph;
+  }
+}
+
+// The reference elevation of the height factor stands in the bottom field; without one the line
+// says that no height correction was applied, and every block's factor is 1.
+TEST_F(WordStep34ReportTest, SlideReportNamesTheReferenceElevationOrSaysThereIsNone) {
+  constexpr const char* kWith = "ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＰＡＲＡＭ";
+  constexpr const char* kWithout = "ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＰＡＲＡＭ＿ＮＯＨＯＳＥＩ";
+  for (const double reference : {kNoValue, 0.0}) {
+    SCOPED_TRACE(reference);
+    calls_.clear();
+    Case().GetPrmStab().bottomElevation = reference;
+    ASSERT_TRUE(Case().PreCalcStab(false));
+    ASSERT_EQ(RunSlide(), 1);
+    const bool set = reference != kNoValue;
+    EXPECT_EQ(CountBlocks(kWith), set ? 1 : 0);
+    EXPECT_EQ(CountBlocks(kWithout), set ? 0 : 1);
+    EXPECT_EQ(FieldOf(set ? kWith : kWithout, "ＢｏｔｔｏｍＹ"), SetWordDbl(reference, 351));
+    const std::vector<std::string> factors =
+        FieldBefore("ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＣＡＬＣＣＯＮＤ＿ＤＡＴＡ", "ｋｈＨｏｓｅｉ");
+    EXPECT_EQ(std::count(factors.begin(), factors.end(), "1.000") ==
+                  static_cast<std::ptrdiff_t>(factors.size()),
+              !set);
   }
 }
 
