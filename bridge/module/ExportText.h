@@ -1,0 +1,10 @@
+#pragma once
+// Strings handed to the exports' callers: UTF-8 copied into their buffers, cut to fit without
+// splitting a character, and terminated.
+
+#include <cstddef>
+#include <string>
+
+// Copies text into a buffer of size bytes; nothing for a null buffer or a size below 1.
+void CopyText(const std::string& text, char* buffer, std::size_t size);
+void CopyText(const std::string& text, char* buffer, int size);
