@@ -52,6 +52,7 @@ CTarvCaseSelectDlg::CTarvCaseSelectDlg(const tarv::CConditionList& conditions,
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setHeaderLabels({QStringLiteral("ケース名"), QStringLiteral("計算タイプ")});
+  list_->header()->setStretchLastSection(false);
   list_->setColumnWidth(0, 200);
   list_->setColumnWidth(1, 100);
   for (std::size_t i = 1; i < cases.size(); ++i) {

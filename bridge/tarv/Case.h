@@ -4,6 +4,7 @@
 // CArcCase: the circle search settings that go with a case.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class CCase {
 
   const std::string& GetName() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+  int GetCalcType() const { return calcType_; }
   bool IsRepeatCaseSetting() const { return calcType_ == kRepeatedCircles; }
   void SetCalcType(int type) { calcType_ = type; }
   // The design seismic coefficient of the case.
@@ -38,6 +40,10 @@ class CCase {
   // that name no shape of the condition list are passed over.
   void GetShapeActiveList(int kind, const CConditionList& list,
                           std::vector<const CSpShape*>& shapes) const;
+  // The active list of a kind (kTerrain .. kSlideFace).
+  const std::vector<int>& ActiveList(int kind) const {
+    return active_.at(static_cast<std::size_t>(kind));
+  }
   // Appends an index to the active list of a kind, or replaces the whole list.
   void AddActive(int kind, int index);
   void SetActiveList(int kind, std::vector<int> indices);

@@ -39,7 +39,10 @@ class CConditionList {
   // Shape index of that kind; null outside the list or for another kind.
   const CSpShape* GetShape(int kind, int index) const;
   CSpShape* GetShape(int kind, int index);
+  const std::vector<CSpTopograph>& Topographs() const { return topographs_; }
   const std::vector<CSpStratumLine>& StratumLines() const { return stratumLines_; }
+  const std::vector<CSpWaterLevel>& WaterLevels() const { return waterLevels_; }
+  const std::vector<CSpSlideFace>& SlideFaces() const { return slideFaces_; }
 
   // Appends a shape to its list; returns its index.
   int Add(CSpTopograph shape);

@@ -95,6 +95,7 @@ class CSpSlideFace : public CSpShape {
   int GetStyle(int i) const override;
   int GetStrengthType(int i) const override;
   const std::vector<int>& Styles() const { return styles_; }
+  const std::vector<int>& StrengthTypes() const { return strengthTypes_; }
   // Appends a point with its style and strength type.
   void Add(const CDPoint& p, int style, int strengthType);
   // The style of the last point; the surface must hold one.
