@@ -1,5 +1,6 @@
 #include "bridge/tarv/ConditionList.h"
 
+#include <cmath>
 #include <cstddef>
 #include <iterator>
 #include <map>
@@ -38,6 +39,7 @@ auto At(List& list, int index) -> decltype(&list[0]) {
 // A point as a key of exact equality.
 using PointKey = std::pair<double, double>;
 PointKey KeyOf(const CDPoint& p) { return {p.x, p.y}; }
+bool IsKey(const CDPoint& p) { return !std::isnan(p.x) && !std::isnan(p.y); }
 
 struct Piece {
   CDPoint a;
@@ -51,6 +53,7 @@ std::vector<Piece> SharedEdges(const CShapeArray& polygons) {
   for (const CSpStratum& polygon : polygons.Polygons()) {
     const std::vector<CDPoint>& points = polygon.Points();
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      if (!IsKey(points[i]) || !IsKey(points[i + 1])) continue;
       const std::pair<PointKey, PointKey> key = std::minmax(KeyOf(points[i]), KeyOf(points[i + 1]));
       if (key.first == key.second) continue;
       if (++uses[key] == 1) edges.push_back({points[i], points[i + 1]});

@@ -1,5 +1,7 @@
 #include "bridge/tarv/RecordIo.h"
 
+#include <cmath>
+
 namespace tarv {
 
 namespace {
@@ -29,7 +31,10 @@ std::size_t ReadCount(Archive& ar, std::int32_t bound, std::size_t itemSize, con
 std::vector<CDPoint> ReadPoints(Archive& ar) {
   const std::size_t n = ReadCount(ar, kMaxPoints, 2 * sizeof(double), "points");
   std::vector<CDPoint> points(n);
-  for (CDPoint& p : points) ar >> p.x >> p.y;
+  for (CDPoint& p : points) {
+    ar >> p.x >> p.y;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) Refuse("a point that is not finite");
+  }
   return points;
 }
 

@@ -21,7 +21,7 @@ void ReadRecordVersion(Archive& ar, const char* record);
 // Reads a count: refused (BadFormat) when negative or above the bound, and (EndOfFile) when the
 // bytes left cannot hold that many items of at least itemSize bytes each.
 std::size_t ReadCount(Archive& ar, std::int32_t bound, std::size_t itemSize, const char* what);
-// A point count and that many x, y pairs.
+// A point count and that many x, y pairs; a coordinate that is not finite is refused (BadFormat).
 std::vector<CDPoint> ReadPoints(Archive& ar);
 // A count (at most bound) and that many int32 values.
 std::vector<int> ReadIndices(Archive& ar, std::int32_t bound, const char* what);

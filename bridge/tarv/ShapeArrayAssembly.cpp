@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 #include <utility>
@@ -88,10 +89,14 @@ class Arrangement {
   explicit Arrangement(double tolerance) : tolerance_(std::max(tolerance, kSamePoint)) {}
 
   // The segments of the line between its consecutive points; segments shorter than the
-  // tolerance are left out.
+  // tolerance, and those with an end that is not finite, are left out.
   void AddLine(const Line& line) {
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-      if (Hypot(line[i], line[i + 1]) > tolerance_) segments_.push_back({line[i], line[i + 1]});
+      const CDPoint& a = line[i];
+      const CDPoint& b = line[i + 1];
+      const bool finite =
+          std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
+      if (finite && Hypot(a, b) > tolerance_) segments_.push_back({a, b});
     }
   }
 
@@ -111,16 +116,27 @@ class Arrangement {
 
   bool Near(const CDPoint& p, const CDPoint& q) const { return Hypot(p, q) <= tolerance_; }
 
+  // The cell of the node grid that holds p: nodes within the tolerance of p lie in its cell or in
+  // one of the eight around it.
+  std::pair<double, double> CellOf(const CDPoint& p) const {
+    return {std::floor(p.x / tolerance_), std::floor(p.y / tolerance_)};
+  }
+
   // The node at p: an existing one within the tolerance, else a new one.
   int NodeOf(const CDPoint& p) {
-    const auto first = byX_.lower_bound(p.x - tolerance_);
-    const auto end = byX_.upper_bound(p.x + tolerance_);
-    for (auto it = first; it != end; ++it) {
-      if (Near(nodes_[static_cast<std::size_t>(it->second)], p)) return it->second;
+    const auto [cx, cy] = CellOf(p);
+    for (const double dx : {-1.0, 0.0, 1.0}) {
+      for (const double dy : {-1.0, 0.0, 1.0}) {
+        const auto cell = cells_.find({cx + dx, cy + dy});
+        if (cell == cells_.end()) continue;
+        for (const int node : cell->second) {
+          if (Near(nodes_[static_cast<std::size_t>(node)], p)) return node;
+        }
+      }
     }
     nodes_.emplace_back(p.x, p.y);
     const int node = static_cast<int>(nodes_.size()) - 1;
-    byX_.emplace(p.x, node);
+    cells_[{cx, cy}].push_back(node);
     return node;
   }
 
@@ -148,35 +164,43 @@ class Arrangement {
     return points;
   }
 
-  // The segments whose boxes, widened by the tolerance, overlap that of segment i.
-  std::vector<std::size_t> NeighboursOf(std::size_t i,
-                                        const std::vector<std::size_t>& byLeft) const {
-    const Segment& s = segments_[i];
-    const double right = std::max(s.a.x, s.b.x) + tolerance_;
-    const double left = std::min(s.a.x, s.b.x) - tolerance_;
-    const double top = std::max(s.a.y, s.b.y) + tolerance_;
-    const double bottom = std::min(s.a.y, s.b.y) - tolerance_;
-    std::vector<std::size_t> found;
-    for (const std::size_t j : byLeft) {
+  // For each segment, the others whose boxes, widened by the tolerance, overlap its box: the
+  // segments are swept by their left ends.
+  std::vector<std::vector<std::size_t>> Neighbours() const {
+    const auto left = [this](std::size_t i) {
+      return std::min(segments_[i].a.x, segments_[i].b.x) - tolerance_;
+    };
+    const auto right = [this](std::size_t i) {
+      return std::max(segments_[i].a.x, segments_[i].b.x) + tolerance_;
+    };
+    const auto overlapInY = [this](std::size_t i, std::size_t j) {
+      const Segment& s = segments_[i];
       const Segment& o = segments_[j];
-      if (std::min(o.a.x, o.b.x) > right) break;
-      if (j == i || std::max(o.a.x, o.b.x) < left) continue;
-      if (std::min(o.a.y, o.b.y) > top || std::max(o.a.y, o.b.y) < bottom) continue;
-      found.push_back(j);
+      return std::min(o.a.y, o.b.y) <= std::max(s.a.y, s.b.y) + 2 * tolerance_ &&
+             std::min(s.a.y, s.b.y) <= std::max(o.a.y, o.b.y) + 2 * tolerance_;
+    };
+    std::vector<std::size_t> byLeft(segments_.size());
+    std::iota(byLeft.begin(), byLeft.end(), std::size_t{0});
+    std::sort(byLeft.begin(), byLeft.end(),
+              [&left](std::size_t l, std::size_t r) { return left(l) < left(r); });
+    std::vector<std::vector<std::size_t>> neighbours(segments_.size());
+    for (std::size_t k = 0; k < byLeft.size(); ++k) {
+      const std::size_t i = byLeft[k];
+      for (std::size_t n = k + 1; n < byLeft.size() && left(byLeft[n]) <= right(i); ++n) {
+        const std::size_t j = byLeft[n];
+        if (!overlapInY(i, j)) continue;
+        neighbours[i].push_back(j);
+        neighbours[j].push_back(i);
+      }
     }
-    return found;
+    return neighbours;
   }
 
   void SplitSegments() {
-    std::vector<std::size_t> byLeft(segments_.size());
-    for (std::size_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
-    std::sort(byLeft.begin(), byLeft.end(), [this](std::size_t l, std::size_t r) {
-      return std::min(segments_[l].a.x, segments_[l].b.x) <
-             std::min(segments_[r].a.x, segments_[r].b.x);
-    });
+    const std::vector<std::vector<std::size_t>> neighbours = Neighbours();
     for (std::size_t i = 0; i < segments_.size(); ++i) {
       int previous = -1;
-      for (const CDPoint& cut : CutsOf(i, NeighboursOf(i, byLeft))) {
+      for (const CDPoint& cut : CutsOf(i, neighbours[i])) {
         const int node = NodeOf(cut);
         if (previous >= 0 && node != previous) edges_.insert(std::minmax(previous, node));
         previous = node;
@@ -184,20 +208,29 @@ class Arrangement {
     }
   }
 
-  // Drops, again and again, the edges with an end that no other edge reaches.
+  // Drops the edges with an end that no other edge reaches, and then those that this leaves
+  // dead-ending, until none is left.
   void PruneDeadEnds() {
-    for (;;) {
-      std::vector<int> degree(nodes_.size(), 0);
-      for (const Edge& e : edges_) {
-        ++degree[static_cast<std::size_t>(e.first)];
-        ++degree[static_cast<std::size_t>(e.second)];
-      }
-      const std::size_t before = edges_.size();
-      std::erase_if(edges_, [&degree](const Edge& e) {
-        return degree[static_cast<std::size_t>(e.first)] < 2 ||
-               degree[static_cast<std::size_t>(e.second)] < 2;
-      });
-      if (edges_.size() == before) return;
+    std::vector<std::set<int>> around(nodes_.size());
+    for (const Edge& e : edges_) {
+      around[static_cast<std::size_t>(e.first)].insert(e.second);
+      around[static_cast<std::size_t>(e.second)].insert(e.first);
+    }
+    std::vector<int> ends;
+    for (std::size_t v = 0; v < around.size(); ++v) {
+      if (around[v].size() == 1) ends.push_back(static_cast<int>(v));
+    }
+    while (!ends.empty()) {
+      const int v = ends.back();
+      ends.pop_back();
+      std::set<int>& mine = around[static_cast<std::size_t>(v)];
+      if (mine.size() != 1) continue;
+      const int w = *mine.begin();
+      mine.clear();
+      edges_.erase(std::minmax(v, w));
+      std::set<int>& theirs = around[static_cast<std::size_t>(w)];
+      theirs.erase(v);
+      if (theirs.size() == 1) ends.push_back(w);
     }
   }
 
@@ -250,7 +283,7 @@ class Arrangement {
   double tolerance_;
   std::vector<Segment> segments_;
   std::vector<CDPoint> nodes_;
-  std::multimap<double, int> byX_;  // node numbers by x
+  std::map<std::pair<double, double>, std::vector<int>> cells_;  // node numbers by grid cell
   std::set<Edge> edges_;
 };
 

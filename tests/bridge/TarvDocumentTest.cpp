@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/Text.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/TarvDocumentWriter.h"
+#include "tests/support/TarvModuleSnapshot.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -37,30 +39,7 @@ fs::path WriteTemp(const std::string& name, const Bytes& bytes) {
   return path;
 }
 
-// What a document load may change in the module.
-struct DocumentState {
-  std::optional<tarv::CConditionList> conditions;
-  std::optional<tarv::CRepeatList> repeats;
-  std::optional<tarv::CTaisakukou> countermeasures;
-  std::vector<tarv::CCase> cases;
-  std::vector<tarv::CArcCase> arcCases;
-  int selected;
-  int docVersion;
-  tarv::CCaseCommon caseCommon;
-  tarv::CUnitFilter unitFilter;
-  double regDist;
-  int enRegDist;
-  int siUnit;
-  tarv::StretchStatus stretch;
-  bool operator==(const DocumentState&) const = default;
-};
-
-DocumentState StateNow() {
-  const ModuleState& m = Module();
-  return {m.conditions, m.repeats,    m.countermeasures, m.cases,      m.arcCases,
-          m.selected,   m.docVersion, m.caseCommon,      m.unitFilter, m.regDist,
-          m.enRegDist,  m.siUnit,     m.stretch};
-}
+TarvModuleSnapshot StateNow() { return TarvModuleSnapshot::Of(Module()); }
 
 class TarvDocumentTest : public testing::Test {
  protected:
@@ -125,7 +104,7 @@ TEST_F(TarvDocumentTest, AnotherMagicIsNotReadFurther) {
   EXPECT_EQ(ar.Remaining(), 3u);
 
   ASSERT_EQ(Z_PtarvIn_Load(Fixture(390).c_str()), 1);
-  const DocumentState before = StateNow();
+  const TarvModuleSnapshot before = StateNow();
   EXPECT_EQ(Z_PtarvIn_Load(WriteTemp("other.tv6", other.Get()).c_str()), 0);
   EXPECT_TRUE(StateNow() == before);
 }
@@ -163,6 +142,8 @@ TEST_F(TarvDocumentTest, DamagedAndTruncatedDocumentsChangeNothing) {
       {"terrain count beyond the bytes", conditionsUpToTerrains().Int(2000000000).Get()},
       {"point count above its bound", conditionsUpToTerrains().Int(1).Text(u"").Int(100001).Get()},
       {"point count beyond the bytes", conditionsUpToTerrains().Int(1).Text(u"").Int(99999).Get()},
+      {"point that is not a number",
+       conditionsUpToTerrains().Int(1).Text(u"").Int(1).Double(std::nan("")).Double(0).Get()},
       {"case count above its bound", headWith(RecordBytes().Int(1001))},
       {"negative case count", headWith(RecordBytes().Int(-5))},
       {"case of another version", headWith(RecordBytes().Int(1).Int(7))},
@@ -181,7 +162,7 @@ TEST_F(TarvDocumentTest, DamagedAndTruncatedDocumentsChangeNothing) {
 
   ASSERT_EQ(Z_PtarvIn_Load(Fixture(299).c_str()), 1);
   ASSERT_TRUE(SelectCaseWithStrata(2));
-  const DocumentState before = StateNow();
+  const TarvModuleSnapshot before = StateNow();
   for (const Damage& damage : damages) {
     SCOPED_TRACE(std::string(damage.what) + ", " + std::to_string(damage.bytes.size()) + " bytes");
     EXPECT_EQ(Z_PtarvIn_Load(WriteTemp("damaged.tv6", damage.bytes).c_str()), 0);
