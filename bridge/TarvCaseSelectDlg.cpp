@@ -10,14 +10,13 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "bridge/module/BridgeText.h"
 #include "platform/UiRegistry.h"
 
 namespace {
 
 constexpr int kOkId = 1;
 constexpr int kCancelId = 2;
-// The product's title, the caption of every box (the bridge cannot reach the core's).
-constexpr const char* kBoxCaption = "RUrevavirazo";
 
 void SetId(QWidget* control, int id) { control->setObjectName(QString::number(id)); }
 

@@ -10,14 +10,12 @@
 #include "bridge/CadImportDlg.h"
 #include "bridge/TarvCaseSelectDlg.h"
 #include "bridge/Z_PtarvIn.h"
-#include "bridge/module/ExportText.h"
+#include "bridge/module/BridgeText.h"
 #include "bridge/module/ModuleState.h"
 #include "platform/UiRegistry.h"
 
 namespace {
 
-// The product's title, the caption of every box (the bridge cannot reach the core's).
-constexpr const char* kBoxCaption = "RUrevavirazo";
 constexpr const char* kLoadFailedText = "Tarvファイルの読み込みに失敗しました。";
 // One entry for each document version of the slope-stability product, the newest the default,
 // one for all older versions together, and every file.
@@ -75,7 +73,7 @@ int Z_PtarvIn_OpenSelect(char* path, int size) {
     Z_PtarvIn_Init();
     return 0;
   }
-  SelectCaseWithStrata(dialog.ChosenCase());
+  if (!SelectCaseWithStrata(dialog.ChosenCase())) return 0;
   CopyText(chosen->string(), path, size);
   return 1;
 }

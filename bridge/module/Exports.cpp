@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bridge/Z_PtarvIn.h"
-#include "bridge/module/ExportText.h"
+#include "bridge/module/BridgeText.h"
 #include "bridge/module/ModuleState.h"
 #include "plane/InsideRay.h"
 #include "platform/Archive.h"
@@ -24,8 +24,6 @@ constexpr int kPolygonKind = 6;
 // The rounded-edge construction has no arguments: points within the import's same-point
 // distance join, and no message is shown.
 constexpr double kRoundEdgeTolerance = 0.001;
-// The product's title, the caption of every box (the bridge cannot reach the core's).
-constexpr const char* kBoxCaption = "RUrevavirazo";
 constexpr const char* kNoPolygonText = "CADデータからの地形取り込みができません";
 
 // The shapes of a kind in the selected case: its active list for kinds 0 to 3, its terrain's
@@ -119,11 +117,11 @@ const char* ShapeName(int kind) {
 }
 
 // A terrain, stratum line or water level added to the selected case.
-template <class Shape>
+template <class ShapeClass>
 int AddCaseShape(int kind, std::vector<CDPoint> points) {
   tarv::CCase* selected = SelectedOrNewCase();
   if (selected == nullptr) return -1;
-  Shape shape(ShapeName(kind));
+  ShapeClass shape(ShapeName(kind));
   shape.SetPoints(std::move(points));
   selected->AddActive(kind, Module().conditions->Add(std::move(shape)));
   ShapesChanged();

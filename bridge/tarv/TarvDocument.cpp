@@ -25,12 +25,12 @@ void ReadCases(Archive& ar, TarvDocument& doc) {
 void ReadCaseSettings(Archive& ar, TarvDocument& doc) {
   ar >> doc.ganmaW >> doc.nu0;
   if (doc.version >= kAnchorVersion) {
-    TarvDocument::Anchors& anchors = doc.anchors.emplace();
+    DocumentAnchors& anchors = doc.anchors.emplace();
     ar >> anchors.head;
     for (double& condition : anchors.conditions) ar >> condition;
   }
   if (doc.version >= kGravityVersion) {
-    TarvDocument::Gravity& gravity = doc.gravity.emplace();
+    DocumentGravity& gravity = doc.gravity.emplace();
     ar >> gravity.galUnit >> gravity.kyMinusTo0;
   }
 }

@@ -63,20 +63,21 @@ class CCaseCommon {
   int kyMinusTo0_ = 0;
 };
 
-struct TarvDocument {
-  // The anchor conditions of version 300 on, behind the int32 that comes before them.
-  struct Anchors {
-    std::int32_t head = 0;
-    std::array<double, CCaseCommon::kAnchorConditions> conditions{};
-    bool operator==(const Anchors&) const = default;
-  };
-  // The values of version 390 on.
-  struct Gravity {
-    double galUnit = 0;
-    std::int32_t kyMinusTo0 = 0;
-    bool operator==(const Gravity&) const = default;
-  };
+// The anchor conditions of a document of version 300 on, behind the int32 that comes before them.
+struct DocumentAnchors {
+  std::int32_t head = 0;
+  std::array<double, CCaseCommon::kAnchorConditions> conditions{};
+  bool operator==(const DocumentAnchors&) const = default;
+};
 
+// The values of a document of version 390 on.
+struct DocumentGravity {
+  double galUnit = 0;
+  std::int32_t kyMinusTo0 = 0;
+  bool operator==(const DocumentGravity&) const = default;
+};
+
+struct TarvDocument {
   std::int32_t version = 0;
   CConditionList conditions;
   CRepeatList repeats;
@@ -87,8 +88,8 @@ struct TarvDocument {
   std::vector<CTansuiArc> drainageArcs;  // one per case above version 199
   double ganmaW = 0;
   std::int32_t nu0 = 0;
-  std::optional<Anchors> anchors;  // above version 299
-  std::optional<Gravity> gravity;  // from version 390 on
+  std::optional<DocumentAnchors> anchors;  // above version 299
+  std::optional<DocumentGravity> gravity;  // from version 390 on
   CUnitFilter unitFilter;
   double regDist = 0;                    // the slice list's distance
   std::int32_t enRegDist = 0;            // and its switch

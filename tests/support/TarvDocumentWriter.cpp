@@ -253,8 +253,8 @@ TarvDocument SampleTarvDocument(std::int32_t version, int cases) {
   }
   doc.ganmaW = 9.81;
   doc.nu0 = 3;
-  if (version > 299) doc.anchors = TarvDocument::Anchors{6, {1.5, 2.5, 3.5, 4.5, 5.5, 6.5}};
-  if (version >= 390) doc.gravity = TarvDocument::Gravity{980.665, 1};
+  if (version > 299) doc.anchors = tarv::DocumentAnchors{6, {1.5, 2.5, 3.5, 4.5, 5.5, 6.5}};
+  if (version >= 390) doc.gravity = tarv::DocumentGravity{980.665, 1};
   doc.unitFilter.digits = {{341, 3}, {351, 2}};
   doc.regDist = 1.5;
   doc.enRegDist = 1;

@@ -1,4 +1,4 @@
-#include "bridge/module/ExportText.h"
+#include "bridge/module/BridgeText.h"
 
 #include <cstring>
 
