@@ -23,14 +23,15 @@
 
 #include "bridge/Z_PtarvIn.h"
 #include "bridge/Z_Tv5Gen6.h"
+#include "bridge/module/ModuleState.h"
 #include "platform/NumberText.h"
 #include "platform/UiRegistry.h"
 #include "platform/cad/DxfWriter.h"
 
 namespace {
 
-constexpr double kNoValue = 9e32;
-constexpr double kSamePoint = 0.001;
+constexpr double kFar = 9e32;
+constexpr double kJoinDistance = 0.001;  // slip-surface points this close in x and y are one
 constexpr double kScaleMin = 1e-8;
 constexpr double kScaleMax = 10000000;
 constexpr int kLayerQueries = 256;
@@ -108,7 +109,7 @@ namespace {
 // The smallest and the largest value of one coordinate over the points (no value for none).
 std::pair<double, double> CoordinateRange(const std::vector<CadPoint>& points,
                                           double CadPoint::*axis) {
-  std::pair<double, double> range{kNoValue, -kNoValue};
+  std::pair<double, double> range{kFar, -kFar};
   for (const CadPoint& p : points) {
     range.first = std::min(range.first, p.*axis);
     range.second = std::max(range.second, p.*axis);
@@ -123,7 +124,7 @@ double CadImportEntity::XMax() const { return CoordinateRange(points, &CadPoint:
 double CadImportEntity::YMin() const { return CoordinateRange(points, &CadPoint::y).first; }
 double CadImportEntity::YMax() const { return CoordinateRange(points, &CadPoint::y).second; }
 
-BridgeShape SlideSurfaceOf(std::vector<CadImportEntity> entities) {
+tarv::CSpSlideFace SlideSurfaceOf(std::vector<CadImportEntity> entities) {
   for (CadImportEntity& entity : entities) {
     if (entity.points.size() >= 2 && entity.points.back().x < entity.points.front().x) {
       std::reverse(entity.points.begin(), entity.points.end());
@@ -132,21 +133,19 @@ BridgeShape SlideSurfaceOf(std::vector<CadImportEntity> entities) {
   std::stable_sort(
       entities.begin(), entities.end(),
       [](const CadImportEntity& a, const CadImportEntity& b) { return a.XMin() < b.XMin(); });
-  BridgeShape surface;
-  surface.name = "すべり面";
+  tarv::CSpSlideFace surface("すべり面");
   for (const CadImportEntity& entity : entities) {
     for (std::size_t i = 0; i < entity.points.size(); ++i) {
       const CadPoint& p = entity.points[i];
       const int style = entity.kind == DxfEntity::kArc && i == 0 ? 1 : 0;
-      const bool same = !surface.points.empty() &&
-                        std::abs(p.x - surface.points.back().x) < kSamePoint &&
-                        std::abs(p.y - surface.points.back().y) < kSamePoint;
+      const std::vector<CDPoint>& joined = surface.Points();
+      const bool same = !joined.empty() && std::abs(p.x - joined.back().x) < kJoinDistance &&
+                        std::abs(p.y - joined.back().y) < kJoinDistance;
       if (same) {
-        if (style == 1) surface.styles.back() = 1;
+        if (style == 1) surface.SetLastStyle(1);
         continue;
       }
-      surface.points.push_back(p);
-      surface.styles.push_back(style);
+      surface.Add(CDPoint(p.x, p.y), style, 0);
     }
   }
   return surface;
@@ -374,7 +373,7 @@ void CCadImportDlg::OnBottomEdited() {
   }
   if (*bottom == bottom_) return;
   bottom_ = *bottom;
-  Bridge().modelBottom = bottom_;
+  SetModelBottom(bottom_);
   preview_->update();
 }
 
@@ -485,7 +484,7 @@ void CCadImportDlg::ComputeBottomLevel() {
   if (!extents_.Found()) return;
   const double below = extents_.yMin - 0.5 * (extents_.yMax - extents_.yMin);
   bottom_ = std::trunc(Map({0, below}).y);
-  Bridge().modelBottom = bottom_;
+  SetModelBottom(bottom_);
   ShowData();
 }
 
@@ -502,10 +501,10 @@ void CCadImportDlg::PaintPreview(QPainter& painter, const QRect& frame) const {
   if (!extents_.Found()) return;
   const double width = extents_.xMax - extents_.xMin;
   const double height = extents_.yMax - extents_.yMin;
-  const double byWidth = width > 0 ? frame.width() / width : kNoValue;
-  const double byHeight = height > 0 ? frame.height() / height : kNoValue;
+  const double byWidth = width > 0 ? frame.width() / width : kFar;
+  const double byHeight = height > 0 ? frame.height() / height : kFar;
   const double scale = 0.8 * std::min(byWidth, byHeight);
-  if (scale >= kNoValue * 0.8) return;  // a single point
+  if (scale >= kFar * 0.8) return;  // a single point
   const QPointF centre = QRectF(frame).center();
   const double midX = (extents_.xMin + extents_.xMax) / 2;
   const double midY = (extents_.yMin + extents_.yMax) / 2;
@@ -537,13 +536,13 @@ void CCadImportDlg::PaintPreview(QPainter& painter, const QRect& frame) const {
   for (std::size_t i = 0; i < drawing.points.size();) {
     const SlideDrawing::Point& point = drawing.points[i];
     if (point.arc < 0) {
-      run << toFrame(point.at);
+      run << toFrame({point.at.x, point.at.y});
       ++i;
       continue;
     }
-    run << toFrame(point.at);
-    for (const CadPoint& p : TraceArc(drawing.arcs[static_cast<std::size_t>(point.arc)])) {
-      run << toFrame(p);
+    run << toFrame({point.at.x, point.at.y});
+    for (const CDPoint& p : TraceArc(drawing.arcs[static_cast<std::size_t>(point.arc)])) {
+      run << toFrame({p.x, p.y});
     }
     painter.drawPolyline(run);
     run.clear();
@@ -592,14 +591,17 @@ void CCadImportDlg::OnOK() {
       Z_PtarvIn_AddShape(row, static_cast<int>(xs.size()), xs.data(), ys.data());
     }
   }
-  std::vector<CadImportEntity> slide = RowEntities(kSlideRow, -1);
-  BridgeShape surface = SlideSurfaceOf(std::move(slide));
-  BridgeCase& importedCase = SelectedOrNewCase();
-  if (!surface.points.empty()) {
-    for (CadPoint& p : surface.points) p = Map(p);
-    importedCase.shapes[kSlideRow].push_back(surface);
-    SetSlideSurface(std::move(surface));
+  tarv::CSpSlideFace surface = SlideSurfaceOf(RowEntities(kSlideRow, -1));
+  SelectedOrNewCase();
+  if (surface.GetSize() > 0) {
+    std::vector<CDPoint> mapped;
+    for (const CDPoint& p : surface.Points()) {
+      const CadPoint at = Map({p.x, p.y});
+      mapped.emplace_back(at.x, at.y);
+    }
+    surface.SetPoints(std::move(mapped));
+    AddImportedSlideSurface(std::move(surface));
   }
-  Bridge().modelBottom = bottom;
+  SetModelBottom(bottom);
   accept();
 }

@@ -2,7 +2,7 @@
 // CCadImportDlg: "CADから挿入". Opens a DXF file in the CAD control, lets the user choose the CAD
 // layers of the terrain, the stratum lines, the water line and the slip surface, scale and shift
 // the coordinates and watch a preview; OK turns the chosen layers into shapes of the bridge's
-// module state (BridgeState.h), from which the stage manager reads them.
+// module state (bridge/module/ModuleState.h), from which the stage manager reads them.
 //
 // It keeps the stage dialogs' key rules itself (the bridge cannot link the stage library): Escape
 // never closes; Enter moves to the next control and presses OK only when OK has the focus; no
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/BridgeState.h"
+#include "bridge/tarv/SpShape.h"
 #include "platform/cad/CadDrawing.h"
 
 class CZ_Tv5Gen6;
@@ -41,7 +41,7 @@ struct CadImportEntity {
 // turned round, they are ordered by their x minimum (equal minima keep their order) and joined;
 // a point within 0.001 of the one before in x and y is left out (its arc style goes to that
 // point); the first point of an arc has style 1, every other point 0.
-BridgeShape SlideSurfaceOf(std::vector<CadImportEntity> entities);
+tarv::CSpSlideFace SlideSurfaceOf(std::vector<CadImportEntity> entities);
 
 class CCadImportDlg : public QDialog {
   Q_OBJECT

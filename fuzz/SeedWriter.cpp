@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets, each seed stored by the project's own Store:
 // brixo_fuzz_seeds DIR makes a folder in DIR for each target, named after it. The damaged records
-// kept as test fixtures are seeds too, since they reach deep into the readers.
+// kept as test fixtures are seeds too, since they reach deep into the readers; the slope-stability
+// documents come from the tests' writer of them.
 
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/Text.h"
 #include "tests/support/SampleDocument.h"
+#include "tests/support/TarvDocumentWriter.h"
 
 namespace {
 
@@ -117,6 +119,7 @@ void WriteRecordSeeds(Corpus& corpus) {
 // fixtures are whole files.
 void WriteFixtureSeeds(Corpus& shapes, Corpus& lists, Corpus& settings, Corpus& terrain) {
   for (const auto& entry : fs::directory_iterator(BRIXO_TEST_DATA)) {
+    if (!entry.is_regular_file()) continue;  // the folders of other fixtures (cad, tarv)
     std::ifstream in(entry.path(), std::ios::binary);
     const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
     if (bytes.empty()) continue;
@@ -252,6 +255,14 @@ void WriteDxfSeeds(Corpus& dxf) {
   }
 }
 
+// The tests' slope-stability documents at each version gate's boundary, and one of a single case.
+void WriteTarvSeeds(Corpus& tarv) {
+  for (const int version : {199, 299, 389, 390}) {
+    tarv.Add({}, TarvDocumentBytes(SampleTarvDocument(version)));
+  }
+  tarv.Add({}, TarvDocumentBytes(SampleTarvDocument(390, 1)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -268,6 +279,7 @@ int main(int argc, char** argv) {
   Corpus terrain(root, "TerrainXmlFuzzer");
   Corpus documents(root, "DocumentFuzzer");
   Corpus dxf(root, "DxfReaderFuzzer");
+  Corpus tarv(root, "TarvDocumentFuzzer");
   WriteShapeSeeds(shapes);
   WriteShapeListSeeds(lists);
   WriteRecordSeeds(records);
@@ -277,5 +289,6 @@ int main(int argc, char** argv) {
   WriteRfcCsvSeeds(csv);
   WriteDocumentSeeds(documents);
   WriteDxfSeeds(dxf);
+  WriteTarvSeeds(tarv);
   return 0;
 }

@@ -5,10 +5,9 @@
 
 #include <numbers>
 
+#include "plane/PlaneConstants.h"  // the same-point distance kSamePoint
 #include "platform/DevTypes.h"
 
-// Two points closer than this are the same point.
-inline constexpr double kSamePoint = 1e-4;
 // Entered coordinates lie within ±kCoordinateLimit; a value outside becomes no value.
 inline constexpr double kCoordinateLimit = 9999.999;
 

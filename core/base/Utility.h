@@ -5,15 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "plane/PlaneConstants.h"  // the no-value sentinels kNoValue, kNoValueInt, kAreaNotSet
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-// Nothing entered or computed; compared exactly, never with a tolerance. Shown as empty text.
-inline constexpr double kNoValue = -9e32;
-inline constexpr int kNoValueInt = INT_MIN;
-// A view area that is not set yet; also the start value of minimum searches.
-inline constexpr double kAreaNotSet = 9e32;
 
 // x rounded to a multiple of the pitch: up, down, or half up (halves toward plus infinity). 0.0
 // and kNoValue are returned unchanged; a pitch not greater than 0 counts as 1.0.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/geometry/DPoint.h"
+#include "plane/InsideRay.h"
 
 class Archive;
 class CDPoly;
@@ -234,72 +235,13 @@ class CDPoly {
   // Point-in-polygon test: a ray from the point to the right and upwards crosses an odd number
   // of the edges.
   bool PolyRgn(const CDPoint* p) const;
-  // An edge that lies wholly this far left of or below the point never counts in the test.
-  static constexpr double kInsideTestMargin = 1e-6;
-  // An edge of a shape for the inside test, with the greatest x of its ends as the test compares
-  // it (infinite where that is not a number, which the test never passes over) and its slope
-  // (SegmentSlope(a, b)), which every ray's crossing with it reads, and the terms of the test
-  // that depend on the edge alone, found once for every ray that asks it.
-  struct InsideEdge {
-    CDPoint a;
-    CDPoint b;
-    double reach;
-    double slope;
-    double top;       // std::max(a.y, b.y)
-    double runX;      // b.x - a.x
-    double runY;      // b.y - a.y
-    double clear;     // how far the ray's ends lie from the edge's line at least, to be clear of it
-    double absAY;     // |a.y|
-    double absXs;     // |a.x| + |b.x|
-    double absSlope;  // |slope|
-  };
+  // The inside test's margin, edges and ray (plane/InsideRay.h), by the names the core gives them.
+  static constexpr double kInsideTestMargin = inside_ray::kMargin;
+  using InsideEdge = ::InsideEdge;
+  using InsideRay = ::InsideRay;
   // Appends the edges the inside test takes of the points (the closing edge unless the last point
   // repeats the first), ordered by reach from the greatest down.
   static void AppendInsideEdges(const PointList& points, std::vector<InsideEdge>& edges);
-  // The inside test's ray from one point, asked of one shape or of many. Its setup, CrossesOddly,
-  // Across and the private Side and ClearVerdict are inline, in DPolyInside.h.
-  class InsideRay {
-   public:
-    inline explicit InsideRay(const CDPoint& p);
-    // Whether the edge a-b counts as a crossing.
-    bool Crosses(const CDPoint& a, const CDPoint& b) const;
-    // PolyRgn over a shape's edges as AppendInsideEdges orders them: the same answer, without
-    // visiting the edges that lie wholly left of the point. Edges that cannot count for this
-    // ray (its point's Across lies outside their RangeAcross) may be left out.
-    inline bool CrossesOddly(std::span<const InsideEdge> edges) const;
-
-    // Where q lies across the direction that every ray runs in; not a number for a point beyond
-    // 1e6 from the origin in x or y, where the rounding bound of RangeAcross is not proven.
-    static inline double Across(const CDPoint& q);
-    // The values of Across for which the edge a-b may count for a ray from a point with that
-    // value: outside them, both ends lie farther from the ray's line than the test's margin on
-    // one side, by a width far beyond every rounding. Unbounded where an end has no Across.
-    struct AcrossRange {
-      double low;
-      double high;
-    };
-    static AcrossRange RangeAcross(const CDPoint& a, const CDPoint& b);
-
-   private:
-    // The ends of the edge a-b do not both lie on one side of the ray or left of or below the
-    // point: the edge may count.
-    bool MayCross(const CDPoint& a, const CDPoint& b) const;
-    // Whether the edge counts, where it does or does not by a margin far wider than any rounding
-    // of its crossing: CrossLL need not compute it. Else unsure.
-    enum class Verdict { kCounts, kMisses, kUnsure };
-    // sa and sb are the sides of the edge's ends (Side).
-    inline Verdict ClearVerdict(const InsideEdge& edge, double sa, double sb) const;
-    // The side of q from the ray's line: its distance from the line times the ray's length,
-    // signed.
-    inline double Side(const CDPoint& q) const;
-
-    CDPoint p_;
-    CDPoint end_;
-    // The ray's run and rise, and its slope as CrossLL finds it.
-    double dx_;
-    double dy_;
-    double slope_;
-  };
   bool IsOnline(const CDPoint* p) const;
   // The point of the line nearest to p, its distance and segment.
   CDPoint GetOnlineNear(const CDPoint* p, double& dist, int& segment) const;

@@ -15,8 +15,8 @@
 #include "core/base/ArchiveCount.h"
 #include "core/base/Constants.h"
 #include "core/geometry/DArc.h"
-#include "core/geometry/DPolyInside.h"
 #include "core/geometry/ViewInfo.h"
+#include "plane/InsideRay.h"
 #include "platform/Archive.h"
 
 namespace {

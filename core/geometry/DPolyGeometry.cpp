@@ -13,7 +13,8 @@
 #include "core/base/Constants.h"
 #include "core/geometry/DPoly.h"
 #include "core/geometry/DPolyArray.h"
-#include "core/geometry/DPolyInside.h"
+#include "plane/InnerPoint.h"
+#include "plane/InsideRay.h"
 
 namespace {
 
@@ -348,51 +349,24 @@ std::unique_ptr<CDPolyArray> CDPoly::MakeKukan() const {
 
 namespace {
 
-// Calls visit(a, b) for every edge the inside test takes: the closing edge is skipped when the
-// polygon is closed by a repeated point already.
-template <class Visit>
-void ForEachInsideEdge(const CDPoly::PointList& points, Visit visit) {
-  const std::size_t n = points.size();
-  if (n == 0) return;
-  const std::size_t edges = *points[n - 1] == *points[0] ? n - 1 : n;
-  for (std::size_t i = 0; i < edges; ++i) visit(*points[i], *points[i + 1 < n ? i + 1 : 0]);
+// The points of the list as the plane's edge walks take them.
+auto PointAtOf(const CDPoly::PointList& points) {
+  return [&points](std::size_t i) -> const CDPoint& { return *points[i]; };
 }
 
 }  // namespace
 
-bool CDPoly::InsideRay::MayCross(const CDPoint& a, const CDPoint& b) const {
-  using dpoly_inside::kOffRay;
-  if (std::max(a.x, b.x) < p_.x - kOffRay || std::max(a.y, b.y) < p_.y - kOffRay) return false;
-  return !dpoly_inside::BothOnOneSide(Side(a), Side(b));
-}
-
-bool CDPoly::InsideRay::Crosses(const CDPoint& a, const CDPoint& b) const {
-  CDPoint cross;
-  return MayCross(a, b) && CrossLL(0.0, &p_, &end_, &a, &b, &cross) == kOnBoth;
-}
-
-CDPoly::InsideRay::AcrossRange CDPoly::InsideRay::RangeAcross(const CDPoint& a, const CDPoint& b) {
-  const double acrossA = Across(a);
-  const double acrossB = Across(b);
-  if (std::isnan(acrossA) || std::isnan(acrossB)) {
-    constexpr double kUnbounded = std::numeric_limits<double>::infinity();
-    return {-kUnbounded, kUnbounded};
-  }
-  using dpoly_inside::kAcrossMargin;
-  return {std::min(acrossA, acrossB) - kAcrossMargin, std::max(acrossA, acrossB) + kAcrossMargin};
-}
-
 void CDPoly::AppendInsideEdges(const PointList& points, std::vector<InsideEdge>& edges) {
   const auto first = static_cast<std::ptrdiff_t>(edges.size());
-  ForEachInsideEdge(points, [&edges](const CDPoint& a, const CDPoint& b) {
+  ForEachInsideEdge(points.size(), PointAtOf(points), [&edges](const CDPoint& a, const CDPoint& b) {
     const double reach = std::max(a.x, b.x);
     const double slope = SegmentSlope(a, b);
     const double runX = b.x - a.x;
     const double runY = b.y - a.y;
     edges.push_back({a, b, std::isnan(reach) ? std::numeric_limits<double>::infinity() : reach,
                      slope, std::max(a.y, b.y), runX, runY,
-                     dpoly_inside::kClearOfLine * (std::fabs(runX) + std::fabs(runY)),
-                     std::fabs(a.y), std::fabs(a.x) + std::fabs(b.x), std::fabs(slope)});
+                     inside_ray::kClearOfLine * (std::fabs(runX) + std::fabs(runY)), std::fabs(a.y),
+                     std::fabs(a.x) + std::fabs(b.x), std::fabs(slope)});
   });
   std::sort(edges.begin() + first, edges.end(),
             [](const InsideEdge& l, const InsideEdge& r) { return l.reach > r.reach; });
@@ -401,9 +375,10 @@ void CDPoly::AppendInsideEdges(const PointList& points, std::vector<InsideEdge>&
 bool CDPoly::PolyRgn(const CDPoint* p) const {
   const InsideRay ray(*p);
   int count = 0;
-  ForEachInsideEdge(points_, [&ray, &count](const CDPoint& a, const CDPoint& b) {
-    if (ray.Crosses(a, b)) ++count;
-  });
+  ForEachInsideEdge(points_.size(), PointAtOf(points_),
+                    [&ray, &count](const CDPoint& a, const CDPoint& b) {
+                      if (ray.Crosses(a, b)) ++count;
+                    });
   return count % 2 == 1;
 }
 
@@ -462,31 +437,8 @@ int CDPoly::GetSection(const CDPoint& p, double& dist) const {
 CDPoint CDPoly::CalcInnerPoint() {
   const double left = Left().x;
   const double right = Right().x;
-  const CDPoint upper(left + 0.51323453 * (right - left), Top().y + 10);
-  const CDPoint lower(left + 0.50732167 * (right - left), Bottom().y - 10);
-  std::vector<CDPoint> crossings;
-  for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
-    CDPoint cross;
-    if (CrossLL(0.0, &upper, &lower, points_[i].get(), points_[i + 1].get(), &cross) == kOnBoth) {
-      crossings.push_back(cross);
-    }
-  }
-  std::stable_sort(crossings.begin(), crossings.end(), [&upper](const auto& a, const auto& b) {
-    return Hypot(upper, a) < Hypot(upper, b);
-  });
-  // Consecutive crossings pair up into the chords inside the polygon; the longest one wins.
-  CDPoint inner(kNoValue, kNoValue);
-  double longest = 0;
-  for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-    const double length = Hypot(crossings[i], crossings[i + 1]);
-    if (length > longest) {
-      longest = length;
-      inner = CDPoint((crossings[i].x + crossings[i + 1].x) / 2,
-                      (crossings[i].y + crossings[i + 1].y) / 2);
-    }
-  }
-  innerPoint_ = inner;
-  return inner;
+  innerPoint_ = InnerPointOf(points_.size(), PointAtOf(points_), left, right, Top().y, Bottom().y);
+  return innerPoint_;
 }
 
 void CDPoly::Sort(const CDPoint& origin) {

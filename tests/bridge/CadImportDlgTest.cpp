@@ -10,6 +10,7 @@
 
 #include "bridge/CadImportDlg.h"
 #include "bridge/Z_PtarvIn.h"
+#include "bridge/module/SlideDrawing.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/qt/QtTestSupport.h"
 
@@ -38,6 +39,12 @@ std::vector<CadPoint> ShapePoints(int kind, int n) {
   EXPECT_EQ(Z_PtarvIn_GetCoordinats(kind, n, xs.data(), ys.data(), nullptr), count);
   std::vector<CadPoint> points;
   for (std::size_t i = 0; i < xs.size(); ++i) points.push_back({xs[i], ys[i]});
+  return points;
+}
+
+std::vector<CadPoint> PointsOf(const tarv::CSpShape& shape) {
+  std::vector<CadPoint> points;
+  for (const CDPoint& p : shape.Points()) points.push_back({p.x, p.y});
   return points;
 }
 
@@ -108,7 +115,7 @@ TEST_F(BridgeTest, SelfTestAndSlipSurfaceDrawingObject) {
   EXPECT_EQ(Z_PtarvIn_GetSlidePoint(5, &x, &y, &onArc, &arc), 0);
 
   // The arc is traced through its middle: (1,0), (2,1), (3,0) is the upper half of a circle.
-  const std::vector<CadPoint> traced = TraceArc({{CadPoint{1, 0}, {2, 1}, {3, 0}}});
+  const std::vector<CDPoint> traced = TraceArc({{CDPoint(1, 0), CDPoint(2, 1), CDPoint(3, 0)}});
   ASSERT_EQ(traced.size(), 5u);
   EXPECT_NEAR(traced[1].x, 2 - std::cos(2 * std::numbers::pi * 0.2), 1e-9);
   EXPECT_GT(traced[1].y, 0.9);
@@ -119,21 +126,21 @@ CadImportEntity Polyline(std::vector<CadPoint> points) { return {1, std::move(po
 
 TEST(SlideSurfaceOf, TurnsOrdersAndJoinsTheEntities) {
   // Two polylines drawn right to left, the second starting where the first ends.
-  const BridgeShape joined =
+  const tarv::CSpSlideFace joined =
       SlideSurfaceOf({Polyline({{20, 0}, {15, 2}, {10, 5}}), Polyline({{10, 5}, {5, 8}, {0, 10}})});
-  ExpectPoints(joined.points, {{0, 10}, {5, 8}, {10, 5}, {15, 2}, {20, 0}});
-  EXPECT_EQ(joined.styles, std::vector<int>(5, 0));
+  ExpectPoints(PointsOf(joined), {{0, 10}, {5, 8}, {10, 5}, {15, 2}, {20, 0}});
+  EXPECT_EQ(joined.Styles(), std::vector<int>(5, 0));
 
   // An arc contributes its three points, the first with style 1, also when it meets the line
   // before it (the style then goes to the point it coincided with).
-  const BridgeShape arc =
+  const tarv::CSpSlideFace arc =
       SlideSurfaceOf({Polyline({{0, 10}, {4, 6}}), CadImportEntity{2, {{4, 6}, {6, 4}, {10, 3}}}});
-  ExpectPoints(arc.points, {{0, 10}, {4, 6}, {6, 4}, {10, 3}});
-  EXPECT_EQ(arc.styles, (std::vector<int>{0, 1, 0, 0}));
+  ExpectPoints(PointsOf(arc), {{0, 10}, {4, 6}, {6, 4}, {10, 3}});
+  EXPECT_EQ(arc.Styles(), (std::vector<int>{0, 1, 0, 0}));
 
   // A first point at (-999.9, -999.9) is a point like any other.
-  const BridgeShape far = SlideSurfaceOf({Polyline({{-999.9, -999.9}, {0, 0}})});
-  ExpectPoints(far.points, {{-999.9, -999.9}, {0, 0}});
+  const tarv::CSpSlideFace far = SlideSurfaceOf({Polyline({{-999.9, -999.9}, {0, 0}})});
+  ExpectPoints(PointsOf(far), {{-999.9, -999.9}, {0, 0}});
 }
 
 TEST(FileOpenFailureText, NamesTheCauseOfTheError) {

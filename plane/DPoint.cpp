@@ -1,4 +1,4 @@
-#include "core/geometry/DPoint.h"
+#include "plane/DPoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <utility>
 
-#include "core/base/Constants.h"
+#include "plane/PlaneConstants.h"
 #include "platform/Archive.h"
 
 namespace {
