@@ -19,6 +19,9 @@ struct ZPtarvInArc {
   double y[3];
 };
 
+// The most stratum lines an import hands over; the import dialog says when a layer holds more.
+inline constexpr int kZPtarvInMaxStratumLines = 400;
+
 extern "C" {
 
 // Empties the module state; no case is selected.
