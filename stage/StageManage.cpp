@@ -107,13 +107,6 @@ constexpr const char* kDropDivisionQuestion =
 constexpr const char* kClearResultsQuestion =
     "地層認識の更新により、すべての計算結果をクリアします。\nよろしいですか？";
 
-// Whether the case holds results of any step, registered or not.
-bool HoldsResults(CCase& target) {
-  return target.GetResStab2().GetResult() != nullptr ||
-         target.GetResStabGyaku().GetResult() != nullptr || target.GetResSlide().IsResult() ||
-         target.GetResShear().IsResult() || target.GetResFocus().IsResult();
-}
-
 // What a member answers after its modal dialog: 1 and the one redraw when it ended with OK,
 // else 0 and none.
 long RedrawAfterOk(bool accepted) {
@@ -393,7 +386,7 @@ long CManageStage::CmdCommonPolygon() {
   CCase* const active = GetActiveCase();
   // New strata undo the block division cut from the old ones and every result calculated on it.
   const bool divided = active->IsStratumBlockMode() != 0;
-  const bool calculated = HoldsResults(*active);
+  const bool calculated = active->HeldSectionDependents().results;
   if ((divided || calculated) &&
       Ui().MessageBox(divided ? kDropDivisionQuestion : kClearResultsQuestion, GetAppTitle(),
                       MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
