@@ -34,7 +34,8 @@ constexpr double kFar = 9e32;
 constexpr double kJoinDistance = 0.001;  // slip-surface points this close in x and y are one
 constexpr double kScaleMin = 1e-8;
 constexpr double kScaleMax = 10000000;
-constexpr int kLayerQueries = 256;
+// A notice names at most this many places where pieces do not meet.
+constexpr std::size_t kGapsNamed = 3;
 constexpr int kTerrainRow = 0;
 constexpr int kStrataRow = 1;
 constexpr int kWaterRow = 2;
@@ -124,29 +125,40 @@ double CadImportEntity::XMax() const { return CoordinateRange(points, &CadPoint:
 double CadImportEntity::YMin() const { return CoordinateRange(points, &CadPoint::y).first; }
 double CadImportEntity::YMax() const { return CoordinateRange(points, &CadPoint::y).second; }
 
-tarv::CSpSlideFace SlideSurfaceOf(std::vector<CadImportEntity> entities) {
-  for (CadImportEntity& entity : entities) {
-    if (entity.points.size() >= 2 && entity.points.back().x < entity.points.front().x) {
-      std::reverse(entity.points.begin(), entity.points.end());
+JoinedLine JoinPieces(std::vector<CadImportEntity> pieces) {
+  for (CadImportEntity& piece : pieces) {
+    if (piece.points.size() >= 2 && piece.points.back().x < piece.points.front().x) {
+      std::reverse(piece.points.begin(), piece.points.end());
     }
   }
   std::stable_sort(
-      entities.begin(), entities.end(),
+      pieces.begin(), pieces.end(),
       [](const CadImportEntity& a, const CadImportEntity& b) { return a.XMin() < b.XMin(); });
-  tarv::CSpSlideFace surface("すべり面");
-  for (const CadImportEntity& entity : entities) {
-    for (std::size_t i = 0; i < entity.points.size(); ++i) {
-      const CadPoint& p = entity.points[i];
-      const int style = entity.kind == DxfEntity::kArc && i == 0 ? 1 : 0;
-      const std::vector<CDPoint>& joined = surface.Points();
-      const bool same = !joined.empty() && std::abs(p.x - joined.back().x) < kJoinDistance &&
-                        std::abs(p.y - joined.back().y) < kJoinDistance;
+  JoinedLine line;
+  for (const CadImportEntity& piece : pieces) {
+    for (std::size_t i = 0; i < piece.points.size(); ++i) {
+      const CadPoint& p = piece.points[i];
+      const int style = piece.kind == DxfEntity::kArc && i == 0 ? 1 : 0;
+      const bool same = !line.points.empty() &&
+                        std::abs(p.x - line.points.back().x) < kJoinDistance &&
+                        std::abs(p.y - line.points.back().y) < kJoinDistance;
       if (same) {
-        if (style == 1) surface.SetLastStyle(1);
+        if (style == 1) line.styles.back() = 1;
         continue;
       }
-      surface.Add(CDPoint(p.x, p.y), style, 0);
+      if (i == 0 && !line.points.empty()) line.gaps.push_back({line.points.back(), p});
+      line.points.push_back(p);
+      line.styles.push_back(style);
     }
+  }
+  return line;
+}
+
+tarv::CSpSlideFace SlideSurfaceOf(std::vector<CadImportEntity> entities) {
+  const JoinedLine joined = JoinPieces(std::move(entities));
+  tarv::CSpSlideFace surface("すべり面");
+  for (std::size_t i = 0; i < joined.points.size(); ++i) {
+    surface.Add(CDPoint(joined.points[i].x, joined.points[i].y), joined.styles[i], 0);
   }
   return surface;
 }
@@ -297,6 +309,10 @@ void CCadImportDlg::BuildControls() {
 
   preview_ = new CadImportPreview(*this);
   SetId(preview_, 1028);
+  notice_ = new QLabel;
+  notice_->setWordWrap(true);
+  notice_->setTextFormat(Qt::PlainText);
+  notice_->hide();
 
   okButton_ = new QPushButton(QStringLiteral("OK"));
   SetId(okButton_, kOkId);
@@ -322,9 +338,12 @@ void CCadImportDlg::BuildControls() {
   auto* right = new QVBoxLayout;
   right->addWidget(preview_, 1);
   right->addLayout(buttons);
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(left);
-  layout->addLayout(right, 1);
+  auto* top = new QHBoxLayout;
+  top->addLayout(left);
+  top->addLayout(right, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top, 1);
+  layout->addWidget(notice_);
 
   setTabOrder(openButton_, combos_[0]);
   for (int row = 1; row < kRows; ++row) {
@@ -433,7 +452,7 @@ void CCadImportDlg::OnOpenFile() {
 
 void CCadImportDlg::FillLayerLists() {
   QStringList names;
-  for (short layer = 0; layer < kLayerQueries; ++layer) {
+  for (int layer = 0; layer < cad_->CadGetLayerCount(); ++layer) {
     long count = 0;
     const std::string name = cad_->CadGetLayerInfo(layer, count);
     if (count > 0) names << QString::fromStdString(name);
@@ -447,18 +466,54 @@ void CCadImportDlg::FillLayerLists() {
   }
 }
 
-std::vector<CadImportEntity> CCadImportDlg::RowEntities(int row, short mode) const {
+std::string CCadImportDlg::RowLayer(int row) const {
   const QString layer = combos_[static_cast<std::size_t>(row)]->currentText();
-  if (layer.isEmpty() || layer == QString::fromUtf8(kNotSet)) return {};
+  if (layer == QString::fromUtf8(kNotSet)) return {};
+  return layer.toStdString();
+}
+
+std::vector<CadImportEntity> CCadImportDlg::RowEntities(int row, short mode) const {
+  const std::string layer = RowLayer(row);
+  if (layer.empty()) return {};
   CadEntityRecord record;
-  long count = cad_->CadSelectLayerEntities(record, mode, layer.toStdString());
-  if (row == kTerrainRow || row == kWaterRow) count = std::min(count, 1L);
+  long count = cad_->CadSelectLayerEntities(record, mode, layer);
+  if (row == kStrataRow) count = std::min<long>(count, kZPtarvInMaxStratumLines);
   std::vector<CadImportEntity> entities;
   for (long i = 0; i < count; ++i) {
     if (cad_->CadGetEntity(i, record) != 0) entities.push_back(ImportEntityOf(record.entity));
   }
   cad_->CadReleaseEntities(record);
   return entities;
+}
+
+long CCadImportDlg::RowEntityCount(int row) const {
+  const std::string layer = RowLayer(row);
+  if (layer.empty()) return 0;
+  CadEntityRecord record;
+  const long count = cad_->CadSelectLayerEntities(record, 1, layer);
+  cad_->CadReleaseEntities(record);
+  return count;
+}
+
+std::vector<CadImportEntity> CCadImportDlg::RowPieces(int row, bool mapped) const {
+  std::vector<CadImportEntity> pieces = RowEntities(row, 1);
+  if (mapped) {
+    for (CadImportEntity& piece : pieces) {
+      for (CadPoint& p : piece.points) p = Map(p);
+    }
+  }
+  return pieces;
+}
+
+JoinedLine CCadImportDlg::JoinedRow(int row, bool mapped) const {
+  return JoinPieces(RowPieces(row, mapped));
+}
+
+std::vector<std::vector<CadPoint>> CCadImportDlg::RowLines(int row, bool mapped) const {
+  if (row != kStrataRow) return {JoinedRow(row, mapped).points};
+  std::vector<std::vector<CadPoint>> lines;
+  for (CadImportEntity& piece : RowPieces(row, mapped)) lines.push_back(std::move(piece.points));
+  return lines;
 }
 
 CCadImportDlg::Extents CCadImportDlg::ExtentsOfRows() const {
@@ -491,7 +546,61 @@ void CCadImportDlg::ComputeBottomLevel() {
 void CCadImportDlg::Refresh() {
   extents_ = ExtentsOfRows();
   if (autoBottom_->isChecked()) ComputeBottomLevel();
+  ShowNotices();
   preview_->update();
+}
+
+void CCadImportDlg::ShowNotices() {
+  std::string text;
+  for (const std::string& notice :
+       {JoinNotice(kTerrainRow), StrataNotice(), JoinNotice(kWaterRow)}) {
+    if (!notice.empty()) text += (text.empty() ? "" : "\n") + notice;
+  }
+  notice_->setText(QString::fromStdString(text));
+  notice_->setVisible(!text.empty());
+  if (!isVisible() || text.empty()) return;
+  // The dialog grows until the whole notice shows.
+  layout()->activate();
+  const int missing = notice_->heightForWidth(notice_->width()) - notice_->height();
+  if (missing > 0) resize(width(), height() + missing);
+}
+
+namespace {
+
+std::string PointText(const CadPoint& p) {
+  return "(" + FormatFixed(p.x, 3) + ", " + FormatFixed(p.y, 3) + ")";
+}
+
+}  // namespace
+
+std::string CCadImportDlg::JoinNotice(int row) const {
+  const long pieces = RowEntityCount(row);
+  if (pieces < 2) return {};
+  const JoinedLine joined = JoinedRow(row, true);
+  const auto [xMin, xMax] = CoordinateRange(joined.points, &CadPoint::x);
+  std::string text = std::string(kRowTexts[static_cast<std::size_t>(row)].label) + ": レイヤ「" +
+                     RowLayer(row) + "」の線 " + std::to_string(pieces) +
+                     " 本をつないだ 1 本 (x = " + FormatFixed(xMin, 3) + " ～ " +
+                     FormatFixed(xMax, 3) + ") を取り込みます。";
+  if (joined.gaps.empty()) return text;
+  text += "\n　つながっていない所は直線で結びます: ";
+  for (std::size_t i = 0; i < std::min(joined.gaps.size(), kGapsNamed); ++i) {
+    const JoinedLine::Gap& gap = joined.gaps[i];
+    text += (i > 0 ? "、" : "") + PointText(gap.from) + " と " + PointText(gap.to) + " の間";
+  }
+  if (joined.gaps.size() > kGapsNamed) {
+    text += " ほか " + std::to_string(joined.gaps.size() - kGapsNamed) + " か所";
+  }
+  return text;
+}
+
+std::string CCadImportDlg::StrataNotice() const {
+  const long lines = RowEntityCount(kStrataRow);
+  if (lines <= kZPtarvInMaxStratumLines) return {};
+  return std::string(kRowTexts[kStrataRow].label) + ": レイヤ「" + RowLayer(kStrataRow) +
+         "」の線 " + std::to_string(lines) + " 本のうち、先頭の " +
+         std::to_string(kZPtarvInMaxStratumLines) + " 本を取り込みます。残りの " +
+         std::to_string(lines - kZPtarvInMaxStratumLines) + " 本は取り込みません。";
 }
 
 void CCadImportDlg::PaintPreview(QPainter& painter, const QRect& frame) const {
@@ -519,10 +628,10 @@ void CCadImportDlg::PaintPreview(QPainter& painter, const QRect& frame) const {
   for (int row = kTerrainRow; row <= kWaterRow; ++row) {
     const RowPen& pen = kRowPens[static_cast<std::size_t>(row)];
     painter.setPen(QPen(ColourOfColorref(pen.colour), 1, pen.style));
-    for (const CadImportEntity& entity : RowEntities(row, 1)) {
-      if (entity.points.size() < 2) continue;
+    for (const std::vector<CadPoint>& points : RowLines(row, false)) {
+      if (points.size() < 2) continue;
       QPolygonF line;
-      for (const CadPoint& p : entity.points) line << toFrame(p);
+      for (const CadPoint& p : points) line << toFrame(p);
       painter.drawPolyline(line);
     }
   }
@@ -579,16 +688,18 @@ void CCadImportDlg::OnOK() {
   const double bottom = bottom_;
   Z_PtarvIn_Init();
   extents_ = ExtentsOfRows();
+  const auto add = [](int kind, const std::vector<CadPoint>& points) {
+    std::vector<double> xs;
+    std::vector<double> ys;
+    for (const CadPoint& p : points) {
+      xs.push_back(p.x);
+      ys.push_back(p.y);
+    }
+    Z_PtarvIn_AddShape(kind, static_cast<int>(xs.size()), xs.data(), ys.data());
+  };
   for (int row = kTerrainRow; row <= kWaterRow; ++row) {
-    for (const CadImportEntity& entity : RowEntities(row, 1)) {
-      std::vector<double> xs;
-      std::vector<double> ys;
-      for (const CadPoint& p : entity.points) {
-        const CadPoint mapped = Map(p);
-        xs.push_back(mapped.x);
-        ys.push_back(mapped.y);
-      }
-      Z_PtarvIn_AddShape(row, static_cast<int>(xs.size()), xs.data(), ys.data());
+    for (const std::vector<CadPoint>& points : RowLines(row, true)) {
+      if (!points.empty()) add(row, points);
     }
   }
   tarv::CSpSlideFace surface = SlideSurfaceOf(RowEntities(kSlideRow, -1));

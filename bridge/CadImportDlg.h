@@ -37,10 +37,25 @@ struct CadImportEntity {
   double YMax() const;
 };
 
-// The slip surface that the slip-surface layer's entities make: each drawn right to left is
-// turned round, they are ordered by their x minimum (equal minima keep their order) and joined;
-// a point within 0.001 of the one before in x and y is left out (its arc style goes to that
-// point); the first point of an arc has style 1, every other point 0.
+// One line joined from the pieces of a layer, and where the pieces do not meet.
+struct JoinedLine {
+  // The end of the line so far and the start of the next piece, further apart than 0.001.
+  struct Gap {
+    CadPoint from;
+    CadPoint to;
+  };
+  std::vector<CadPoint> points;
+  std::vector<int> styles;  // 1 where an arc begins, else 0
+  std::vector<Gap> gaps;
+};
+
+// Joins the pieces into one line: each drawn right to left is turned round, they are ordered by
+// their x minimum (equal minima keep their order) and joined; a point within 0.001 of the one
+// before in x and y is left out (its arc style goes to that point); the first point of an arc
+// has style 1, every other point 0. A piece whose first point is not so left out leaves a gap,
+// which the line bridges straight.
+JoinedLine JoinPieces(std::vector<CadImportEntity> pieces);
+// The slip surface that the slip-surface layer's entities make: their joined line.
 tarv::CSpSlideFace SlideSurfaceOf(std::vector<CadImportEntity> entities);
 
 class CCadImportDlg : public QDialog {
@@ -78,6 +93,9 @@ class CCadImportDlg : public QDialog {
   QLineEdit* BottomEdit() const { return bottomEdit_; }
   QPushButton* OpenButton() const { return openButton_; }
   QPushButton* OkButton() const { return okButton_; }
+  // What the import will take where that is not plain from the preview: pieces joined into one
+  // line, pieces that do not meet, stratum lines left out. Hidden while there is nothing to say.
+  QLabel* NoticeLabel() const { return notice_; }
   double BottomLevel() const { return bottom_; }
 
   // Paints the preview into the frame's rectangle.
@@ -106,11 +124,25 @@ class CCadImportDlg : public QDialog {
   void FillLayerLists();
   bool FileOpensForReading(const std::string& path) const;
 
-  // The entities of a row's layer; the terrain and water rows take the first alone.
+  // The layer chosen in a row; empty for none.
+  std::string RowLayer(int row) const;
+  // The entities of a row's layer; the stratum row takes at most kZPtarvInMaxStratumLines.
   std::vector<CadImportEntity> RowEntities(int row, short mode) const;
+  // The number of entities on a row's layer, taken or not.
+  long RowEntityCount(int row) const;
+  // The entities of a row's layer, mapped or as drawn.
+  std::vector<CadImportEntity> RowPieces(int row, bool mapped) const;
+  // The pieces of the terrain or water row joined into one line, mapped or as drawn.
+  JoinedLine JoinedRow(int row, bool mapped) const;
+  // The lines a row gives: the terrain and the water row the one line their pieces join into,
+  // the stratum row each of its entities.
+  std::vector<std::vector<CadPoint>> RowLines(int row, bool mapped) const;
   Extents ExtentsOfRows() const;
   CadPoint Map(const CadPoint& p) const;
   void ComputeBottomLevel();
+  void ShowNotices();
+  std::string JoinNotice(int row) const;
+  std::string StrataNotice() const;
 
   Options options_;
   double scale_ = 1.0;
@@ -131,6 +163,7 @@ class CCadImportDlg : public QDialog {
   QLabel* bottomLabel_ = nullptr;
   QLabel* bottomUnit_ = nullptr;
   QWidget* preview_ = nullptr;
+  QLabel* notice_ = nullptr;
   QPushButton* openButton_ = nullptr;
   QPushButton* okButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;

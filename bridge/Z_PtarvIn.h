@@ -53,6 +53,9 @@ struct ZPtarvInCasePac {
   int repeat;        // 1 when the case runs the repeated circle search
 };
 
+// The most stratum lines an import hands over; the import dialog says when a layer holds more.
+inline constexpr int kZPtarvInMaxStratumLines = 400;
+
 extern "C" {
 
 // ---- What the stage manager calls ----

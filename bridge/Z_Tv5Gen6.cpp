@@ -254,7 +254,11 @@ void CZ_Tv5Gen6::ShowLoaded() {
   update();
 }
 
-std::string CZ_Tv5Gen6::CadGetLayerInfo(short layer, long& count) const {
+int CZ_Tv5Gen6::CadGetLayerCount() const {
+  return loaded_ ? static_cast<int>(loaded_->layers.size()) : 0;
+}
+
+std::string CZ_Tv5Gen6::CadGetLayerInfo(int layer, long& count) const {
   count = 0;
   if (!loaded_ || layer < 0 || static_cast<std::size_t>(layer) >= loaded_->layers.size()) {
     return {};

@@ -70,9 +70,11 @@ class CZ_Tv5Gen6 : public QWidget {
   // OpenError and the drawing as it was.
   short CadOpenFile(const std::string& path);
   const std::string& OpenError() const { return openError_; }
+  // The number of layers of the loaded file; 0 without one.
+  int CadGetLayerCount() const;
   // The name of layer n of the loaded file and the number of entities the import can take from
   // it; an empty name and 0 beyond its layers.
-  std::string CadGetLayerInfo(short layer, long& count) const;
+  std::string CadGetLayerInfo(int layer, long& count) const;
   // Selects the entities of the named layer; the mode is the callers' and carries no meaning
   // here. Returns their number.
   long CadSelectLayerEntities(CadEntityRecord& record, short mode, const std::string& layer) const;

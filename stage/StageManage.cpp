@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,13 +106,6 @@ constexpr const char* kDropDivisionQuestion =
     "地層認識の更新により、ブロック分割とすべての計算結果をクリアします。\nよろしいですか？";
 constexpr const char* kClearResultsQuestion =
     "地層認識の更新により、すべての計算結果をクリアします。\nよろしいですか？";
-
-// Whether the case holds results of any step, registered or not.
-bool HoldsResults(CCase& target) {
-  return target.GetResStab2().GetResult() != nullptr ||
-         target.GetResStabGyaku().GetResult() != nullptr || target.GetResSlide().IsResult() ||
-         target.GetResShear().IsResult() || target.GetResFocus().IsResult();
-}
 
 // What a member answers after its modal dialog: 1 and the one redraw when it ended with OK,
 // else 0 and none.
@@ -392,7 +386,7 @@ long CManageStage::CmdCommonPolygon() {
   CCase* const active = GetActiveCase();
   // New strata undo the block division cut from the old ones and every result calculated on it.
   const bool divided = active->IsStratumBlockMode() != 0;
-  const bool calculated = HoldsResults(*active);
+  const bool calculated = active->HeldSectionDependents().results;
   if ((divided || calculated) &&
       Ui().MessageBox(divided ? kDropDivisionQuestion : kClearResultsQuestion, GetAppTitle(),
                       MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
@@ -431,16 +425,17 @@ void CManageStage::ExportXml() { GetActiveCase()->ExportXml(0); }
 
 namespace {
 
-// What the CAD import hands the case: the ground's points and the stratum lines' points, as the
-// bridge gave them.
+// What the CAD import hands the case: the points of the ground, the stratum lines and the water
+// line, as the bridge gave them.
 struct CadSection {
   std::vector<CDPoint> ground;
   std::vector<std::vector<CDPoint>> strata;
+  std::vector<CDPoint> water;
 };
 
 constexpr int kCadTerrainKind = 0;
 constexpr int kCadStratumKind = 1;
-constexpr int kCadMaxStrata = 400;
+constexpr int kCadWaterKind = 2;
 
 // The points of one bridge shape. The bridge tells the count first, so a shape of any length
 // arrives whole.
@@ -456,12 +451,16 @@ std::vector<CDPoint> CadShapePoints(int kind, int n) {
   return points;
 }
 
+// The import dialog joins the pieces of the terrain and the water layer into one line each.
+std::vector<CDPoint> FirstCadShape(int kind) {
+  return Z_PtarvIn_GetShapeCount(kind) >= 1 ? CadShapePoints(kind, 0) : std::vector<CDPoint>{};
+}
+
 CadSection ReadCadSection() {
   CadSection section;
-  if (std::min(Z_PtarvIn_GetShapeCount(kCadTerrainKind), 1) == 1) {
-    section.ground = CadShapePoints(kCadTerrainKind, 0);
-  }
-  const int strata = std::min(Z_PtarvIn_GetShapeCount(kCadStratumKind), kCadMaxStrata);
+  section.ground = FirstCadShape(kCadTerrainKind);
+  section.water = FirstCadShape(kCadWaterKind);
+  const int strata = std::min(Z_PtarvIn_GetShapeCount(kCadStratumKind), kZPtarvInMaxStratumLines);
   for (int i = 0; i < strata; ++i) section.strata.push_back(CadShapePoints(kCadStratumKind, i));
   return section;
 }
@@ -477,7 +476,55 @@ bool CadSectionFits(const CadSection& section) {
   const auto fits = [](const std::vector<CDPoint>& points) {
     return std::all_of(points.begin(), points.end(), WithinSection);
   };
-  return fits(section.ground) && std::all_of(section.strata.begin(), section.strata.end(), fits);
+  return fits(section.ground) && fits(section.water) &&
+         std::all_of(section.strata.begin(), section.strata.end(), fits);
+}
+
+// The points as the section holds them: each coordinate rounded as a click in the view is.
+std::vector<CDPoint> RoundedPoints(const std::vector<CDPoint>& points) {
+  std::vector<CDPoint> rounded;
+  rounded.reserve(points.size());
+  for (const CDPoint& p : points) {
+    rounded.emplace_back(RoundClickCoordinate(p.x), RoundClickCoordinate(p.y));
+  }
+  return rounded;
+}
+
+// The stratum lines named "No.1", "No.2", ... in the order the drawing gave them; a point without
+// a value is left out.
+std::unique_ptr<CDPolyArray> StratumLines(const CadSection& section) {
+  auto lines = std::make_unique<CDPolyArray>();
+  for (std::size_t i = 0; i < section.strata.size(); ++i) {
+    auto line = std::make_unique<CSpStratumLine>();
+    line->SetName("No." + FormatInt(static_cast<int>(i) + 1));
+    for (const CDPoint& p : RoundedPoints(section.strata[i])) {
+      if (p.IsValid()) line->Add(p);
+    }
+    lines->Add(std::move(line));
+  }
+  return lines;
+}
+
+// The question before a new section takes the place of what the case holds: what goes, in the
+// order it was built, and what stays. None when the case holds nothing the section replaces.
+std::optional<std::string> SectionReplacementQuestion(const CCase& target,
+                                                      const std::string& caseName) {
+  const CCase::SectionDependents held = target.HeldSectionDependents();
+  if (!held.Any()) return std::nullopt;
+  std::string lost;
+  const auto add = [&lost](bool holds, const char* what) {
+    if (holds) lost += std::string("\n・") + what;
+  };
+  add(held.lines, "地形線・地層線・水位線");
+  add(held.strata, "地層認識の結果 (各地層の土質)");
+  add(held.blocks, "ブロック分割");
+  add(held.slideSurface, "すべり面");
+  add(held.arrangement, "対策工の配置範囲とロックボルト");
+  add(held.results, "すべての計算結果");
+  return "編集中のケース「" + caseName +
+         "」の断面をCADデータで置き換えます。\n次のデータは消去されます。" + lost +
+         "\n\n現場名・ケース名・備考と各ステップの計算条件・対策工諸元はそのまま残ります。\n"
+         "よろしいですか？";
 }
 
 }  // namespace
@@ -492,40 +539,23 @@ void CManageStage::ImportCad() {
   }
   CCase& active = *GetActiveCase();
   const CadSection section = ReadCadSection();
+  Z_PtarvIn_Exit();
   if (!CadSectionFits(section)) {
-    Z_PtarvIn_Exit();
     Ui().MessageBox("CADデータの座標が ±" + FormatFixed(kCoordinateLimit, 3) +
                         " の範囲を超えています。\n「地形座標の最小値を指定」で座標をずらして読み込"
                         "んでください。",
                     GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
-  if (active.GetInUse() != 0) {
-    const std::string question = "編集中のケース「" + active.GetPrmJobsite().names[1] +
-                                 "」の計算結果が消去されます。\nよろしいですか？";
-    if (Ui().MessageBox(question, GetAppTitle(), MsgButtons::OkCancel, MsgIcon::Question) !=
+  if (const std::optional<std::string> question =
+          SectionReplacementQuestion(active, active.GetPrmJobsite().names[1])) {
+    if (Ui().MessageBox(*question, GetAppTitle(), MsgButtons::OkCancel, MsgIcon::Question) !=
         MsgResult::Ok) {
       return;
     }
   }
-  const CPrmGrid grid = active.GetPrmGrid();
-  active.Init();
-  active.GetPrmGrid().SetArea(grid.x1, grid.x2, grid.y2, grid.y1);
-  active.GetPrmGrid().autoArea = grid.autoArea;
-  for (const CDPoint& p : section.ground) {
-    active.GetGround().Add(RoundClickCoordinate(p.x), RoundClickCoordinate(p.y));
-  }
-  for (std::size_t i = 0; i < section.strata.size(); ++i) {
-    auto line = std::make_unique<CSpStratumLine>();
-    line->SetName("No." + FormatInt(static_cast<int>(i) + 1));
-    for (const CDPoint& p : section.strata[i]) {
-      const CDPoint rounded(RoundClickCoordinate(p.x), RoundClickCoordinate(p.y));
-      if (rounded.IsValid()) line->Add(rounded);
-    }
-    active.GetStratum().Add(std::move(line));
-  }
-  Z_PtarvIn_Exit();
-  // Init cleared the modified flag; without it closing would drop the import unasked.
+  active.ReplaceSection(RoundedPoints(section.ground), *StratumLines(section),
+                        RoundedPoints(section.water));
   active.MarkEdited();
   active.SetGridAutoRange();
   RedrawSection();

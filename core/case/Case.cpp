@@ -220,6 +220,35 @@ void CCase::ClearResult(bool backAnalysis, bool stability, bool slide, bool shea
   }
 }
 
+CCase::SectionDependents CCase::HeldSectionDependents() const {
+  CReinfRanges resetRanges = prmReinf_.ranges;
+  InitRanges(resetRanges);
+  SectionDependents held;
+  held.lines = ground_.GetSize() > 0 || !strata_.IsEmpty() || water_.GetSize() > 0;
+  held.strata = ground_.GetPolyArray() != nullptr && !ground_.GetPolyArray()->IsEmpty();
+  held.blocks = blockList_.GetBlockSize() > 0 || blockList_.GetXSize() > 0;
+  held.slideSurface = slideWork_.GetSize() > 0;
+  held.arrangement = arrange_.GetSize() > 0 || !IsSameRanges(resetRanges, prmReinf_.ranges);
+  held.results = resStab2_.GetResult() != nullptr || resGyaku_.GetResult() != nullptr ||
+                 resSlide_.IsResult() || resShear_.IsResult() || resFocus_.IsResult();
+  return held;
+}
+
+void CCase::ReplaceSection(std::span<const CDPoint> ground, const CDPolyArray& strata,
+                           std::span<const CDPoint> water) {
+  ground_.DeleteFull();
+  ground_.CopyPoints(ground);
+  strata_.Copy(&strata);
+  water_.CopyPoints(water);
+  slideWork_.Init();
+  ClearDivisionDanmen();
+  blockList_.Init();
+  arrange_.Init();
+  InitRanges(prmReinf_.ranges);
+  ClearResult(true, true, true, true);
+  AfterLoadProcess();
+}
+
 // ---- Case slot record ----
 
 void CCase::Store(Archive& ar, int version) const {

@@ -7,6 +7,7 @@
 // Members are implemented in Case.cpp (state, record, copies, geometry), CaseCalc.cpp (results,
 // pre-checks and calculation starts) and CaseDraw.cpp (drawing and mouse editing).
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,27 @@ class CCase {
   void ClearResult(bool backAnalysis, bool stability, bool slide, bool shear);
   // Empties the results that read the edited input, and only those.
   void ClearResultsReading(CalcInput edited);
+
+  // What the section's geometry carries: the lines and everything built on them. A flag is set
+  // where the case holds that part.
+  struct SectionDependents {
+    bool lines = false;         // the ground, the stratum lines or the water line
+    bool strata = false;        // the recognised stratum polygons with their soils
+    bool blocks = false;        // the block division
+    bool slideSurface = false;  // the working slide surface
+    bool arrangement = false;   // the arrangement ranges and the rock bolts laid out in them
+    bool results = false;       // results of any step
+    bool Any() const { return lines || strata || blocks || slideSurface || arrangement || results; }
+  };
+  SectionDependents HeldSectionDependents() const;
+  // Takes a new section: the ground, stratum lines and water line replace the case's own (the
+  // water line keeps its colour and name), and what was built on the old ones goes with them:
+  // the stratum polygons with their soils, the divided section and the block division, the
+  // working slide surface, the arrangement ranges and the bolts, and every result. Everything
+  // else stays: site data, grid, the conditions of all steps (stability, bar specifications and
+  // bond values, slide, shear with its fit, the rope-net check's inputs) and the view.
+  void ReplaceSection(std::span<const CDPoint> ground, const CDPolyArray& strata,
+                      std::span<const CDPoint> water);
 
   // ---- Case slot record ----
 

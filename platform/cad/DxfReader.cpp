@@ -18,6 +18,10 @@ namespace {
 constexpr std::size_t kMaxLineBytes = 4096;
 constexpr int kLowestGroupCode = -5;
 constexpr int kHighestGroupCode = 1071;
+// A binary DXF file begins with this sentinel.
+constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
+// How many characters of an unreadable value a message quotes.
+constexpr std::size_t kExcerptCharacters = 20;
 
 // A refusal found while reading; ReadDxf turns it into its result.
 struct Fault {
@@ -30,6 +34,34 @@ std::string_view Trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const std::size_t last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
+}
+
+// The code units of the printable character at i: 2 for a surrogate pair, 1 for another
+// character; 0 for a control character, a lone surrogate or a broken sequence (U+FFFD).
+std::size_t PrintableUnits(std::u16string_view text, std::size_t i) {
+  const char16_t unit = text[i];
+  const auto isLow = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+  if (unit >= 0xD800 && unit <= 0xDBFF) return i + 1 < text.size() && isLow(text[i + 1]) ? 2 : 0;
+  const bool control = unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+  return control || isLow(unit) || unit == u'\uFFFD' ? 0 : 1;
+}
+
+// A refusal that quotes the value it could not read: its first printable characters, at most
+// kExcerptCharacters, with "…" where more follows. Bytes that are no text (a binary file, a
+// broken character) end the excerpt, so a message never shows them as garbled characters; with
+// nothing printable the value is not quoted.
+std::string Refusal(std::string_view what, std::string_view value) {
+  const std::u16string text = Utf8ToUtf16(value);  // a broken sequence becomes U+FFFD
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < text.size() && characters < kExcerptCharacters;
+       ++characters) {
+    const std::size_t units = PrintableUnits(text, end);
+    if (units == 0) break;
+    end += units;
+  }
+  if (end == 0) return std::string(what) + "。";
+  const std::string excerpt = Utf16ToUtf8(std::u16string_view(text).substr(0, end));
+  return std::string(what) + ": " + excerpt + (end < text.size() ? "…" : "");
 }
 
 struct Pair {
@@ -45,13 +77,12 @@ struct Pair {
     double number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error == std::errc::result_out_of_range) {
-      throw Fault{line + 1, "数値が大きすぎます: " + std::string(text)};
+      throw Fault{line + 1, Refusal("数値が大きすぎます", text)};
     }
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-      throw Fault{line + 1, "数値として読めません: " + std::string(Trimmed(value))};
+      throw Fault{line + 1, Refusal("数値として読めません", Trimmed(value))};
     }
-    if (!std::isfinite(number))
-      throw Fault{line + 1, "有限の数値ではありません: " + std::string(text)};
+    if (!std::isfinite(number)) throw Fault{line + 1, Refusal("有限の数値ではありません", text)};
     return number;
   }
 
@@ -60,7 +91,7 @@ struct Pair {
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-      throw Fault{line + 1, "整数として読めません: " + std::string(text)};
+      throw Fault{line + 1, Refusal("整数として読めません", text)};
     }
     return number;
   }
@@ -116,7 +147,7 @@ class PairReader {
         std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), code);
     if (error != std::errc() || end != trimmed.data() + trimmed.size() || trimmed.empty() ||
         code < kLowestGroupCode || code > kHighestGroupCode) {
-      throw Fault{line_, "グループコードとして読めません: " + std::string(trimmed.substr(0, 40))};
+      throw Fault{line_, Refusal("グループコードとして読めません", trimmed)};
     }
     return code;
   }
@@ -368,7 +399,7 @@ class Parser {
       pair = ReadEntityPairs(draft);
       if (draft.type == "POLYLINE") pair = ReadVertices(draft, pair);
       if (std::optional<DxfEntity> entity = Finish(draft)) {
-        layers_[LayerIndex(draft.layer)].entities.push_back(std::move(*entity));
+        entities_.push_back({LayerIndex(draft.layer), std::move(*entity)});
       }
     }
   }
@@ -397,17 +428,31 @@ class Parser {
     return ReadEntityPairs(end);
   }
 
+  // The index of a layer name as the file spells it, in the order the names first appear.
   std::size_t LayerIndex(const std::string& raw) {
-    const auto [found, added] = layerIndex_.try_emplace(raw, layers_.size());
-    if (added) layers_.push_back({raw, {}});
+    const auto [found, added] = layerIndex_.try_emplace(raw, rawLayers_.size());
+    if (added) rawLayers_.push_back(raw);
     return found->second;
   }
 
+  // The layers by their decoded names: spellings that decode alike ("A" and "\U+0041") are one
+  // layer, which holds their entities in the order of the file. The header that says how to
+  // decode may stand anywhere before the end, so names are decoded only here.
   DxfContent Finished() {
     DxfContent content;
     content.version = version_;
-    content.layers = std::move(layers_);
-    for (DxfLayerContent& layer : content.layers) layer.name = DecodeText(layer.name);
+    std::unordered_map<std::string, std::size_t> byName;
+    std::vector<std::size_t> layerOfRaw;
+    layerOfRaw.reserve(rawLayers_.size());
+    for (const std::string& raw : rawLayers_) {
+      std::string name = DecodeText(raw);
+      const auto [found, added] = byName.try_emplace(name, content.layers.size());
+      if (added) content.layers.push_back({std::move(name), {}});
+      layerOfRaw.push_back(found->second);
+    }
+    for (auto& [raw, entity] : entities_) {
+      content.layers[layerOfRaw[raw]].entities.push_back(std::move(entity));
+    }
     return content;
   }
 
@@ -416,8 +461,10 @@ class Parser {
   PairReader reader_;
   std::string version_;
   std::string codePage_;
-  std::vector<DxfLayerContent> layers_;
+  std::vector<std::string> rawLayers_;
   std::unordered_map<std::string, std::size_t> layerIndex_;
+  // The entities taken, in the order of the file, each with the index of its raw layer name.
+  std::vector<std::pair<std::size_t, DxfEntity>> entities_;
 };
 
 bool IsUtf8Version(std::string_view version) {
@@ -461,6 +508,10 @@ std::string Parser::DecodeText(std::string_view raw) const {
 }  // namespace
 
 DxfReadResult ReadDxf(std::string_view bytes) {
+  if (bytes.starts_with(kBinarySentinel)) {
+    return DxfReadError{
+        0, "バイナリ形式のDXFは読み込めません。ASCII形式のDXFとして保存し直してください。"};
+  }
   try {
     return Parser(bytes).Parse();
   } catch (const Fault& fault) {

@@ -6,7 +6,9 @@
 //
 // The file is trusted for nothing: lines and group codes are read with bounds, counts in the file
 // (an LWPOLYLINE's group 90) are not used to allocate or to stop, vertices are taken as they
-// come, and a damaged file is refused as a whole with the reason and the line it was found on.
+// come, and a damaged file is refused as a whole with the reason and the line it was found on;
+// a refusal quotes at most a short printable excerpt of what it could not read. A binary DXF
+// file is refused as such.
 // Texts become UTF-8: from AC1021 on the file is UTF-8, before it the header's code page
 // (ANSI_932 is CP932, ANSI_1252 and its kind are single-byte), and \U+XXXX escapes are decoded.
 
@@ -42,7 +44,7 @@ struct DxfLayerContent {
 struct DxfContent {
   std::string version;  // $ACADVER, e.g. "AC1015"; empty when the header has none
   // The LAYER table's layers in its order, then layers that only entities name, in the order they
-  // first appear.
+  // first appear; one layer per decoded name, however the file spells it.
   std::vector<DxfLayerContent> layers;
 };
 

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -30,10 +32,13 @@
 #include "core/case/Case.h"
 #include "core/case/ManageCore.h"
 #include "core/geometry/DPoly.h"
+#include "core/section/SpGround.h"
+#include "platform/qt/QtUi.h"
 #include "stage/StageManage.h"
 #include "tests/app/TestProgram.h"
 #include "tests/support/SampleDocument.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/cad/EzdxfDrawing.h"
 #include "tests/support/qt/QtTestSupport.h"
 
 namespace {
@@ -46,6 +51,16 @@ const fs::path kCadData = fs::path(BRIXO_TEST_DATA) / "cad";
 // The ground of the fixture as make_fixtures.py wrote it.
 const std::vector<std::pair<double, double>> kGround{
     {0.0, 20.0}, {10.0005, 20.0}, {25.25, 14.5}, {40.0, 8.0}, {60.0, 8.0}};
+
+// The question before the sample case, which holds every part a section carries, loses them.
+std::string FullReplacementQuestion(const std::string& caseName) {
+  return "編集中のケース「" + caseName +
+         "」の断面をCADデータで置き換えます。\n次のデータは消去されます。\n"
+         "・地形線・地層線・水位線\n・地層認識の結果 (各地層の土質)\n・ブロック分割\n"
+         "・対策工の配置範囲とロックボルト\n・すべての計算結果\n\n"
+         "現場名・ケース名・備考と各ステップの計算条件・対策工諸元はそのまま残ります。\n"
+         "よろしいですか？";
+}
 
 // Scripts the dialog: opens the file, chooses the layers of the terrain and strata rows, OK.
 void ExpectImport(const fs::path& file, const char* terrain, const char* strata,
@@ -62,6 +77,7 @@ void ExpectImport(const fs::path& file, const char* terrain, const char* strata,
 }
 
 void ExpectGround(const CDPoly& ground, const std::vector<std::pair<double, double>>& points) {
+  SCOPED_TRACE(ground.GetName());
   ASSERT_EQ(ground.GetSize(), static_cast<int>(points.size()));
   for (int i = 0; i < ground.GetSize(); ++i) {
     const auto [x, y] = points[static_cast<std::size_t>(i)];
@@ -230,8 +246,7 @@ TEST(CadImport, ACancelledImportChangesNothing) {
     }
     if (row.question) {
       TestUi().ExpectMessageBox(*row.question,
-                                "編集中のケース「" + active.GetPrmJobsite().names[1] +
-                                    "」の計算結果が消去されます。\nよろしいですか？");
+                                FullReplacementQuestion(active.GetPrmJobsite().names[1]));
     }
     p.Command(CMainFrame::kImportCad)->trigger();
     TestUi().VerifyAllAnswered();
@@ -240,24 +255,143 @@ TEST(CadImport, ACancelledImportChangesNothing) {
   }
 }
 
-// Only the first terrain shape and at most 400 stratum lines are taken.
-TEST(CadImport, TakesOneGroundAndAtMost400StratumLines) {
-  const fs::path file = TestFolder() / "many-lines.dxf";
-  {
-    std::ofstream out(file);
-    out << "0\nSECTION\n2\nENTITIES\n";
-    for (int i = 0; i < 401; ++i) {
-      out << "0\nLINE\n8\nS\n10\n0\n20\n" << -i * 0.01 << "\n11\n50\n21\n" << -i * 0.01 << "\n";
-    }
-    out << "0\nENDSEC\n0\nEOF\n";
-  }
+// Shows the question as the program's own box shows it, for a person to look at.
+void ShotQuestion(const MessageBoxCall& question, const std::string& name) {
+  OnNextModal<QMessageBox>([name](QMessageBox& box) {
+    SaveShot(box, name);
+    QTest::mouseClick(box.button(QMessageBox::Cancel), Qt::LeftButton);
+  });
+  QtUi().MessageBox(question.text, question.caption, question.buttons, question.icon);
+}
+
+// The example's case "測線 No.2", in use with blocks, bolts and results, takes a drawing that ezdxf
+// wrote: a ground of four LINEs, 450 stratum lines, a water line of two LINEs with a small gap,
+// among 302 layers. The question says what goes; the site data and every condition stay; the
+// ground and the water arrive joined, 400 stratum lines with them, and the dialog said so.
+TEST(CadImport, TheExampleCaseKeepsItsInputsAndTakesTheJoinedSection) {
+  const fs::path drawing = TestFolder() / "line-ground.dxf";
+  ASSERT_TRUE(WriteDxfWithEzdxf("write_import_drawing.py", drawing));
   TestProgram p;
-  ExpectImport(file, "S", "S");
+  ASSERT_TRUE(p.Frame().Documents().OpenDocumentPath(fs::path(BRIXO_RESOURCES) / "Example.qxmd"));
+  CCase& active = *p.Core().GetActiveCase();
+  ASSERT_EQ(active.GetPrmJobsite().names[1], "測線 No.2");
+  CReinfRange& range = active.GetPrmReinf().ranges[0];
+  range.start = CDPoint(13, 6);
+  range.end = CDPoint(18, 10);
+  CCase before;
+  before.Copy(&active);
+  const CCase::SectionDependents held = active.HeldSectionDependents();
+  ASSERT_TRUE(held.lines && held.strata && held.blocks && held.arrangement && held.results);
+
+  ExpectModal<CCadImportDlg>([&](CCadImportDlg& dlg) {
+    ASSERT_TRUE(ShowActive(dlg));
+    TestUi().ExpectFileDialog(drawing);
+    QTest::mouseClick(dlg.OpenButton(), Qt::LeftButton);
+    for (int row = 0; row < CCadImportDlg::kRows; ++row) {
+      EXPECT_EQ(dlg.LayerCombo(row)->count(), 1 + 302) << "every layer with entities";
+    }
+    dlg.LayerCombo(0)->setCurrentText(QStringLiteral("GROUND"));
+    dlg.LayerCombo(1)->setCurrentText(QStringLiteral("STRATA"));
+    dlg.LayerCombo(2)->setCurrentText(QStringLiteral("WATER"));
+    EXPECT_TRUE(dlg.NoticeLabel()->isVisible());
+    EXPECT_EQ(
+        dlg.NoticeLabel()->text().toStdString(),
+        "地形: レイヤ「GROUND」の線 4 本をつないだ 1 本 (x = 0.000 ～ 70.000) を取り込みます。\n"
+        "地層: レイヤ「STRATA」の線 450 本のうち、先頭の 400 本を取り込みます。"
+        "残りの 50 本は取り込みません。\n"
+        "水位: レイヤ「WATER」の線 2 本をつないだ 1 本 (x = 0.000 ～ 70.000) を取り込みます。\n"
+        "　つながっていない所は直線で結びます: (30.000, 15.000) と (31.000, 15.500) の間");
+    SaveShot(dlg, "CCadImportDlg-line-ground");
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  });
+  TestUi().ExpectMessageBox(MsgResult::Ok, FullReplacementQuestion("測線 No.2"));
   p.Command(CMainFrame::kImportCad)->trigger();
-  const CCase& active = *p.Core().GetActiveCase();
-  EXPECT_EQ(active.GetGround().GetSize(), 2);
-  ASSERT_EQ(active.GetStratum().GetSize(), 400);
-  EXPECT_EQ(active.GetStratum().GetAt(399)->GetName(), "No.400");
+  TestUi().VerifyAllAnswered();
+  const MessageBoxCall question = TestUi().MessageBoxes().back();
+  EXPECT_EQ(question.buttons, MsgButtons::OkCancel);
+  EXPECT_EQ(question.icon, MsgIcon::Question);
+  ShotQuestion(question, "ImportCad-question");
+
+  // The section: joined ground and water, the first 400 stratum lines.
+  ExpectGround(active.GetGround(), {{0, 10}, {15, 10}, {35, 25}, {55, 32}, {70, 32}});
+  ExpectGround(active.GetWater(), {{0, 8}, {30, 15}, {31, 15.5}, {70, 24}});
+  const CDPolyArray& strata = active.GetStratum();
+  ASSERT_EQ(strata.GetSize(), 400);
+  EXPECT_EQ(strata.GetAt(399)->GetName(), "No.400");
+  ExpectGround(*strata.GetAt(399), {{0, 2.01}, {35, 12.01}, {70, 20.01}});
+  EXPECT_EQ(active.GetWater().GetColor(), before.GetWater().GetColor());
+
+  // Kept: the site data and the conditions of every step, the bar and its values.
+  EXPECT_TRUE(active.GetPrmJobsite().IsSame(before.GetPrmJobsite()));
+  EXPECT_EQ(active.GetPrmJobsite().names[0], "サンプル現場");
+  EXPECT_TRUE(active.GetPrmStab().IsSame(before.GetPrmStab()));
+  EXPECT_TRUE(active.GetPrmSlide().IsSame(before.GetPrmSlide()));
+  EXPECT_TRUE(active.GetPrmShear().IsSame(before.GetPrmShear()));
+  CPrmReinf reinfWithoutRanges;
+  reinfWithoutRanges.Copy(before.GetPrmReinf());
+  InitRanges(reinfWithoutRanges.ranges);
+  EXPECT_TRUE(active.GetPrmReinf().IsSame(reinfWithoutRanges));
+  EXPECT_EQ(active.GetPrmReinf().stdBar.kei, "D22");
+  const CResFocus& focus = active.GetResFocus();
+  EXPECT_EQ(focus.count, before.GetResFocus().count);
+  EXPECT_EQ(focus.unitWord, before.GetResFocus().unitWord);
+  EXPECT_EQ(focus.capacity, before.GetResFocus().capacity);
+  EXPECT_EQ(focus.requiredFsRN, before.GetResFocus().requiredFsRN);
+
+  // Gone: what was built on the old section.
+  const CCase::SectionDependents after = active.HeldSectionDependents();
+  EXPECT_TRUE(after.lines);
+  EXPECT_FALSE(after.strata || after.blocks || after.slideSurface || after.arrangement ||
+               after.results);
+  EXPECT_EQ(active.GetGround().GetPolyArray(), nullptr);
+  EXPECT_EQ(active.GetBlockList().GetBlockSize(), 0);
+  EXPECT_EQ(active.GetReinfArrange().GetSize(), 0);
+  EXPECT_FALSE(active.GetPrmReinf().ranges[0].start.IsValid());
+  EXPECT_TRUE(p.Core().IsModify());
+  QCoreApplication::sendPostedEvents();
+  SaveShot(p.Frame(), "MainFrame-cad-import-line-ground");
+
+  // It is saved and opened again as it is.
+  const fs::path path = TestFolder() / "line-ground.qxmd";
+  TestUi().ExpectFileDialog(path);
+  p.Command(CMainFrame::kFileSaveAs)->trigger();
+  CCase saved;
+  saved.Copy(&active);
+  p.Command(CMainFrame::kFileNew)->trigger();
+  TestUi().ExpectFileDialog(path);
+  p.Command(CMainFrame::kFileOpen)->trigger();
+  EXPECT_TRUE(p.Core().GetActiveCase()->IsSame(&saved));
+}
+
+// The question lists only what the case holds, and a case that holds none of it is not asked.
+TEST(CadImport, TheQuestionNamesWhatTheCaseHolds) {
+  struct Row {
+    const char* what;
+    bool withGround;
+    std::optional<std::string> question;
+  };
+  const Row rows[] = {
+      {"a ground alone", true,
+       "編集中のケース「測線 A」の断面をCADデータで置き換えます。\n次のデータは消去されます。\n"
+       "・地形線・地層線・水位線\n\n"
+       "現場名・ケース名・備考と各ステップの計算条件・対策工諸元はそのまま残ります。\n"
+       "よろしいですか？"},
+      {"site data alone", false, std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TestProgram p;
+    CCase& active = *p.Core().GetActiveCase();
+    active.GetPrmJobsite().names = {"現場 A", "測線 A", "備考 A"};
+    if (row.withGround) active.GetGround().CopyPoints(std::vector<CDPoint>{{0, 5}, {10, 6}});
+    active.SetInUse(1);
+    ExpectImport(kCadData / "section-r2018.dxf", "地形", "(未設定)");
+    if (row.question) TestUi().ExpectMessageBox(MsgResult::Ok, *row.question);
+    p.Command(CMainFrame::kImportCad)->trigger();
+    TestUi().VerifyAllAnswered();
+    ExpectGround(active.GetGround(), kGround);
+    EXPECT_EQ(active.GetPrmJobsite().names[2], "備考 A");
+  }
 }
 
 // Half up at the third decimal, negative halves toward zero, 0 unchanged.

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -242,22 +243,67 @@ TEST_F(CadImportDlgTest, APolylineReachingPastItsEndsMapsItsMinimumToTheOffset) 
   fs::remove(path);
 }
 
-TEST_F(CadImportDlgTest, OnlyTheFirstTerrainEntityIsTaken) {
-  const fs::path path = fs::path(testing::TempDir()) / "three-terrains.dxf";
-  std::ofstream out(path);
-  out << "0\nSECTION\n2\nENTITIES\n";
-  for (int i = 0; i < 3; ++i)
-    out << "0\nLINE\n8\nG\n10\n0\n20\n" << i << "\n11\n9\n21\n" << i << "\n";
-  out << "0\nENDSEC\n0\nEOF\n";
-  out.close();
+// The terrain layer's LINEs, one drawn right to left, join into one line. Whether two pieces
+// meet is judged where the points land: 0.0005 apart in the drawing is 0.5 m at a scale of 1000.
+TEST_F(CadImportDlgTest, JoinsTheTerrainPiecesAndNamesWhereTheyDoNotMeet) {
+  const fs::path path = fs::path(testing::TempDir()) / "pieces.dxf";
+  {
+    std::ofstream out(path);
+    out << "0\nSECTION\n2\nENTITIES\n";
+    const double pieces[][2] = {{0, 1}, {1.0005, 2}, {3, 2}, {4, 5}, {6, 7}, {8, 9}};
+    for (const auto& [from, to] : pieces) {
+      out << "0\nLINE\n8\nG\n10\n" << from << "\n20\n0\n11\n" << to << "\n21\n0\n";
+    }
+    out << "0\nENDSEC\n0\nEOF\n";
+  }
   CCadImportDlg dlg(CCadImportDlg::Options{});
   ASSERT_TRUE(ShowActive(dlg));
   Open(dlg, path);
+  EXPECT_FALSE(dlg.NoticeLabel()->isVisible());
   Choose(dlg, 0, "G");
-  Choose(dlg, 1, "G");
+  EXPECT_EQ(dlg.NoticeLabel()->text().toStdString(),
+            "地形: レイヤ「G」の線 6 本をつないだ 1 本 (x = 0.000 ～ 9.000) を取り込みます。\n"
+            "　つながっていない所は直線で結びます: (3.000, 0.000) と (4.000, 0.000) の間、"
+            "(5.000, 0.000) と (6.000, 0.000) の間、(7.000, 0.000) と (8.000, 0.000) の間");
+  dlg.ScaleEdit()->setText("1000");
+  emit dlg.ScaleEdit()->editingFinished();
+  EXPECT_EQ(dlg.NoticeLabel()->text().toStdString(),
+            "地形: レイヤ「G」の線 6 本をつないだ 1 本 (x = 0.000 ～ 9000.000) を取り込みます。\n"
+            "　つながっていない所は直線で結びます: (1000.000, 0.000) と (1000.500, 0.000) の間、"
+            "(3000.000, 0.000) と (4000.000, 0.000) の間、(5000.000, 0.000) と (6000.000, 0.000) "
+            "の間 ほか 1 か所");
+  SaveShot(dlg, "CCadImportDlg-gaps");
   PressOk(dlg);
   EXPECT_EQ(Z_PtarvIn_GetShapeCount(0), 1);
-  EXPECT_EQ(Z_PtarvIn_GetShapeCount(1), 3);
+  ExpectPoints(ShapePoints(0, 0), {{0, 0},
+                                   {1000, 0},
+                                   {1000.5, 0},
+                                   {2000, 0},
+                                   {3000, 0},
+                                   {4000, 0},
+                                   {5000, 0},
+                                   {6000, 0},
+                                   {7000, 0},
+                                   {8000, 0},
+                                   {9000, 0}});
+  fs::remove(path);
+}
+
+// "A" and "\U+0041" are one layer: offered once, and choosing it takes its lines once.
+TEST_F(CadImportDlgTest, OffersALayerOnceHoweverTheFileSpellsItsName) {
+  const fs::path path = fs::path(testing::TempDir()) / "spellings.dxf";
+  std::ofstream(path) << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n0\nLAYER\n"
+                         "2\n\\U+0041\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                         "0\nLINE\n8\nA\n10\n0\n20\n0\n11\n9\n21\n1\n"
+                         "0\nLINE\n8\n\\U+0041\n10\n0\n20\n2\n11\n9\n21\n3\n0\nENDSEC\n0\nEOF\n";
+  CCadImportDlg dlg(CCadImportDlg::Options{});
+  ASSERT_TRUE(ShowActive(dlg));
+  Open(dlg, path);
+  EXPECT_EQ(Items(*dlg.LayerCombo(1)), (QStringList{"(未設定)", "A"}));
+  Choose(dlg, 1, "A");
+  PressOk(dlg);
+  ASSERT_EQ(Z_PtarvIn_GetShapeCount(1), 2);
+  ExpectPoints(ShapePoints(1, 1), {{0, 2}, {9, 3}});
   fs::remove(path);
 }
 

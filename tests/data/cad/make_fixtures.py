@@ -42,6 +42,12 @@ block = doc.blocks.new("INSIDE")
 block.add_line((0, 0), (1, 1), dxfattribs={"layer": "BLOCKED"})  # not taken
 doc.saveas("entities-r2000.dxf")
 
+# The same kind of drawing saved as binary DXF, which the import refuses with its reason.
+doc = ezdxf.new("R2000")
+doc.layers.add("GROUND")
+doc.modelspace().add_lwpolyline([(0, 10), (15, 10), (35, 25)], dxfattribs={"layer": "GROUND"})
+doc.saveas("section-binary.dxf", fmt="bin")
+
 # Hand-written: one LWPOLYLINE in ENTITIES whose count (group 90) lies.
 def lwpolyline(count, vertices, numbers=None):
     lines = ["0", "SECTION", "2", "ENTITIES", "0", "LWPOLYLINE", "8", "L", "90", str(count)]

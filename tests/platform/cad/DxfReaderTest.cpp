@@ -148,6 +148,57 @@ TEST(DxfReaderTest, RefusesWhatIsNoDxf) {
   }
 }
 
+// A binary DXF (ezdxf wrote the fixture) is named as such; a file of other bytes is quoted only
+// as far as it is printable text, at most 20 characters.
+TEST(DxfReaderTest, SaysWhyABinaryOrGarbageFileIsNoDxf) {
+  const DxfReadResult binary = ReadDxfFile(kCadData / "section-binary.dxf");
+  ASSERT_TRUE(std::holds_alternative<DxfReadError>(binary));
+  EXPECT_EQ(DxfReadErrorText(std::get<DxfReadError>(binary)),
+            "DXFファイルとして読めません。\nバイナリ形式のDXFは読み込めません。ASCII形式のDXFと"
+            "して保存し直してください。");
+
+  const struct {
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {std::string("PK\x03\x04\x14\0\x08\0", 8), "グループコードとして読めません: PK…"},
+      {"\x89PNG\r\n\x1a\n", "グループコードとして読めません。"},
+      {"\x92\x6e\x8c\x60\n", "グループコードとして読めません。"},  // CP932, not UTF-8
+      {"The quick brown fox jumps over\n", "グループコードとして読めません: The quick brown fox …"},
+      {"斜面の安定計算に用いる地形断面のデータファイル\n",
+       "グループコードとして読めません: 斜面の安定計算に用いる地形断面のデータフ…"},
+      {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\xff\xfe\n0\nENDSEC\n0\nEOF\n",
+       "数値として読めません: 1…"},
+  };
+  for (const auto& c : cases) {
+    const DxfReadResult result = ReadDxf(c.bytes);
+    const auto* error = std::get_if<DxfReadError>(&result);
+    ASSERT_NE(error, nullptr) << c.reason;
+    EXPECT_EQ(error->reason, c.reason);
+  }
+}
+
+// Spellings of one name are one layer: its entities in the order of the file.
+TEST(DxfReaderTest, KeysLayersByTheirDecodedNames) {
+  const DxfReadResult result = ReadDxf(
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n0\nLAYER\n2\n\\U+0041\n"
+      "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+      "0\nLINE\n8\n\\U+0041\n10\n0\n20\n0\n11\n1\n21\n0\n"
+      "0\nLINE\n8\nA\n10\n1\n20\n0\n11\n2\n21\n0\n"
+      "0\nLINE\n8\nB\n10\n5\n20\n5\n11\n6\n21\n5\n"
+      "0\nLINE\n8\n\\U+0041\n10\n2\n20\n0\n11\n3\n21\n0\n0\nENDSEC\n0\nEOF\n");
+  const auto* content = std::get_if<DxfContent>(&result);
+  ASSERT_NE(content, nullptr);
+  ASSERT_EQ(content->layers.size(), 2u);
+  EXPECT_EQ(content->layers[0].name, "A");
+  EXPECT_EQ(content->layers[1].name, "B");
+  const std::vector<DxfEntity>& lines = content->layers[0].entities;
+  ASSERT_EQ(lines.size(), 3u);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].points.front().x, static_cast<double>(i)) << i;
+  }
+}
+
 TEST(DxfReaderTest, DecodesCodePagesAndUnicodeEscapes) {
   const auto layerName = [](const std::string& version, const std::string& codePage,
                             const std::string& raw) {
