@@ -353,8 +353,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-// The block content's top-level elements as markup. Split, when given, parts each element's
-// markup at its field places; nothing when it cannot.
+// The block content's top-level elements as markup, each parted at its field places by split;
+// nothing when split cannot part one.
 template <typename Split>
 std::optional<std::vector<ElementMarkup>> ElementsOf(xmlDoc* doc, xmlNode* content,
                                                      const Split& split) {
