@@ -31,7 +31,8 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 [[noreturn]] void ThrowFileError(const char* what, const std::filesystem::path& path, int error) {
   throw ArchiveException(ArchiveException::Cause::FileError,
-                         std::string(what) + " " + path.string() + ": " + std::strerror(error));
+                         std::string(what) + " " + path.string() + ": " + std::strerror(error),
+                         std::error_code(error, std::generic_category()));
 }
 
 // The error of the file operation that just failed; one that left errno unset counts as an
@@ -49,8 +50,8 @@ Archive& GetSigned(Archive& ar, Signed& v) {
 
 }  // namespace
 
-ArchiveException::ArchiveException(Cause cause, const std::string& message)
-    : std::runtime_error("archive: " + message), cause_(cause) {}
+ArchiveException::ArchiveException(Cause cause, const std::string& message, std::error_code error)
+    : std::runtime_error("archive: " + message), cause_(cause), error_(error) {}
 
 Archive::Archive() = default;
 

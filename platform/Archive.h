@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/DevTypes.h"
@@ -23,11 +24,15 @@ class ArchiveException : public std::runtime_error {
     BadFormat,  // the data contradicts itself (a count or a code that cannot be)
     FileError,  // the file could not be opened, read or written
   };
-  ArchiveException(Cause cause, const std::string& message);
+  // error: the system's reason for a FileError.
+  ArchiveException(Cause cause, const std::string& message, std::error_code error = {});
   Cause GetCause() const { return cause_; }
+  // Why the file could not be opened, read or written; empty for every other cause.
+  const std::error_code& GetError() const { return error_; }
 
  private:
   Cause cause_;
+  std::error_code error_;
 };
 
 class Archive {

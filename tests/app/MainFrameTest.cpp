@@ -10,9 +10,11 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -57,6 +59,7 @@
 #include "tests/app/TestProgram.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/SampleDocument.h"
+#include "tests/support/ScopedPermissionChecks.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/qt/QtTestSupport.h"
@@ -425,6 +428,38 @@ TEST(MainFrame, ADocumentGoesToDiskAndComesBackEqual) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&p.Frame()));
   QTest::keyClick(&p.Frame(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(ReadFileBytes(path), bytes);
+}
+
+// 名前を付けて保存 into a folder that cannot be written, through Qt's own file dialog and box: the
+// box says why on its second line, and the document stays unnamed and modified.
+TEST(MainFrame, SaveAsIntoAFolderThatCannotBeWrittenSaysWhy) {
+  TestProgram p;
+  FillSampleDocument(p.Core());
+  p.Core().SetModify(true);
+  const fs::path locked = TestFolder() / "locked";
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  const fs::path path = locked / "a.qxmd";
+  {
+    const WithQtUi qt;
+    const ScopedPermissionChecks checks;
+    OnNextModal<QFileDialog>([&path](QFileDialog& dialog) {
+      OnNextModal<QMessageBox>([](QMessageBox& box) {
+        EXPECT_EQ(box.text().toStdString(),
+                  "File Save Failed.\nこのフォルダーに書き込む権限がありません。");
+        EXPECT_EQ(box.icon(), QMessageBox::Warning);
+        SaveShot(box, "QMessageBox-save-failed");
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+      });
+      dialog.selectFile(QString::fromStdString(path.string()));
+      QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    p.Command(CMainFrame::kFileSaveAs)->trigger();
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_empty(locked));
+  EXPECT_TRUE(p.Frame().Documents().GetPathName().empty());
+  EXPECT_TRUE(p.Core().IsModify());
 }
 
 TEST(MainFrame, APreviewShowsTheSectionOnOnePage) {
