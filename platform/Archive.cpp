@@ -114,12 +114,16 @@ void Archive::Require(std::size_t size) const {
 
 void Archive::RequireCount(std::uint64_t count, std::size_t itemSize, const char* what) const {
   RequireLoading();
-  if (itemSize != 0 && count > Remaining() / itemSize) {
-    throw ArchiveException(ArchiveException::Cause::EndOfFile,
-                           std::to_string(count) + " " + what + " at offset " +
-                               std::to_string(pos_) + " run past the end of the data (" +
-                               std::to_string(Remaining()) + " bytes left)");
-  }
+  if (itemSize == 0 || count <= Remaining() / itemSize) return;
+  // A count that the whole data could not hold contradicts the data: no file cut short of its
+  // end claims more than the file's own length, while a damaged count mostly does.
+  const bool impossible = count > bytes_.size() / itemSize;
+  throw ArchiveException(
+      impossible ? ArchiveException::Cause::BadFormat : ArchiveException::Cause::EndOfFile,
+      std::to_string(count) + " " + what + " at offset " + std::to_string(pos_) +
+          (impossible ? " are more than the whole data holds ("
+                      : " run past the end of the data (") +
+          std::to_string(Remaining()) + " bytes left)");
 }
 
 void Archive::RequireItems(std::uint64_t count, std::size_t itemSize) const {

@@ -98,8 +98,10 @@ class Archive {
   void WriteBytes(const void* data, std::size_t size);
   void ReadBytes(void* data, std::size_t size);
 
-  // Throws (EndOfFile) unless at least `count` items of `itemSize` bytes each can still be read:
-  // callers check a stored count with it before they reserve memory for the items.
+  // Throws unless at least `count` items of `itemSize` bytes each can still be read: callers check
+  // a stored count with it before they reserve memory for the items. A count that the whole data
+  // could not hold is a BadFormat (the data contradicts itself), one that merely runs past the
+  // end an EndOfFile (the data was cut short).
   void RequireItems(std::uint64_t count, std::size_t itemSize) const;
 
  private:

@@ -22,6 +22,7 @@
 #include "core/case/ManageCore.h"
 #include "core/model/SystemConfig.h"
 #include "platform/Archive.h"
+#include "platform/Text.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/SampleDocument.h"
 #include "tests/support/ScopedFileSizeLimit.h"
@@ -204,6 +205,17 @@ TEST_F(DocumentFilesTest, AFileThatCannotBeLoadedChangesNothing) {
   FillSampleDocument(other);
   std::string foreign = Document(other, 10);
   foreign[4] = 'X';  // the magic's first character
+  // The whole file with its first site name's length damaged into 2^31 - 1 UTF-16 units (FF, the
+  // WORD FFFF, then the DWORD), which no file of this length holds.
+  std::string damaged = sound;
+  const std::vector<std::uint8_t> siteName =
+      RecordBytes()
+          .Text(Utf8ToUtf16(core_.GetCaseArray().GetCase(0)->GetPrmJobsite().names[0]))
+          .Get();
+  const std::size_t nameAt = damaged.find(AsString(siteName));
+  ASSERT_NE(nameAt, std::string::npos);
+  damaged.replace(nameAt + 3, 7, "\xFF\xFF\xFF\xFF\xFF\xFF\x7F");
+  ASSERT_EQ(damaged.size(), sound.size());
 
   struct Case {
     const char* name;
@@ -216,6 +228,9 @@ TEST_F(DocumentFilesTest, AFileThatCannotBeLoadedChangesNothing) {
        "File Load Failed.\nファイルが途中で終わっています。"},
       {"inside the body", sound.substr(0, sound.size() - 9),
        "File Load Failed.\nファイルが途中で終わっています。"},
+      {"damaged, of its whole length", damaged,
+       "File Load "
+       "Failed.\nファイルの内容が壊れているか、「RUrevavirazo」のファイルではありません。"},
       {"foreign", foreign, "このファイルは「RUrevavirazo」のものではありません。"},
       {"version 11", AsString(Envelope(11)) + sound.substr(Envelope(10).size()),
        "このファイルは「RUrevavirazo」で対応できません。\n\nIN = 11 , MAX = 10"},
