@@ -216,7 +216,8 @@ void CStagePrintWord::WordShearFocus() {
   pages_->BreakUnlessEmpty();
   WordShearCover("局所破壊計算書");
   pages_->BreakUnlessEmpty();
-  pages_->Block("ＺＰ＿ＩＮＰＵＴＤＡＴＡ＿ＴＩＴＬＥ", 4);
+  // The input data's title in the words of this report; the shear report has its own.
+  pages_->Block("ＺＰ＿ＦＯＣＵＳ＿ＩＮＰＵＴＤＡＴＡ＿ＴＩＴＬＥ", 4);
   WordFocusBreakCond();
   WordShearReinfSpecif();
   WordFocusBaseData();

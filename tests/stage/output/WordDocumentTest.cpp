@@ -338,6 +338,12 @@ TEST_F(WordDocumentTest, LocalFailureReportHoldsTheRopeNetCheck) {
             std::string::npos);
   EXPECT_EQ(ValueOf(doc, "安全率 FsRN"), SetWordDbl(focus.fsRN, 163));
   EXPECT_EQ(ValueOf(doc, "判定（FsRN ≧ pFsRN）"), focus.IsJudgeFsRN() ? "OK" : "OUT");
+  // Words of its own: its introduction speaks of the local failure, and the bolt is the
+  // ロックボルト the program and every other report name.
+  EXPECT_NE(text.find("局所破壊の照査に用いた入力値を示す。"), std::string::npos);
+  EXPECT_EQ(text.find("せん断変形の照査"), std::string::npos);
+  EXPECT_NE(text.find("3. ロックボルトの許容力"), std::string::npos);
+  EXPECT_EQ(text.find("アンカー"), std::string::npos);
 }
 
 }  // namespace
