@@ -51,8 +51,11 @@
 #include "core/base/AppIdentity.h"
 #include "core/base/CoreConfig.h"
 #include "core/case/ManageCore.h"
+#include "core/model/RefCond.h"
+#include "core/model/SystemConfig.h"
 #include "core/section/SpStratum.h"
 #include "platform/Archive.h"
+#include "platform/ProgramDir.h"
 #include "stage/controls/ExpButton.h"
 #include "stage/dialogs/CmdCmnSoilDlg.h"
 #include "tests/app/FrameMessagesSent.h"
@@ -160,6 +163,24 @@ TEST(MainFrame, OpensTheDocumentNamedOnTheCommandLineAfterTheWindow) {
       Ctl<QLabel>(p.Frame().InfoPane(), 1032)->text().endsWith(QString::fromStdString(caseName)));
   QCoreApplication::sendPostedEvents();  // the panes' layouts take the new texts
   SaveShot(p.Frame(), "MainFrame-sample");
+}
+
+// A standard-values file holding a value the standard-values dialog refuses: the program starts
+// with the default values and says why, once; a new document reads the file again silently.
+TEST(MainFrame, AStandardValuesFileTheDialogRefusesIsToldAtStartUp) {
+  ASSERT_TRUE(CreateDirectories(fs::path(SystemConfig::GetDefaultCond()).parent_path()));
+  fs::copy_file(fs::path(BRIXO_TEST_DATA) / "cond-zero-strain.cond",
+                SystemConfig::GetDefaultCond());
+  TestUi().ExpectMessageBox(MsgResult::Ok,
+                            "基準値のファイルを読み込めませんでした。基準値は変わりません。\n" +
+                                SystemConfig::GetDefaultCond() +
+                                "\n[局所破壊時のひずみ]に0は使えません。");
+  TestProgram p;
+  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(CRefCond::GetValues(), CRefCond::DefaultValues());
+  p.Command(CMainFrame::kFileNew)->trigger();
+  EXPECT_EQ(TestUi().MessageBoxes().size(), 1u);
+  EXPECT_EQ(CRefCond::GetValues(), CRefCond::DefaultValues());
 }
 
 TEST(MainFrame, ADamagedDocumentOnTheCommandLineLeavesAnEmptyUnnamedDocument) {
