@@ -31,7 +31,8 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 [[noreturn]] void ThrowFileError(const char* what, const std::filesystem::path& path, int error) {
   throw ArchiveException(ArchiveException::Cause::FileError,
-                         std::string(what) + " " + path.string() + ": " + std::strerror(error));
+                         std::string(what) + " " + path.string() + ": " + std::strerror(error),
+                         std::error_code(error, std::generic_category()));
 }
 
 // The error of the file operation that just failed; one that left errno unset counts as an
@@ -49,8 +50,8 @@ Archive& GetSigned(Archive& ar, Signed& v) {
 
 }  // namespace
 
-ArchiveException::ArchiveException(Cause cause, const std::string& message)
-    : std::runtime_error("archive: " + message), cause_(cause) {}
+ArchiveException::ArchiveException(Cause cause, const std::string& message, std::error_code error)
+    : std::runtime_error("archive: " + message), cause_(cause), error_(error) {}
 
 Archive::Archive() = default;
 
@@ -113,12 +114,16 @@ void Archive::Require(std::size_t size) const {
 
 void Archive::RequireCount(std::uint64_t count, std::size_t itemSize, const char* what) const {
   RequireLoading();
-  if (itemSize != 0 && count > Remaining() / itemSize) {
-    throw ArchiveException(ArchiveException::Cause::EndOfFile,
-                           std::to_string(count) + " " + what + " at offset " +
-                               std::to_string(pos_) + " run past the end of the data (" +
-                               std::to_string(Remaining()) + " bytes left)");
-  }
+  if (itemSize == 0 || count <= Remaining() / itemSize) return;
+  // A count that the whole data could not hold contradicts the data: no file cut short of its
+  // end claims more than the file's own length, while a damaged count mostly does.
+  const bool impossible = count > bytes_.size() / itemSize;
+  throw ArchiveException(
+      impossible ? ArchiveException::Cause::BadFormat : ArchiveException::Cause::EndOfFile,
+      std::to_string(count) + " " + what + " at offset " + std::to_string(pos_) +
+          (impossible ? " are more than the whole data holds ("
+                      : " run past the end of the data (") +
+          std::to_string(Remaining()) + " bytes left)");
 }
 
 void Archive::RequireItems(std::uint64_t count, std::size_t itemSize) const {

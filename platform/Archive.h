@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/DevTypes.h"
@@ -23,11 +24,15 @@ class ArchiveException : public std::runtime_error {
     BadFormat,  // the data contradicts itself (a count or a code that cannot be)
     FileError,  // the file could not be opened, read or written
   };
-  ArchiveException(Cause cause, const std::string& message);
+  // error: the system's reason for a FileError.
+  ArchiveException(Cause cause, const std::string& message, std::error_code error = {});
   Cause GetCause() const { return cause_; }
+  // Why the file could not be opened, read or written; empty for every other cause.
+  const std::error_code& GetError() const { return error_; }
 
  private:
   Cause cause_;
+  std::error_code error_;
 };
 
 class Archive {
@@ -93,8 +98,10 @@ class Archive {
   void WriteBytes(const void* data, std::size_t size);
   void ReadBytes(void* data, std::size_t size);
 
-  // Throws (EndOfFile) unless at least `count` items of `itemSize` bytes each can still be read:
-  // callers check a stored count with it before they reserve memory for the items.
+  // Throws unless at least `count` items of `itemSize` bytes each can still be read: callers check
+  // a stored count with it before they reserve memory for the items. A count that the whole data
+  // could not hold is a BadFormat (the data contradicts itself), one that merely runs past the
+  // end an EndOfFile (the data was cut short).
   void RequireItems(std::uint64_t count, std::size_t itemSize) const;
 
  private:

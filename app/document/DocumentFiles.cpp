@@ -4,6 +4,9 @@
 #include <QMimeData>
 #include <QUrl>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "app/document/DocumentFormat.h"
 #include "app/document/RecentFileList.h"
@@ -33,19 +36,43 @@ bool IsProtectedFile(const std::filesystem::path& path) {
   return info.exists() && !info.isWritable();
 }
 
-// The envelope and the document body into a new file beside path, which then replaces path;
-// false when anything failed, and the file that was there stays.
-bool WriteDocumentFile(const CManageCore& core, const std::filesystem::path& path) {
-  if (IsProtectedFile(path)) return false;
+// Why a document could not be written where the system said no, in the user's words.
+const char* SaveFailureReason(const std::error_code& error) {
+  switch (static_cast<std::errc>(error.value())) {
+    case std::errc::permission_denied:
+    case std::errc::operation_not_permitted:
+      return "このフォルダーに書き込む権限がありません。";
+    case std::errc::read_only_file_system:
+      return "読み取り専用の場所には保存できません。";
+    case std::errc::no_space_on_device:
+    case std::errc::file_too_large:
+      return "ディスクの空き容量が足りません。";
+    case std::errc::no_such_file_or_directory:
+    case std::errc::not_a_directory:
+      return "保存先のフォルダーが見つかりません。";
+    case std::errc::is_a_directory:
+      return "同じ名前のフォルダーがあります。";
+    case std::errc::filename_too_long:
+      return "ファイル名が長すぎます。";
+    default:
+      return "ファイルを書き込むことができません。";
+  }
+}
+
+// The envelope and the document body into a new file beside path, which then replaces path; when
+// anything failed, the file that was there stays and the answer is why, in the user's words.
+std::optional<std::string> WriteDocumentFile(const CManageCore& core,
+                                             const std::filesystem::path& path) {
+  if (IsProtectedFile(path)) return "ファイルが読み取り専用になっています。";
   try {
     Archive ar;
     WriteDocumentEnvelope(ar);
     core.StoreCore(ar, kDocumentVersion);
     ar.SaveToFile(path);
-  } catch (const ArchiveException&) {
-    return false;
+  } catch (const ArchiveException& failure) {
+    return SaveFailureReason(failure.GetError());
   }
-  return true;
+  return std::nullopt;
 }
 
 bool FileExists(const std::filesystem::path& path) {
@@ -83,8 +110,8 @@ CDocumentFiles::SaveAnswer CDocumentFiles::QuerySaveModified() const {
 
 bool CDocumentFiles::StoreDocument(const std::filesystem::path& path) {
   const WaitCursor wait;
-  if (!WriteDocumentFile(core_, path)) {
-    ShowMessage(kSaveFailed, MsgIcon::Warning);
+  if (const std::optional<std::string> failure = WriteDocumentFile(core_, path)) {
+    ShowMessage(std::string(kSaveFailed) + "\n" + *failure, MsgIcon::Warning);
     return false;
   }
   core_.ResetModify();

@@ -1,7 +1,9 @@
 #include "app/document/DocumentFormat.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <system_error>
+#include <vector>
 
 #include "core/base/AppIdentity.h"
 #include "platform/Archive.h"
@@ -13,7 +15,24 @@ void WriteDocumentEnvelope(Archive& ar) {
   ar.WriteString("Version " + GetAppVersion(2) + GetAppSubTitle());
 }
 
+namespace {
+
+// Whether the data ends inside the magic while matching it so far: a file cut short there, whose
+// first bytes claim a magic longer than the whole file.
+bool EndsInsideTheMagic(const std::vector<std::uint8_t>& data) {
+  Archive magic;
+  magic.WriteString(kDocumentMagic);
+  const std::vector<std::uint8_t>& expected = magic.Bytes();
+  return data.size() < expected.size() && std::equal(data.begin(), data.end(), expected.begin());
+}
+
+}  // namespace
+
 DocumentEnvelope ReadDocumentEnvelope(Archive& ar) {
+  if (ar.Position() == 0 && EndsInsideTheMagic(ar.Bytes())) {
+    throw ArchiveException(ArchiveException::Cause::EndOfFile,
+                           "the file ends inside the document's magic");
+  }
   DocumentEnvelope envelope;
   envelope.magic = ar.ReadString();
   std::int32_t version = 0;
@@ -35,8 +54,10 @@ std::string NewerVersionMessage(int fileVersion) {
 
 namespace {
 
-// Why a document could not be read, in the user's words.
-const char* LoadFailureReason(const ArchiveException& failure, const std::filesystem::path& path) {
+// Why a document could not be read, in the user's words: a file that ends before its data does
+// ends early; data that contradicts itself (a count or a length that the whole file could not
+// hold, a code that cannot be) is damaged, or was never one of our documents.
+std::string LoadFailureReason(const ArchiveException& failure, const std::filesystem::path& path) {
   switch (failure.GetCause()) {
     case ArchiveException::Cause::FileError: {
       std::error_code ignored;
@@ -46,7 +67,7 @@ const char* LoadFailureReason(const ArchiveException& failure, const std::filesy
     case ArchiveException::Cause::EndOfFile:
       return "ファイルが途中で終わっています。";
     case ArchiveException::Cause::BadFormat:
-      return "ファイルの内容が壊れています。";
+      return "ファイルの内容が壊れているか、「" + GetAppTitle() + "」のファイルではありません。";
     default:
       return "ファイルを読み込むことができません。";
   }

@@ -2,9 +2,13 @@
 
 #include <QString>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "app/document/DocumentFiles.h"
 #include "app/frame/MainFrame.h"
+#include "core/base/AppIdentity.h"
+#include "platform/UiRegistry.h"
 
 CBrixoApp::CBrixoApp() = default;
 
@@ -17,6 +21,9 @@ bool CBrixoApp::InitInstance(const QStringList& arguments) {
   frame_ = std::make_unique<CMainFrame>(core_, stage_);
   frame_->show();
   frame_->ConnectStage();
+  if (const std::optional<std::string>& notice = core_.ConfigurationNotice()) {
+    Ui().MessageBox(*notice, GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
+  }
 
   if (arguments.size() > 1) {
     frame_->Documents().OpenDocumentPath(std::filesystem::path(arguments.at(1).toStdString()));

@@ -16,6 +16,8 @@ namespace {
 
 constexpr Color kPageColour{0xEAFFEA};
 constexpr int kPageButtonHeight = 44;
+// What the flat style keeps free around a caption: 4 pixels above it and 5 below.
+constexpr int kCaptionInsets = 9;
 constexpr int kPageMargin = 10;
 constexpr int kLineStep = 1;
 constexpr int kPageStep = 5;
@@ -72,6 +74,15 @@ void StylePageButton(CExpButton& button) {
   button.m_clrDarkShadow = Color{0x808080};
 }
 
+// A page button's height: 44 pixels, or more where its caption needs it. The flat style starts a
+// caption of several lines half a line down; with half a line free below it too, it stands
+// centred, as a caption of one line does at 44 pixels.
+int PageButtonHeight(const CExpButton& button) {
+  const int lines = static_cast<int>(button.text().count(QLatin1Char('\n'))) + 1;
+  return std::max(kPageButtonHeight,
+                  (lines + 1) * button.fontMetrics().lineSpacing() + kCaptionInsets);
+}
+
 // Gradient tabs; the current one drawn pressed.
 void StyleTab(CExpButton& tab) {
   tab.m_nStyle = 2;
@@ -120,7 +131,7 @@ CFlowStageDlg::CFlowStageDlg(int id, std::span<const Command> commands, QWidget*
     auto* button = new CExpButton(QString::fromUtf8(command.text), this);
     SetId(button, command.id);
     StylePageButton(*button);
-    button->setMinimumHeight(kPageButtonHeight);
+    button->setMinimumHeight(PageButtonHeight(*button));
     button->setCursor(Qt::PointingHandCursor);
     button->setEnabled(false);  // until the frame says it serves the command
     button->installEventFilter(this);
@@ -221,6 +232,16 @@ void CPaneFlowDlg::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Layout();
   ShowPage();  // the band's height sets how far the page scrolls
+}
+
+QSize CPaneFlowDlg::minimumSizeHint() const {
+  int width = 0;
+  for (const CFlowStageDlg* page : pages_) {
+    width = std::max(width, page->minimumSizeHint().width());
+  }
+  width += scroll_->sizeHint().width();
+  for (const CExpButton* tab : tabs_) width = std::max(width, tab->sizeHint().width());
+  return {width, kStageCount * TabHeight()};
 }
 
 int CPaneFlowDlg::TabHeight() const { return fontMetrics().height() + 14; }

@@ -104,6 +104,10 @@ class CPaneFlowDlg : public QWidget {
   // The current page's scroll position.
   int ScrollPosition() const { return positions_[current_]; }
 
+  // As wide as the widest caption of a tab or a page button needs (with the scroll bar beside the
+  // page), so that a narrowed pane cuts none; as tall as the four tabs.
+  QSize minimumSizeHint() const override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

@@ -19,7 +19,7 @@ void CManageCore::InitCore(int init) {
   ResetModify();
 }
 
-void CManageCore::DefaultSetCore() { SetUpConfiguration(refData_); }
+void CManageCore::DefaultSetCore() { configurationNotice_ = SetUpConfiguration(refData_); }
 
 void CManageCore::StoreCore(Archive& ar, int version) const {
   cases_.Store(ar, version);

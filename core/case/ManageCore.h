@@ -5,6 +5,9 @@
 // process and hands its address to the stage library; it is never replaced, a load replaces only
 // what it owns.
 
+#include <optional>
+#include <string>
+
 #include "core/case/CaseArray.h"
 #include "core/model/PrnInfo.h"
 #include "core/model/RefData.h"
@@ -22,6 +25,9 @@ class CManageCore {
   void InitCore(int init);
   // Reads the configuration files and the reference tables, writing those that are missing.
   void DefaultSetCore();
+  // What the last set-up of the reference data has to tell the user (a standard-values file it
+  // refused, and why); the program shows it once, at start-up.
+  const std::optional<std::string>& ConfigurationNotice() const { return configurationNotice_; }
   void DefaultCore() {}
 
   // The document body after the program's envelope: the case list record and, from version 8,
@@ -54,4 +60,5 @@ class CManageCore {
   CCaseArray cases_;
   CPrnInfo prnInfo_;
   CRefData refData_;
+  std::optional<std::string> configurationNotice_;
 };

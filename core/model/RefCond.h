@@ -6,6 +6,8 @@
 // document uses the same values, read from a reference-condition file at start-up.
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 
 class Archive;
@@ -14,6 +16,23 @@ class CRefCond {
  public:
   // The eight values in their stored order.
   using Values = std::array<double, 8>;
+
+  // What the standard-values dialog takes for a value: its label, the range it must lie in and
+  // the decimals it shows.
+  struct ValueRule {
+    const char* label;
+    double min;
+    double max;
+    int decimals;
+  };
+  // The rules of the eight values, in their stored order.
+  static const std::array<ValueRule, 8> kRules;
+  // The local-failure strain divides: besides its range, it must not be 0.
+  static constexpr std::size_t kKyokuHizumiIndex = 1;
+  // Why the values cannot be taken, naming the first one that the dialog would not take (one
+  // without a value, one outside its range, a local-failure strain of 0); nothing when every one
+  // can be.
+  static std::optional<std::string> Refusal(const Values& values);
 
   // Every value back to its default.
   static void Default();
@@ -35,11 +54,12 @@ class CRefCond {
   //
   // Writes beside the file and replaces it only when complete; false when it cannot be written.
   static bool WriteCond(const std::string& path, bool remember);
-  // Takes a file only when it is exactly that: a missing, foreign, short, longer or later file,
-  // or one whose values are not all finite numbers, gives false and changes no value. With
+  // Takes a file only when it is exactly that, with values the standard-values dialog takes: a
+  // missing, foreign, short, longer or later file, or one holding a value the dialog refuses,
+  // gives false and changes no value; `why`, when given, then says why in the user's words. With
   // `remember`, a failed read empties the last reference-condition file (without rewriting
   // DefFile.sdxf).
-  static bool ReadCond(const std::string& path, bool remember);
+  static bool ReadCond(const std::string& path, bool remember, std::string* why = nullptr);
 
   static double GetKiretuHizumi() { return m_kiretuHizumi; }
   static void SetKiretuHizumi(double v) { m_kiretuHizumi = v; }

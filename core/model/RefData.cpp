@@ -32,7 +32,7 @@ void ReadOrCreate(const std::string& last, const std::string& defaultFile, Read 
 
 }  // namespace
 
-void SetUpConfiguration(CRefData& refData) {
+std::optional<std::string> SetUpConfiguration(CRefData& refData) {
   ReadOrWriteConfig(SystemConfig::kConfigPath);
   ReadOrWriteConfig(SystemConfig::kConfigDefFile);
 
@@ -54,11 +54,19 @@ void SetUpConfiguration(CRefData& refData) {
         reinf.WriteReinf(path, true);
       });
 
+  std::optional<std::string> notice;
   ReadOrCreate(
       SystemConfig::GetLastCond(), SystemConfig::GetDefaultCond(),
-      [](const std::string& path, bool remember) { CRefCond::ReadCond(path, remember); },
+      [&notice](const std::string& path, bool remember) {
+        std::string why;
+        if (!CRefCond::ReadCond(path, remember, &why)) {
+          notice = "基準値のファイルを読み込めませんでした。基準値は変わりません。\n" + path +
+                   "\n" + why;
+        }
+      },
       [](const std::string& path) {
         CRefCond::Default();
         CRefCond::WriteCond(path, true);
       });
+  return notice;
 }

@@ -3,6 +3,9 @@
 // reference conditions (whose values are process-wide), and the start-up step that fills them
 // from the settings folder.
 
+#include <optional>
+#include <string>
+
 #include "core/model/RefCond.h"
 #include "core/model/RefGeology.h"
 #include "core/model/RefReinf.h"
@@ -20,5 +23,7 @@ class CRefData {
 //     file when that exists, else from their default file in the settings folder when that
 //     exists (which then becomes the last file), else reset to their defaults and written to the
 //     default file (which then becomes the last file).
-// A file that exists is never overwritten here; one that cannot be read leaves the defaults.
-void SetUpConfiguration(CRefData& refData);
+// A file that exists is never overwritten here; one that cannot be read, or holds standard values
+// that the standard-values dialog would refuse, leaves the values as they were. Answers what the
+// user should be told: why a standard-values file was refused, with its path; nothing otherwise.
+std::optional<std::string> SetUpConfiguration(CRefData& refData);

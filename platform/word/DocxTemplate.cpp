@@ -1,9 +1,13 @@
 #include "platform/word/DocxTemplate.h"
 
+#include <libxml/chvalid.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlstring.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -201,11 +205,12 @@ bool ReadPackage(const std::filesystem::path& file,
       ok = false;
       break;
     }
-    total += stat.size;
-    if (total > kMaxPackageBytes) {
+    // Compared before it is added: a damaged entry may declare a size near 2^64.
+    if (stat.size > kMaxPackageBytes - total) {
       ok = false;
       break;
     }
+    total += stat.size;
     const std::string name(stat.name);
     if (!name.empty() && name.back() == '/') continue;
     std::string data(static_cast<std::size_t>(stat.size), '\0');
@@ -263,8 +268,9 @@ void SetFieldText(xmlDoc* doc, xmlNode* sdt, const std::string& value) {
   xmlNodeSetSpacePreserve(text, 1);
 }
 
-// Field places are marked in the markup by characters of Unicode's private use area, which
-// neither the templates nor XML escaping produce: U+E000, the field's number, U+E001.
+// Field places are marked in the markup by characters of Unicode's private use area, which our
+// templates do not hold: U+E000, the field's number, U+E001. The marks are placed and split off
+// when the template opens, before any value is set, so a value may hold these characters too.
 constexpr std::string_view kMarkOpen = "\xEE\x80\x80";
 constexpr std::string_view kMarkClose = "\xEE\x80\x81";
 
@@ -272,23 +278,61 @@ std::string FieldMark(std::size_t index) {
   return std::string(kMarkOpen) + std::to_string(index) + std::string(kMarkClose);
 }
 
-// Splits marked markup at its field marks.
-FieldMarkup SplitAtMarks(const std::string& marked, const std::vector<std::string>& fields) {
+// Splits marked markup at its field marks. Nothing when a mark is not one of ours, naming no field
+// placed (the template's own text may hold a mark character), since its places could not be
+// told from ours.
+std::optional<FieldMarkup> SplitAtMarks(const std::string& marked,
+                                        const std::vector<std::string>& fields) {
   FieldMarkup markup;
   std::size_t from = 0;
   for (;;) {
     const std::size_t open = marked.find(kMarkOpen, from);
-    const std::size_t close =
-        open == std::string::npos ? std::string::npos : marked.find(kMarkClose, open);
-    if (close == std::string::npos) break;
+    if (open == std::string::npos) break;
+    const std::size_t first = open + kMarkOpen.size();
+    const std::size_t close = marked.find(kMarkClose, first);
+    if (close == std::string::npos) return std::nullopt;
+    const char* const end = marked.data() + close;
+    std::size_t index = 0;
+    const std::from_chars_result number = std::from_chars(marked.data() + first, end, index);
+    if (number.ec != std::errc() || number.ptr != end || index >= fields.size()) {
+      return std::nullopt;
+    }
     markup.texts.push_back(marked.substr(from, open - from));
-    const std::string number =
-        marked.substr(open + kMarkOpen.size(), close - open - kMarkOpen.size());
-    markup.fields.push_back(fields.at(std::stoul(number)));
+    markup.fields.push_back(fields[index]);
     from = close + kMarkClose.size();
   }
   markup.texts.push_back(marked.substr(from));
+  for (const std::string& text : markup.texts) {
+    if (text.find(kMarkClose) != std::string::npos) return std::nullopt;
+  }
   return markup;
+}
+
+// Markup without field places, taken whole.
+FieldMarkup Unmarked(std::string markup) { return FieldMarkup{{std::move(markup)}, {}}; }
+
+// The value as the characters that a WordprocessingML text may hold: the control characters XML
+// 1.0 forbids (which a pasted name may hold) and the two noncharacters U+FFFE and U+FFFF are
+// dropped, and a byte that is no UTF-8 becomes U+FFFD, so that every reader can open the document.
+std::string XmlTextOf(std::string_view value) {
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  std::string text;
+  text.reserve(value.size());
+  const auto* rest = reinterpret_cast<const xmlChar*>(value.data());
+  std::size_t left = value.size();
+  while (left > 0) {
+    int length = static_cast<int>(std::min<std::size_t>(left, 4));
+    const int c = xmlGetUTF8Char(rest, &length);
+    if (c < 0) {
+      text += kReplacement;
+      length = 1;
+    } else if (xmlIsCharQ(c)) {
+      text.append(reinterpret_cast<const char*>(rest), static_cast<std::size_t>(length));
+    }
+    rest += length;
+    left -= static_cast<std::size_t>(length);
+  }
+  return text;
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
@@ -309,16 +353,20 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-// The block content's top-level elements as markup, split at the field marks they hold.
-std::vector<ElementMarkup> ElementsOf(xmlDoc* doc, xmlNode* content,
-                                      const std::vector<std::string>& fields) {
+// The block content's top-level elements as markup, each parted at its field places by split;
+// nothing when split cannot part one.
+template <typename Split>
+std::optional<std::vector<ElementMarkup>> ElementsOf(xmlDoc* doc, xmlNode* content,
+                                                     const Split& split) {
   std::vector<ElementMarkup> elements;
   for (xmlNode* child = content->children; child != nullptr; child = child->next) {
     if (child->type != XML_ELEMENT_NODE) continue;
     ElementMarkup element;
     std::string whole;
     AppendMarkup(whole, doc, child);
-    element.whole = SplitAtMarks(whole, fields);
+    std::optional<FieldMarkup> wholeSplit = split(std::move(whole));
+    if (!wholeSplit) return std::nullopt;
+    element.whole = std::move(*wholeSplit);
     element.table = IsW(child, "tbl");
     if (element.table) {
       element.grid = GridOf(child);
@@ -327,27 +375,33 @@ std::vector<ElementMarkup> ElementsOf(xmlDoc* doc, xmlNode* content,
       for (xmlNode* row = child->children; row != nullptr; row = row->next) {
         if (IsW(row, "tr")) AppendMarkup(rows, doc, row);
       }
-      element.rows = SplitAtMarks(rows, fields);
+      std::optional<FieldMarkup> rowsSplit = split(std::move(rows));
+      if (!rowsSplit) return std::nullopt;
+      element.rows = std::move(*rowsSplit);
     }
     elements.push_back(std::move(element));
   }
   return elements;
 }
 
-// A block without pictures as markup with field places, made once when the template opens.
+// A block without pictures as markup with field places, made once when the template opens. A
+// block whose own text holds a mark character stays uncompiled and is filled as a tree instead.
 void Compile(xmlDoc* doc, Block& block) {
   xmlNode* copy = xmlDocCopyNode(block.sdt, doc, 1);
   AdoptDocumentNamespaces(doc, copy);
-  if (xmlNode* content = ChildW(copy, "sdtContent")) {
-    std::vector<xmlNode*> controls;
-    CollectContentControls(content, controls);
-    std::vector<std::string> fields;
-    for (xmlNode* sdt : controls) {
-      SetFieldText(doc, sdt, FieldMark(fields.size()));
-      fields.push_back(TagOf(sdt));
-      Unwrap(sdt);
-    }
-    block.elements = ElementsOf(doc, content, fields);
+  xmlNode* content = ChildW(copy, "sdtContent");
+  std::vector<xmlNode*> controls;
+  CollectContentControls(content, controls);
+  std::vector<std::string> fields;
+  for (xmlNode* sdt : controls) {
+    SetFieldText(doc, sdt, FieldMark(fields.size()));
+    fields.push_back(TagOf(sdt));
+    Unwrap(sdt);
+  }
+  std::optional<std::vector<ElementMarkup>> elements = ElementsOf(
+      doc, content, [&fields](std::string markup) { return SplitAtMarks(markup, fields); });
+  if (elements) {
+    block.elements = std::move(*elements);
     block.compiled = true;
   }
   xmlFreeNode(copy);
@@ -474,6 +528,8 @@ bool DocxTemplate::Open(const std::filesystem::path& file) {
   for (xmlNode* c = package->body->children; c != nullptr;) {
     xmlNode* next = c->next;
     if (IsW(c, "sdt")) {
+      // A block holds its content; without any the template is damaged.
+      if (ChildW(c, "sdtContent") == nullptr) return false;
       xmlUnlinkNode(c);
       auto [it, added] =
           package->blocks.emplace(TagOf(c), Block{.sdt = c, .compiled = false, .elements = {}});
@@ -523,7 +579,7 @@ void DocxTemplate::SetOrientation(int orientation) {
 
 void DocxTemplate::SetField(std::string_view key, std::string_view value) {
   if (package_ && !package_->fieldKeys.contains(key)) Record(key);
-  fields_.insert_or_assign(std::string(key), std::string(value));
+  fields_.insert_or_assign(std::string(key), XmlTextOf(value));
 }
 
 void DocxTemplate::InsertPicture(std::string_view key, std::vector<std::uint8_t> png, int width,
@@ -567,7 +623,10 @@ std::vector<ElementMarkup> DocxTemplate::FilledElements(xmlNode* sdt) {
       }
       Unwrap(control);
     }
-    elements = ElementsOf(p.doc, content, {});
+    // The values stand in the markup already: it is taken whole, whatever characters they hold.
+    elements = *ElementsOf(p.doc, content, [](std::string markup) {
+      return std::optional(Unmarked(std::move(markup)));
+    });
   }
   xmlFreeNode(copy);
   return elements;

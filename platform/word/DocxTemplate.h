@@ -7,11 +7,14 @@
 // shown at. An appended block is a plain copy of the block's content: the content controls are
 // unwrapped, fields hold their values (empty when none was set) and pictures the PNG set for them
 // (a picture place without one is dropped), so the document holds only paragraphs, tables and
-// drawings. A block that begins with a table and follows a table of the same column grid adds its
-// rows to that table, so the rows of a table head and its data rows form one table.
+// drawings. A value keeps only what an XML document may hold: control characters other than tab,
+// line feed and carriage return are left out, a byte that is no UTF-8 becomes U+FFFD. A block that
+// begins with a table and follows a table of the same column grid adds its rows to that table, so
+// the rows of a table head and its data rows form one table.
 //
 // The package is read whole into memory; the template's XML is parsed without loading anything
-// from outside it (no network, no document type declaration). Blocks without pictures are made
+// from outside it (no network, no document type declaration). A package that is no sound template
+// (too large, damaged, a block without content) is refused. Blocks without pictures are made
 // into markup with field places once, when the template opens, so that an append only joins
 // texts; blocks with pictures are filled as small trees. The body is kept as markup text, so a
 // document of tens of thousands of table rows never becomes one large tree.

@@ -19,30 +19,19 @@
 
 namespace {
 
-// A field of the dialog, in the order of the values: its id, label, range, typed length and
-// decimals, and which results read the value.
+// A field of the dialog, in the order of the values: its id, typed length and which results
+// read the value. Its label, range and decimals are the value's rule (CRefCond::kRules).
 struct FieldSpec {
   int id;
-  const char* label;
-  double min;
-  double max;
   int maxBytes;
-  int decimals;
   bool readBySlide;  // else by the shear deformation and the rope-net check
 };
 
 constexpr std::size_t kFirstRelationField = 6;  // 係数A and 係数B follow the conditions
-constexpr std::size_t kKyokuHizumi = 1;         // the local-failure strain divides
 
 constexpr FieldSpec kFields[] = {
-    {3091, "亀裂発生時のひずみ", 0, 99.999, 6, 3, false},
-    {3092, "局所破壊時のひずみ", 0, 99.999, 6, 3, false},
-    {3093, "基準ひずみ γref", 0, 99.999, 6, 3, false},
-    {3094, "最大ロープネット張力 TRN-max", 0, 99.999, 6, 3, false},
-    {3095, "許容すべりひずみ", 0, 99.999, 6, 3, true},
-    {3096, "許容せん断ひずみ", 0, 99.999, 6, 3, false},
-    {3098, "係数A", -9.999, 9.999, 6, 3, true},
-    {3099, "係数B", -9.9, 9.9, 4, 1, true},
+    {3091, 6, false}, {3092, 6, false}, {3093, 6, false}, {3094, 6, false},
+    {3095, 6, true},  {3096, 6, false}, {3098, 6, true},  {3099, 4, true},
 };
 static_assert(std::size(kFields) == std::tuple_size_v<CRefCond::Values>);
 
@@ -78,11 +67,12 @@ void CRefCondDlg::BuildLayout() {
   relation->addWidget(formula, 0, 0, 1, 2);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const FieldSpec& spec = kFields[i];
-    fields_[i] = MakeDecimalField(spec.id, spec.min, spec.max, spec.maxBytes, spec.decimals);
+    const CRefCond::ValueRule& rule = CRefCond::kRules[i];
+    fields_[i] = MakeDecimalField(spec.id, rule.min, rule.max, spec.maxBytes, rule.decimals);
     const bool inRelation = i >= kFirstRelationField;
     QGridLayout& grid = inRelation ? *relation : *conditions;
     const int row = static_cast<int>(inRelation ? i - kFirstRelationField + 1 : i);
-    grid.addWidget(MakeLabel(spec.label), row, 0);
+    grid.addWidget(MakeLabel(rule.label), row, 0);
     grid.addWidget(fields_[i], row, 1);
   }
   // The fields keep their width; what the dialog gains goes beside them.
@@ -120,7 +110,7 @@ void CRefCondDlg::OnReset() {
 std::optional<CRefCond::Values> CRefCondDlg::ReadValues() const {
   CRefCond::Values values{};
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    const std::string label = kFields[i].label;
+    const std::string label = CRefCond::kRules[i].label;
     // Every value enters a calculation: an empty one would reach it as the unset marker.
     if (fields_[i]->text().isEmpty()) {
       Refuse("[" + label + "]を入力して下さい。");
@@ -128,7 +118,7 @@ std::optional<CRefCond::Values> CRefCondDlg::ReadValues() const {
       return std::nullopt;
     }
     values[i] = fields_[i]->GetDoubleKeeping(opening_[i]);
-    if (i == kKyokuHizumi && values[i] == 0) {
+    if (i == CRefCond::kKyokuHizumiIndex && values[i] == 0) {
       Refuse("[" + label + "]に0は入力できません。");
       fields_[i]->setFocus();
       return std::nullopt;

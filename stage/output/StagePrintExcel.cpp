@@ -12,6 +12,7 @@
 #include "core/base/AppIdentity.h"
 #include "core/base/CoreConfig.h"
 #include "core/case/Case.h"
+#include "platform/NumberText.h"
 #include "platform/ProgramDir.h"
 #include "platform/Text.h"
 #include "platform/UiRegistry.h"
@@ -34,6 +35,16 @@ constexpr int kFsItem[2] = {9, 12};
 constexpr const char16_t* kSheetName[2] = {u"常時", u"地震時"};
 
 double FsOf(const CMltPoint& point, int k) { return k == 0 ? point.fsN : point.fsQ; }
+
+// A safety factor as its cell holds it: the double nearest to the decimal that the rounding to the
+// safety factor's digits gave. The rounding's arithmetic leaves binary noise (4.305 comes out as
+// 4.305000000000001), which the cell would keep for every formula and export to see, while the
+// sheet shows the decimal.
+double AsShown(double fs) {
+  const int decimals = CCoreConfig::GetUnitFilter().Digit(kFsCode);
+  const std::optional<ParsedNumber> shown = ParseDoublePrefix(FormatFixed(fs, decimals));
+  return shown ? shown->value : fs;
+}
 
 bool IsCaseOn(const CPrmStab& conditions, int k) {
   return k == 0 ? conditions.IsNormal() : conditions.IsQuake();
@@ -172,7 +183,7 @@ void CStagePrintExcel::ExcelMultiResultBlockCommon(int k) {
   if (minimum != nullptr) {
     Cell("D4", minimum->startBlock + 1);
     Cell("F4", minimum->endBlock + 1);
-    Cell("G4", FsOf(*minimum, k));
+    Cell("G4", AsShown(FsOf(*minimum, k)));
     SelectNarrow("G4");
     m_pQuirex->Cell.Attr.Format.Put(format.c_str());
   }
@@ -180,7 +191,7 @@ void CStagePrintExcel::ExcelMultiResultBlockCommon(int k) {
 
   Cell("I3", "最小安全率");
   Cell("I4", "Fsmin");
-  if (minimum != nullptr) Cell("J4", FsOf(*minimum, k));
+  if (minimum != nullptr) Cell("J4", AsShown(FsOf(*minimum, k)));
   SelectNarrow("J4");
   m_pQuirex->Cell.Attr.Format.Put(format.c_str());
 
@@ -203,7 +214,7 @@ void CStagePrintExcel::ExcelMultiResultBlockFsList(int k) {
     const double fs = FsOf(*point, k);
     if (fs == kNoValue) continue;
     const std::string cell = CellName(point->startBlock + 2, point->endBlock + 11);
-    Cell(cell, fs);
+    Cell(cell, AsShown(fs));
     if (fs == serialMin) Highlight(cell);
   }
 

@@ -237,7 +237,8 @@ void CStagePrintWord::WordShearFocus() {
 }
 
 void CStagePrintWord::WordFocusInputData() {
-  pages_->Block("ＺＰ＿ＩＮＰＵＴＤＡＴＡ＿ＴＩＴＬＥ", 4);
+  // The input data's title in the words of this report; the shear report has its own.
+  pages_->Block("ＺＰ＿ＦＯＣＵＳ＿ＩＮＰＵＴＤＡＴＡ＿ＴＩＴＬＥ", 4);
   WordFocusBreakCond();
   WordShearReinfSpecif();
   WordFocusBaseData();

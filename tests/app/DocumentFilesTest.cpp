@@ -22,9 +22,11 @@
 #include "core/case/ManageCore.h"
 #include "core/model/SystemConfig.h"
 #include "platform/Archive.h"
+#include "platform/Text.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/SampleDocument.h"
 #include "tests/support/ScopedFileSizeLimit.h"
+#include "tests/support/ScopedPermissionChecks.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFiles.h"
 
@@ -203,6 +205,17 @@ TEST_F(DocumentFilesTest, AFileThatCannotBeLoadedChangesNothing) {
   FillSampleDocument(other);
   std::string foreign = Document(other, 10);
   foreign[4] = 'X';  // the magic's first character
+  // The whole file with its first site name's length damaged into 2^31 - 1 UTF-16 units (FF, the
+  // WORD FFFF, then the DWORD), which no file of this length holds.
+  std::string damaged = sound;
+  const std::vector<std::uint8_t> siteName =
+      RecordBytes()
+          .Text(Utf8ToUtf16(core_.GetCaseArray().GetCase(0)->GetPrmJobsite().names[0]))
+          .Get();
+  const std::size_t nameAt = damaged.find(AsString(siteName));
+  ASSERT_NE(nameAt, std::string::npos);
+  damaged.replace(nameAt + 3, 7, "\xFF\xFF\xFF\xFF\xFF\xFF\x7F");
+  ASSERT_EQ(damaged.size(), sound.size());
 
   struct Case {
     const char* name;
@@ -215,6 +228,9 @@ TEST_F(DocumentFilesTest, AFileThatCannotBeLoadedChangesNothing) {
        "File Load Failed.\nファイルが途中で終わっています。"},
       {"inside the body", sound.substr(0, sound.size() - 9),
        "File Load Failed.\nファイルが途中で終わっています。"},
+      {"damaged, of its whole length", damaged,
+       "File Load "
+       "Failed.\nファイルの内容が壊れているか、「RUrevavirazo」のファイルではありません。"},
       {"foreign", foreign, "このファイルは「RUrevavirazo」のものではありません。"},
       {"version 11", AsString(Envelope(11)) + sound.substr(Envelope(10).size()),
        "このファイルは「RUrevavirazo」で対応できません。\n\nIN = 11 , MAX = 10"},
@@ -325,43 +341,51 @@ TEST_F(DocumentFilesTest, CloseAsksWithTheFileNameAndCancelKeepsTheWindow) {
   EXPECT_EQ(box.icon, MsgIcon::Question);
 }
 
-// A failed write says so, keeps the file that was there and the document modified, and
+// Read-only permissions on the path, lifted by what it returns; they bind root too meanwhile.
+std::function<void()> Protect(const fs::path& path) {
+  const fs::perms permissions = fs::status(path).permissions();
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  auto checks = std::make_shared<ScopedPermissionChecks>();
+  return [path, permissions, checks]() mutable {
+    checks.reset();
+    fs::permissions(path, permissions);
+  };
+}
+
+// A failed write says why, keeps the file that was there and the document modified, and
 // remembers no folder; a later command that asked to save stops.
 TEST_F(DocumentFilesTest, AFailedSaveKeepsTheOldFileAndTheDocumentModified) {
   const fs::path path = OpenSample();
   const std::string old = ReadFileBytes(path);
-  const auto protect = [](const fs::path& p) {
-    const fs::perms permissions = fs::status(p).permissions();
-    fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    return [p, permissions] { fs::permissions(p, permissions); };
-  };
-  // A full disk stops even root.
   const auto fill = [] {
     auto limit = std::make_shared<ScopedFileSizeLimit>(1024);
     return [limit]() mutable { limit.reset(); };
   };
   struct Case {
     const char* name;
-    bool needsPermissions;                         // root writes through read-only permissions
+    bool rootWrites;  // root may replace a read-only file: the program asks as root would
     std::function<std::function<void()>()> block;  // returns what lifts the block
+    std::string message;
   };
   const Case cases[] = {
-      {"read-only folder", true, [&] { return protect(folder_); }},
-      {"read-only file", true, [&] { return protect(path); }},
-      {"a full disk", false, fill},
+      {"read-only folder", false, [&] { return Protect(folder_); },
+       "File Save Failed.\nこのフォルダーに書き込む権限がありません。"},
+      {"read-only file", true, [&] { return Protect(path); },
+       "File Save Failed.\nファイルが読み取り専用になっています。"},
+      {"a full disk", false, fill, "File Save Failed.\nディスクの空き容量が足りません。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.needsPermissions && geteuid() == 0) continue;
+    if (c.rootWrites && geteuid() == 0) continue;
     SystemConfig::SetLastBrixo("");
     core_.GetCaseArray().GetCase(4)->GetPrmJobsite().names[2] = "changed";
     core_.SetModify(true);
     const std::function<void()> unblock = c.block();
-    TestUi().ExpectMessageBox(MsgResult::Ok, "File Save Failed.");
+    TestUi().ExpectMessageBox(MsgResult::Ok, c.message);
     const bool saved = files_.OnFileSave();
     TestUi().ExpectMessageBox(MsgResult::Yes);
-    TestUi().ExpectMessageBox(MsgResult::Ok, "File Save Failed.");
+    TestUi().ExpectMessageBox(MsgResult::Ok, c.message);
     const bool replaced = files_.OnFileNew();
     unblock();
 
@@ -374,6 +398,40 @@ TEST_F(DocumentFilesTest, AFailedSaveKeepsTheOldFileAndTheDocumentModified) {
     EXPECT_EQ(core_.GetCaseArray().GetCase(4)->GetPrmJobsite().names[2], "changed");
     EXPECT_EQ(SystemConfig::GetLastBrixo(), "");
   }
+}
+
+// 名前を付けて保存 to a place that cannot take the file says why on a second line, and the
+// document keeps its path (none) and stays modified.
+TEST_F(DocumentFilesTest, SaveAsSaysWhyTheFileCannotBeWritten) {
+  FillSampleDocument(core_);
+  core_.SetModify(true);
+  const fs::path locked = folder_ / "locked";
+  fs::create_directories(locked);
+  fs::create_directories(folder_ / "taken.qxmd");
+  struct Case {
+    const char* name;
+    fs::path path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a folder that cannot be written", locked / "a.qxmd",
+       "このフォルダーに書き込む権限がありません。"},
+      {"a missing folder", folder_ / "missing" / "a.qxmd", "保存先のフォルダーが見つかりません。"},
+      {"a folder of that name", folder_ / "taken.qxmd", "同じ名前のフォルダーがあります。"},
+  };
+  const std::function<void()> unlock = Protect(locked);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestUi().ExpectFileDialog(c.path);
+    TestUi().ExpectMessageBox(MsgResult::Ok, "File Save Failed.\n" + c.reason);
+    EXPECT_FALSE(files_.OnFileSaveAs());
+    EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+    EXPECT_TRUE(files_.GetPathName().empty());
+    EXPECT_TRUE(core_.IsModify());
+  }
+  unlock();
+  EXPECT_TRUE(fs::is_empty(locked));
+  EXPECT_TRUE(fs::is_empty(folder_ / "taken.qxmd"));
 }
 
 TEST_F(DocumentFilesTest, ARecentFileThatIsGoneIsDroppedAfterTheMessage) {

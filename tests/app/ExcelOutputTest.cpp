@@ -9,11 +9,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/base/CoreConfig.h"
 #include "core/case/Case.h"
 #include "core/case/ManageCore.h"
 #include "platform/ProgramDir.h"
@@ -26,10 +28,12 @@
 
 namespace {
 
-std::string Digits16(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.16g", value);
-  return text;
+// The safety factor as the sheet shows it, in the safety factor's digits, read back as a number:
+// the value its cell holds.
+double Shown(double fs) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", CCoreConfig::GetUnitFilter().Digit(163), fs);
+  return std::strtod(text, nullptr);
 }
 
 std::string Name(int column, int row) {
@@ -45,8 +49,8 @@ class ExcelOutputTest : public testing::Test {
 };
 
 // Sheet k of the workbook against the case: texts, the minimum pair of the ordered list (pairs
-// without Fs passed over, the first of equal ones), every pair's Fs to 16 digits, the fills, the
-// number format and the lines.
+// without Fs passed over, the first of equal ones), every pair's Fs as the decimal the sheet shows,
+// the fills, the number format and the lines.
 void ExpectSheet(const QJsonObject& book, const CCase& source, int k, const QString& sheet) {
   const QJsonObject cells = book["sheets"][sheet]["cells"].toObject();
   const auto cell = [&](const std::string& name) {
@@ -78,8 +82,8 @@ void ExpectSheet(const QJsonObject& book, const CCase& source, int k, const QStr
   ASSERT_NE(minimum, nullptr);
   EXPECT_EQ(cell("D4")["v"].toInt(), minimum->startBlock + 1);
   EXPECT_EQ(cell("F4")["v"].toInt(), minimum->endBlock + 1);
-  EXPECT_EQ(Digits16(cell("G4")["v"].toDouble()), Digits16(fsOf(minimum)));
-  EXPECT_EQ(Digits16(cell("J4")["v"].toDouble()), Digits16(fsOf(minimum)));
+  EXPECT_EQ(cell("G4")["v"].toDouble(), Shown(fsOf(minimum)));
+  EXPECT_EQ(cell("J4")["v"].toDouble(), Shown(fsOf(minimum)));
 
   std::set<std::string> filled{"C4", Name(minimum->startBlock + 2, 10),
                                Name(1, minimum->endBlock + 11)};
@@ -90,7 +94,7 @@ void ExpectSheet(const QJsonObject& book, const CCase& source, int k, const QStr
       EXPECT_TRUE(read["v"].isNull() || read["v"].isUndefined()) << name;
       continue;
     }
-    EXPECT_EQ(Digits16(read["v"].toDouble()), Digits16(fsOf(point))) << name;
+    EXPECT_EQ(read["v"].toDouble(), Shown(fsOf(point))) << name;
     EXPECT_EQ(read["fmt"], "0.000") << name;
     EXPECT_EQ(read["border"], "tblr") << name;
     if (fsOf(point) == fsOf(minimum)) filled.insert(name);

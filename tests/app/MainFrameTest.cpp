@@ -10,9 +10,11 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -49,14 +51,18 @@
 #include "core/base/AppIdentity.h"
 #include "core/base/CoreConfig.h"
 #include "core/case/ManageCore.h"
+#include "core/model/RefCond.h"
+#include "core/model/SystemConfig.h"
 #include "core/section/SpStratum.h"
 #include "platform/Archive.h"
+#include "platform/ProgramDir.h"
 #include "stage/controls/ExpButton.h"
 #include "stage/dialogs/CmdCmnSoilDlg.h"
 #include "tests/app/FrameMessagesSent.h"
 #include "tests/app/TestProgram.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/SampleDocument.h"
+#include "tests/support/ScopedPermissionChecks.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/qt/QtTestSupport.h"
@@ -157,6 +163,24 @@ TEST(MainFrame, OpensTheDocumentNamedOnTheCommandLineAfterTheWindow) {
       Ctl<QLabel>(p.Frame().InfoPane(), 1032)->text().endsWith(QString::fromStdString(caseName)));
   QCoreApplication::sendPostedEvents();  // the panes' layouts take the new texts
   SaveShot(p.Frame(), "MainFrame-sample");
+}
+
+// A standard-values file holding a value the standard-values dialog refuses: the program starts
+// with the default values and says why, once; a new document reads the file again silently.
+TEST(MainFrame, AStandardValuesFileTheDialogRefusesIsToldAtStartUp) {
+  ASSERT_TRUE(CreateDirectories(fs::path(SystemConfig::GetDefaultCond()).parent_path()));
+  fs::copy_file(fs::path(BRIXO_TEST_DATA) / "cond-zero-strain.cond",
+                SystemConfig::GetDefaultCond());
+  TestUi().ExpectMessageBox(MsgResult::Ok,
+                            "基準値のファイルを読み込めませんでした。基準値は変わりません。\n" +
+                                SystemConfig::GetDefaultCond() +
+                                "\n[局所破壊時のひずみ]に0は使えません。");
+  TestProgram p;
+  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(CRefCond::GetValues(), CRefCond::DefaultValues());
+  p.Command(CMainFrame::kFileNew)->trigger();
+  EXPECT_EQ(TestUi().MessageBoxes().size(), 1u);
+  EXPECT_EQ(CRefCond::GetValues(), CRefCond::DefaultValues());
 }
 
 TEST(MainFrame, ADamagedDocumentOnTheCommandLineLeavesAnEmptyUnnamedDocument) {
@@ -425,6 +449,38 @@ TEST(MainFrame, ADocumentGoesToDiskAndComesBackEqual) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&p.Frame()));
   QTest::keyClick(&p.Frame(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(ReadFileBytes(path), bytes);
+}
+
+// 名前を付けて保存 into a folder that cannot be written, through Qt's own file dialog and box: the
+// box says why on its second line, and the document stays unnamed and modified.
+TEST(MainFrame, SaveAsIntoAFolderThatCannotBeWrittenSaysWhy) {
+  TestProgram p;
+  FillSampleDocument(p.Core());
+  p.Core().SetModify(true);
+  const fs::path locked = TestFolder() / "locked";
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  const fs::path path = locked / "a.qxmd";
+  {
+    const WithQtUi qt;
+    const ScopedPermissionChecks checks;
+    OnNextModal<QFileDialog>([&path](QFileDialog& dialog) {
+      OnNextModal<QMessageBox>([](QMessageBox& box) {
+        EXPECT_EQ(box.text().toStdString(),
+                  "File Save Failed.\nこのフォルダーに書き込む権限がありません。");
+        EXPECT_EQ(box.icon(), QMessageBox::Warning);
+        SaveShot(box, "QMessageBox-save-failed");
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+      });
+      dialog.selectFile(QString::fromStdString(path.string()));
+      QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    p.Command(CMainFrame::kFileSaveAs)->trigger();
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_empty(locked));
+  EXPECT_TRUE(p.Frame().Documents().GetPathName().empty());
+  EXPECT_TRUE(p.Core().IsModify());
 }
 
 TEST(MainFrame, APreviewShowsTheSectionOnOnePage) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/panes/PaneFlow.h"
 #include "stage/controls/ExpButton.h"
+#include "stage/controls/QtColor.h"
 #include "tests/app/FrameMessagesSent.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/qt/QtTestSupport.h"
@@ -87,6 +91,46 @@ TEST_F(PaneFlowTest, StartsOnStepOneWithItsPageUnderTheFirstTab) {
   }
   SaveShot(pane_, "CPaneFlowDlg-step1");
   EXPECT_TRUE(TestUi().FrameMessages().empty());
+}
+
+// The pixels of the caption's colour inside the button's frame, as the button paints itself at
+// that size, in device pixels (so that a scale factor shows as well).
+int CaptionPixels(CExpButton& button, QSize size) {
+  const QSize kept = button.size();
+  button.resize(size);
+  const QImage image = button.grab().toImage();
+  button.resize(kept);
+  const int frame = static_cast<int>(std::ceil(3 * image.devicePixelRatio()));
+  const QRgb text = ToQColor(button.m_clrText).rgb();
+  int pixels = 0;
+  for (int y = frame; y < image.height() - frame; ++y) {
+    for (int x = frame; x < image.width() - frame; ++x) pixels += image.pixel(x, y) == text;
+  }
+  return pixels;
+}
+
+// Every button of the pane shows its whole caption, at the scale the test runs at (CTest runs
+// these tests at 1 and at 2): painted at its size it shows as much of the caption as when
+// painted far larger. The pane is as wide as the widest caption needs, so a narrowed dock does
+// not cut one off either.
+TEST_F(PaneFlowTest, EveryButtonShowsItsWholeCaption) {
+  pane_.SetCommandAvailable([](FrameMsg) { return true; });  // captions in the text colour
+  ResizeTo(pane_.minimumSizeHint().width(), 600);
+  for (int stage = 0; stage < CPaneFlowDlg::kStageCount; ++stage) {
+    pane_.SelectStage(stage);
+    QCoreApplication::processEvents();
+    SaveShot(pane_, "CPaneFlowDlg-narrowest-step" + std::to_string(stage + 1));
+    std::vector<CExpButton*> buttons = pane_.Page(stage).Buttons();
+    buttons.push_back(&pane_.Tab(stage));
+    for (CExpButton* button : buttons) {
+      const int shown = CaptionPixels(*button, button->size());
+      EXPECT_GT(shown, 0) << button->text().toStdString();
+      EXPECT_EQ(shown, CaptionPixels(*button, button->size() + QSize(200, 100)))
+          << button->text().toStdString() << " at " << button->width() << " x " << button->height();
+    }
+  }
+  ResizeTo(200, 600);
+  SaveShot(pane_, "CPaneFlowDlg-step4");
 }
 
 // A tab entered sends its step's message and shows its page; the current tab sends nothing.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -267,25 +268,25 @@ TEST(ArchiveTest, StringArrayReservesWhatTheDataCanHold) {
   const Bytes longCount = B({0xFF, 0xFF, 0x00, 0x40, 0x00, 0x00});  // 0xFFFF, then 2^14
   struct Case {
     const char* name;
-    Bytes strings;  // after the count
-    bool loads;
+    Bytes strings;                 // after the count
+    std::optional<Cause> refusal;  // none: the list loads
   };
   const Case cases[] = {
       {"one Unicode \"\" per four bytes, then the data ends",
-       Repeat(kUnicodeMarker + B({0x00}), kCount / 4), false},
+       Repeat(kUnicodeMarker + B({0x00}), kCount / 4), Cause::EndOfFile},
       {"a string of 2^64-1 units where the count promised 2^14 strings",
-       kUnicodeMarker + Repeat(B({0xFF}), 15) + Bytes(kCount - 18), false},
-      {"2^14 narrow \"\"", Bytes(kCount), true},
+       kUnicodeMarker + Repeat(B({0xFF}), 15) + Bytes(kCount - 18), Cause::BadFormat},
+      {"2^14 narrow \"\"", Bytes(kCount), std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_GE(c.strings.size(), kCount) << "the count must pass the one-byte-a-string check";
     Archive in(longCount + c.strings);
     const LargestAllocation largest;
-    if (c.loads) {
+    if (!c.refusal) {
       EXPECT_EQ(in.ReadStringArray(), std::vector<std::string>(kCount));
     } else {
-      ExpectThrowsCause([&] { in.ReadStringArray(); }, Cause::EndOfFile);
+      ExpectThrowsCause([&] { in.ReadStringArray(); }, *c.refusal);
       EXPECT_LE(largest.Bytes(), c.strings.size() / 4 * sizeof(std::string));
     }
   }
@@ -295,11 +296,14 @@ struct DamageCase {
   const char* name;
   Bytes bytes;
   std::function<void(Archive&)> read;
+  Cause cause = Cause::EndOfFile;
 };
 
 // A damaged file must end in an exception, never in a read past the data or in an allocation
-// the data cannot justify (the sanitizers would report either).
-TEST(ArchiveTest, DamagedDataThrowsEndOfFile) {
+// the data cannot justify (the sanitizers would report either). Data that ends before a value
+// is an EndOfFile; a length or a count that claims more than the whole data holds, which no file
+// cut short does, is a BadFormat.
+TEST(ArchiveTest, DamagedDataThrowsEndOfFileOrBadFormat) {
   const auto readInt16 = [](Archive& ar) {
     std::int16_t v = 0;
     ar >> v;
@@ -333,17 +337,19 @@ TEST(ArchiveTest, DamagedDataThrowsEndOfFile) {
       {"string cut in the marker", B({0xFF, 0xFE}), readString},
       {"string cut in its WORD length", kUnicodeMarker + B({0xFF, 0x2C}), readString},
       {"string cut in its DWORD length", kUnicodeMarker + B({0xFF, 0xFF, 0xFF, 0x70}), readString},
-      {"Unicode string cut", kUnicodeMarker + B({0x05, 0x61, 0x00, 0x62, 0x00}), readString},
+      {"Unicode string cut", kUnicodeMarker + B({0x03, 0x61, 0x00, 0x62, 0x00}), readString},
       {"Unicode string cut inside a unit", kUnicodeMarker + B({0x01, 0x61}), readString},
-      {"narrow string cut", B({0x05, 0x61, 0x62}), readString},
+      {"narrow string cut", B({0x03, 0x61, 0x62}), readString},
       {"Unicode string of 2^64-1 units", kUnicodeMarker + Repeat(B({0xFF}), 15) + B({0x61, 0x00}),
-       readString},
+       readString, Cause::BadFormat},
       {"narrow string of 0xFFFFFFFE bytes",
-       B({0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x61, 0x62, 0x63}), readString},
+       B({0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x61, 0x62, 0x63}), readString,
+       Cause::BadFormat},
       {"array count cut", B({0x01}), readArray},
       {"array long count cut", B({0xFF, 0xFF, 0x01, 0x00}), readArray},
       {"array count beyond the data", B({0x05, 0x00}) + kUnicodeMarker + B({0x00}), readArray},
-      {"array of 0xFFFFFFFF strings", Repeat(B({0xFF}), 6) + kUnicodeMarker + B({0x00}), readArray},
+      {"array of 0xFFFFFFFF strings", Repeat(B({0xFF}), 6) + kUnicodeMarker + B({0x00}), readArray,
+       Cause::BadFormat},
       {"array whose last string is cut", B({0x02, 0x00}) + kUnicodeMarker + B({0x00, 0xFF, 0xFE}),
        readArray},
       {"bytes beyond the data", B({1, 2, 3}),
@@ -352,20 +358,25 @@ TEST(ArchiveTest, DamagedDataThrowsEndOfFile) {
          ar.ReadBytes(buffer, sizeof buffer);
        }},
       {"items whose total size overflows", B({1, 2, 3, 4, 5, 6, 7, 8}),
-       [](Archive& ar) { ar.RequireItems(std::uint64_t{1} << 62, 8); }},
+       [](Archive& ar) { ar.RequireItems(std::uint64_t{1} << 62, 8); }, Cause::BadFormat},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);
     Archive in(c.bytes);
-    ExpectThrowsCause([&] { c.read(in); }, Cause::EndOfFile);
+    ExpectThrowsCause([&] { c.read(in); }, c.cause);
   }
 }
 
+// Items that fit in what is left are accepted; more than that are a file cut short, more than
+// the whole data holds a count that cannot be.
 TEST(ArchiveTest, RequireItemsAcceptsWhatFits) {
-  Archive in(Bytes(16));
+  Archive in(Bytes(24));
+  std::uint64_t first = 0;
+  in >> first;
   EXPECT_NO_THROW(in.RequireItems(2, 8));
   EXPECT_NO_THROW(in.RequireItems(1'000'000, 0));
   ExpectThrowsCause([&] { in.RequireItems(3, 8); }, Cause::EndOfFile);
+  ExpectThrowsCause([&] { in.RequireItems(4, 8); }, Cause::BadFormat);
 }
 
 struct ModeCase {

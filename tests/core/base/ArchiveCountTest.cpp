@@ -38,8 +38,11 @@ TEST(ArchiveCountTest, RejectsACountBeforeAnythingIsAllocated) {
     Cause cause;
   } cases[] = {
       {"negative", RecordBytes().Int(-1).Get(), Cause::BadFormat},
-      {"one item too many", RecordBytes().Int(3).Double(1).Double(2).Get(), Cause::EndOfFile},
-      {"largest count", RecordBytes().Int(0x7FFFFFFF).Get(), Cause::EndOfFile},
+      {"one item too many, where a longer file would hold it",
+       RecordBytes().Int(3).Double(1).Double(2).Int(0).Get(), Cause::EndOfFile},
+      {"more items than the whole data holds", RecordBytes().Int(3).Double(1).Double(2).Get(),
+       Cause::BadFormat},
+      {"largest count", RecordBytes().Int(0x7FFFFFFF).Get(), Cause::BadFormat},
       {"count cut short", {0x01, 0x00}, Cause::EndOfFile},
   };
   for (const auto& c : cases) {
@@ -50,7 +53,7 @@ TEST(ArchiveCountTest, RejectsACountBeforeAnythingIsAllocated) {
       ADD_FAILURE() << "no exception";
     } catch (const ArchiveException& e) {
       EXPECT_EQ(e.GetCause(), c.cause) << e.what();
-      if (c.cause == Cause::BadFormat) {
+      if (std::string(c.name) == "negative") {
         EXPECT_NE(std::string(e.what()).find("point count"), std::string::npos) << e.what();
       }
     }

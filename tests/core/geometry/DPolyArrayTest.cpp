@@ -232,7 +232,7 @@ TEST(PolyArrayRecordTest, FailedLoadThrowsAndLeavesTheArrayAsItWas) {
       {"count cut short", {0x01, 0x00}, ArchiveException::Cause::EndOfFile, nullptr},
       {"negative count", RecordBytes().Int(-1).Get(), ArchiveException::Cause::BadFormat, nullptr},
       {"count larger than the data", RecordBytes().Int(1000000).Int(-1).Get(),
-       ArchiveException::Cause::EndOfFile, nullptr},
+       ArchiveException::Cause::BadFormat, nullptr},
   };
   for (const BadRecordCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Utility.h"
 #include "core/model/RefCond.h"
 #include "core/model/SystemConfig.h"
 #include "platform/Archive.h"
@@ -119,8 +120,9 @@ TEST_F(RefCondTest, FileIsTheHeaderTheVersionAndTheValues) {
   EXPECT_FALSE(fs::exists(SystemConfig::GetConfigFile(SystemConfig::kConfigDefFile)));
 }
 
+// Values the standard-values dialog takes, however odd their bits.
 TEST_F(RefCondTest, WriteThenReadRestoresEveryValueBitForBit) {
-  const Values odd{0.1 + 0.2, -0.0, 5e-324, -9e32, 1e308, -1.7, 0.016, 2.39};
+  const Values odd{-0.0, 0.1 + 0.2, 5e-324, 99.999, 1.0 / 3, 0.05, -9.999, 9.9};
   SetAll(odd);
   const std::string path = CondPath("odd.cond");
   ASSERT_TRUE(CRefCond::WriteCond(path, false));
@@ -223,6 +225,52 @@ TEST_F(RefCondTest, AFileWithAValueThatIsNotFiniteIsRefused) {
       EXPECT_EQ(Current(), kDefaults) << index << " " << bad;
     }
   }
+}
+
+// What the standard-values dialog refuses, a file is refused for, whole, with a reason naming
+// the value: none at all, one outside its field's range, a local-failure strain of 0 (which the
+// shear check divides by). The values at the ends of the ranges are taken.
+TEST_F(RefCondTest, AFileWithAValueTheDialogRefusesIsRefusedNamingTheValue) {
+  const fs::path fixture = fs::path(BRIXO_TEST_DATA) / "cond-zero-strain.cond";
+  ASSERT_EQ(fs::file_size(fixture), 108u);
+  std::string why;
+  EXPECT_FALSE(CRefCond::ReadCond(fixture.string(), false, &why));
+  EXPECT_EQ(why, "[局所破壊時のひずみ]に0は使えません。");
+  EXPECT_EQ(Current(), kDefaults);
+
+  struct Case {
+    std::size_t index;
+    double value;
+    const char* why;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {0, -0.001, "[亀裂発生時のひずみ]の値 -0.001 は範囲 0～99.999 の外にあります。"},
+      {3, 100, "[最大ロープネット張力 TRN-max]の値 100 は範囲 0～99.999 の外にあります。"},
+      {6, 10, "[係数A]の値 10 は範囲 -9.999～9.999 の外にあります。"},
+      {7, -9.95, "[係数B]の値 -9.95 は範囲 -9.9～9.9 の外にあります。"},
+      {2, kNoValue, "[基準ひずみ γref]の値がありません。"},
+      {1, 0, "[局所破壊時のひずみ]に0は使えません。"},
+      {0, 0, nullptr},
+      {4, 99.999, nullptr},
+      {6, -9.999, nullptr},
+      {7, 9.9, nullptr},
+  };
+  const std::string path = CondPath("refused.cond");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.index) + " " + std::to_string(c.value));
+    Values values = kEdited;
+    values[c.index] = c.value;
+    WriteFileBytes(path, AsText(CondFile(values)));
+    std::string reason;
+    EXPECT_EQ(CRefCond::ReadCond(path, false, &reason), c.why == nullptr);
+    EXPECT_EQ(Current(), c.why == nullptr ? values : kDefaults);
+    EXPECT_EQ(reason, c.why == nullptr ? "" : c.why);
+    CRefCond::Default();
+  }
+
+  WriteFileBytes(path, "short");
+  EXPECT_FALSE(CRefCond::ReadCond(path, false, &why));
+  EXPECT_EQ(why, "基準値のファイルではないか、壊れています。");
 }
 
 TEST_F(RefCondTest, AFailedWriteReturnsFalseAndRemembersNothing) {

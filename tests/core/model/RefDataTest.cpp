@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/case/ProcessState.h"
@@ -150,6 +151,26 @@ TEST(RefDataTest, UnreadableFilesAreNeitherTakenNorReplaced) {
   EXPECT_EQ(SystemConfig::GetLastGeology(), "");
   EXPECT_EQ(SystemConfig::GetLastCond(), "");
   EXPECT_EQ(SystemConfig::GetLastReinf(), SystemConfig::GetDefaultReinf());
+}
+
+// A standard-values file with a value the standard-values dialog refuses is neither taken nor
+// replaced, and the start-up is told why, with the file's path.
+TEST(RefDataTest, AStandardValuesFileTheDialogRefusesIsToldAndLeavesTheDefaults) {
+  ASSERT_TRUE(CreateDirectories(SettingDir()));
+  const fs::path fixture = fs::path(BRIXO_TEST_DATA) / "cond-zero-strain.cond";
+  fs::copy_file(fixture, SystemConfig::GetDefaultCond());
+  CRefData refData;
+  ResetProcessWideState();
+  EXPECT_EQ(SetUpConfiguration(refData),
+            "基準値のファイルを読み込めませんでした。基準値は変わりません。\n" +
+                SystemConfig::GetDefaultCond() + "\n[局所破壊時のひずみ]に0は使えません。");
+  EXPECT_EQ(CRefCond::GetValues(), CRefCond::DefaultValues());
+  EXPECT_EQ(ReadFileBytes(SystemConfig::GetDefaultCond()), ReadFileBytes(fixture));
+  EXPECT_EQ(SystemConfig::GetLastCond(), "");
+
+  // A sound file tells nothing.
+  ASSERT_TRUE(CRefCond::WriteCond(SystemConfig::GetDefaultCond(), false));
+  EXPECT_EQ(SetUpConfiguration(refData), std::nullopt);
 }
 
 // The settings folder cannot be made: every XML write says so, the tables keep their defaults.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -74,6 +76,97 @@ TEST(DocxTemplateTest, DataRowsJoinTheirHeadsTableUntilTheNextHead) {
   EXPECT_TRUE(texts.contains(QStringLiteral("値はa < b & cです")));
   EXPECT_TRUE(texts.contains(QStringLiteral("値はです")));
   EXPECT_EQ(doc["contentControls"].toInt(), 0);
+}
+
+// A small PNG picture, as the report's figures are handed over.
+std::vector<std::uint8_t> SmallPng() {
+  QImage image(8, 4, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  const QByteArray bytes = buffer.data();
+  return {bytes.begin(), bytes.end()};
+}
+
+// A field beside a picture, a block of fields only, and a block whose own text holds the
+// characters the filler marks its field places with.
+const std::string kValueTemplate =
+    "block ＦＩＧＵＲＥ 3\n"
+    "p 名前：{Ｎａｍｅ}\n"
+    "pic FIGURE 2 20 10\n"
+    "block ＴＥＸＴ 1\n"
+    "p 名前：{Ｎａｍｅ}\n"
+    "block ＭＡＲＫＳ 1\n"
+    "p 名前：\uE000{Ｎａｍｅ}\uE001\n";
+
+// Whatever a name holds, every reader opens the document: the characters XML 1.0 forbids (a
+// pasted name may hold them) are dropped, a byte that is no UTF-8 shows as U+FFFD, and the
+// characters the filler marks its field places with stay as typed, in a block with a picture as
+// in one without. A template whose own text holds those characters fills as any other.
+TEST(DocxTemplateTest, ValuesKeepOnlyWhatAnXmlDocumentCarries) {
+  struct Case {
+    const char* name;
+    std::string value;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"control characters",
+       "土\x01質\x08"
+       "A\x0B"
+       "B\x0C"
+       "C\x0E"
+       "D\x1F"
+       "E",
+       "土質ABCDE"},
+      {"a null character", std::string("x\0y", 3), "xy"},
+      {"a tab stays", "a\tb", "a\tb"},
+      {"the field marks",
+       "\uE000"
+       "0\uE001 \uE001\uE000"
+       "9",
+       "\uE000"
+       "0\uE001 \uE001\uE000"
+       "9"},
+      {"no UTF-8",
+       "a\xFF"
+       "b\xE3\x81",
+       "a\uFFFD"
+       "b\uFFFD\uFFFD"},
+      {"noncharacters",
+       "a\uFFFE"
+       "b\uFFFF"
+       "c",
+       "abc"},
+  };
+  DocxTemplate word;
+  ASSERT_TRUE(word.Open(MakeTemplate(kValueTemplate)));
+  for (const Case& c : cases) {
+    for (const char* block : {"ＦＩＧＵＲＥ", "ＴＥＸＴ", "ＭＡＲＫＳ"}) {
+      word.SetField("Ｎａｍｅ", c.value);
+      word.InsertPicture("FIGURE", SmallPng(), 8, 4);
+      word.AddBlock(block);
+    }
+  }
+  const std::filesystem::path out = DataDir() / "values.docx";
+  ASSERT_TRUE(word.SaveAs(out));
+  word.Quit();
+
+  const QJsonObject doc = ReadDocx(out);
+  ASSERT_FALSE(doc.isEmpty()) << "python-docx cannot open the document";
+  QStringList names;
+  for (const QJsonValue& p : doc["paragraphs"].toArray()) {
+    if (p.toString().startsWith(QStringLiteral("名前："))) names << p.toString().mid(3);
+  }
+  ASSERT_EQ(names.size(), 3 * static_cast<int>(std::size(cases)));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const QString shown = QString::fromStdString(cases[i].shown);
+    EXPECT_EQ(names[3 * i].toStdString(), cases[i].shown) << cases[i].name << " beside a picture";
+    EXPECT_EQ(names[3 * i + 1].toStdString(), cases[i].shown) << cases[i].name;
+    EXPECT_EQ(names[3 * i + 2], QChar(0xE000) + shown + QChar(0xE001))
+        << cases[i].name << " between the template's marks";
+  }
+  EXPECT_EQ(doc["pictures"].toInt(), static_cast<int>(std::size(cases)));
 }
 
 TEST(DocxTemplateTest, KeysTheTemplateLacksAppendNothingAndAreRecordedOnce) {

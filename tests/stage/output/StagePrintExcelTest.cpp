@@ -259,6 +259,26 @@ TEST_F(ExcelWorkbookTest, FourBlocks) {
   EXPECT_EQ(book["sheets"][kNormal]["active"], "A1");
 }
 
+// The rounding's arithmetic leaves binary noise in a safety factor (4.305000000000001 for
+// 4.305): every cell that shows one holds the decimal the sheet shows, while the results keep
+// the values they were stored with.
+TEST_F(ExcelWorkbookTest, SafetyFactorsHoldTheDecimalsTheSheetShows) {
+  const double noisy[] = {CCoreConfig::GetRound(4.305, 163), CCoreConfig::GetRound(99.999, 163)};
+  ASSERT_NE(noisy[0], 4.305) << "the rounding leaves no noise to remove";
+  ASSERT_NE(noisy[1], 99.999) << "the rounding leaves no noise to remove";
+  FillResults([&noisy](int start, int end) -> std::optional<double> {
+    return start == 0 && end == 1 ? noisy[0] : noisy[1];
+  });
+  const QJsonObject book = RunAndRead();
+  for (const char* cell : {"G4", "J4", "B12"}) {
+    EXPECT_EQ(ValueAt(book, kNormal, cell).toDouble(), 4.305) << cell;
+  }
+  for (const char* cell : {"B13", "C14", "D14"}) {
+    EXPECT_EQ(ValueAt(book, kNormal, cell).toDouble(), 99.999) << cell;
+  }
+  EXPECT_EQ(Case().GetResStab2().GetSerial().front()->fsN, noisy[0]);
+}
+
 // Thin lines: outline and inner lines on C3:G4 and on the matrix, the outline only on A9:A10 and
 // on each column's two heads.
 TEST_F(ExcelWorkbookTest, Boxes) {

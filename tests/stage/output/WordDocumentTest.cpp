@@ -136,6 +136,32 @@ class WordDocumentTest : public WordReportTest {
   }
 };
 
+// Names pasted with control characters (the name fields and the grid's cells keep them) give a
+// report every reader opens: the characters XML cannot carry are left out of it.
+TEST_F(WordDocumentTest, NamesWithControlCharactersGiveAReportEveryReaderOpens) {
+  CCase& c = Case();
+  c.GetPrmJobsite().names = {"北斜面\x01現場",
+                             "ケース\x0B"
+                             "A",
+                             "備考\x1F"};
+  CDPolyArray* strata = c.GetGround().GetPolyArray();
+  ASSERT_NE(strata, nullptr);
+  ASSERT_GT(strata->GetSize(), 0);
+  strata->GetAt(0)->SetName("粘性土\x0C①\x1B");
+  const std::filesystem::path file = Output("controls.docx");
+  ASSERT_EQ(RunMulti(file), 1);
+
+  const QJsonObject doc = ReadDocx(file);
+  ASSERT_FALSE(doc.isEmpty()) << "python-docx cannot open the report";
+  const std::string text = AllText(doc);
+  for (const char* expected : {"現場名：北斜面現場", "ケース名：ケースA", "備考：備考\n"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
+  const int soil = TableHeaded(doc, {"No", "土層名", "γt"});
+  ASSERT_GE(soil, 0);
+  EXPECT_EQ(Rows(doc, soil)[2][1], "粘性土①");
+}
+
 TEST_F(WordDocumentTest, FullReportReadsBackAndRendersPageForPage) {
   CCase& c = Case();
   c.GetPrmJobsite().names = {"北斜面現場", "ケースA", "備考テキスト"};
@@ -323,6 +349,12 @@ TEST_F(WordDocumentTest, LocalFailureReportHoldsTheRopeNetCheck) {
             std::string::npos);
   EXPECT_EQ(ValueOf(doc, "安全率 FsRN"), SetWordDbl(focus.fsRN, 163));
   EXPECT_EQ(ValueOf(doc, "判定（FsRN ≧ pFsRN）"), focus.IsJudgeFsRN() ? "OK" : "OUT");
+  // Words of its own: its introduction speaks of the local failure, and the bolt is the
+  // ロックボルト the program and every other report name.
+  EXPECT_NE(text.find("局所破壊の照査に用いた入力値を示す。"), std::string::npos);
+  EXPECT_EQ(text.find("せん断変形の照査"), std::string::npos);
+  EXPECT_NE(text.find("3. ロックボルトの許容力"), std::string::npos);
+  EXPECT_EQ(text.find("アンカー"), std::string::npos);
 }
 
 // ---- The members no report writes ----

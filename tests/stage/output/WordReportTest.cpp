@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cmath>
@@ -21,6 +20,8 @@
 #include "stage/output/StagePrintBase.h"
 #include "stage/output/WordPages.h"
 #include "tests/stage/output/WordReportTestSupport.h"
+#include "tests/support/ScopedFileSizeLimit.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -526,22 +527,42 @@ TEST_F(WordReportTest, MissingTemplateSaysSoAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(Output("a.docx")));
 }
 
+// A write that fails part way (a full disk; a file-size limit makes one even for root, as the
+// tests run in CI) is told with the path, and the older report there stays whole, with no
+// temporary file left beside it.
 TEST_F(WordReportTest, UnwritableTargetSaysSoAndKeepsTheOlderFile) {
-  const std::filesystem::path locked = DataDir() / "locked";
-  std::filesystem::create_directories(locked);
-  const std::filesystem::path target = locked / "a.docx";
-  { std::ofstream(target) << "older"; }
-  std::filesystem::permissions(
-      locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  if (::access(locked.c_str(), W_OK) == 0) GTEST_SKIP() << "root writes into any folder";
+  const std::filesystem::path folder = DataDir() / "reports";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path target = folder / "a.docx";
+  WriteFileBytes(target, "older");
   TestUi().ExpectFileDialog(target);
   TestUi().ExpectMessageBox(MsgResult::Ok, "ファイルを書き込めませんでした。\n" + target.string());
-  EXPECT_EQ(writer_.WordStart(1, 0, 0), 0);
-  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
-  std::ifstream in(target);
-  std::string text;
-  in >> text;
-  EXPECT_EQ(text, "older");
+  {
+    const ScopedFileSizeLimit fullDisk(1000);
+    EXPECT_EQ(writer_.WordStart(1, 0, 0), 0);
+  }
+  EXPECT_EQ(ReadFileBytes(target), "older");
+  EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{"a.docx"});
+}
+
+// A template that is no sound package (a size that wraps the package's sum; a block without
+// content) is refused with its path, and no file is written.
+TEST_F(WordReportTest, ADamagedTemplateSaysSoAndWritesNothing) {
+  const std::filesystem::path templates = DataDir() / "templates";
+  std::filesystem::create_directories(templates);
+  writer_.SetPath(templates.string());
+  for (const char* fixture : {"zip-size-wrap.docx", "docx-block-no-content.docx"}) {
+    SCOPED_TRACE(fixture);
+    const std::filesystem::path damaged = templates / "Brixo_MULTI.docx";
+    std::filesystem::copy_file(std::filesystem::path(BRIXO_TESTS_DIR) / "data" / fixture, damaged,
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path target = Output("report.docx");
+    TestUi().ExpectFileDialog(target);
+    TestUi().ExpectMessageBox(MsgResult::Ok,
+                              "Word出力モジュールが起動できません\n" + damaged.string());
+    EXPECT_EQ(writer_.WordStart(1, 0, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(target));
+  }
 }
 
 TEST_F(WordReportTest, SaveIntoAMissingFolderSaysSo) {
