@@ -2,7 +2,6 @@
 
 #include <clocale>
 #include <cmath>
-#include <fstream>
 #include <memory>
 
 #include "core/base/Utility.h"
