@@ -45,55 +45,6 @@
 
 namespace {
 
-struct CommandEntry {
-  StageCommand command;
-  std::optional<FrameMsg> message;  // the frame message that asks for it, if any
-  bool available;                   // its dialog (or whatever it needs) is built
-};
-
-// The one table of the commands this build serves. The step dialogs, the settings dialogs, the
-// exchange, CAD and report output each come with their own work; until then they are listed
-// unavailable here and nowhere else.
-constexpr CommandEntry kCommands[] = {
-    {StageCommand::Jobsite, FrameMsg::WM_CMD_COMMON_JOBSITE, true},
-    {StageCommand::ShapeShow, FrameMsg::WM_CMD_COMMON_SHAPE_SHOW, true},
-    {StageCommand::Polygon, FrameMsg::WM_CMD_COMMON_POLYGON, true},
-    {StageCommand::Soil, FrameMsg::WM_CMD_COMMON_SOIL, true},
-    {StageCommand::StabPatternShow, FrameMsg::WM_CMD_STAB_PATTERN_SHOW, true},
-    {StageCommand::StabBlockShow, FrameMsg::WM_CMD_STAB_BLOCK_SHOW, true},
-    {StageCommand::StabGyaku, FrameMsg::WM_CMD_STAB_GYAKU, true},
-    {StageCommand::StabStability, FrameMsg::WM_CMD_STAB_STABILITY, true},
-    {StageCommand::SlideElement, FrameMsg::WM_CMD_SLIDE_ELEMENT, true},
-    {StageCommand::SlideArrangeShow, FrameMsg::WM_CMD_SLIDE_ARRANGE_SHOW, true},
-    {StageCommand::SlidePattern, FrameMsg::WM_CMD_SLIDE_PATTERN, true},
-    {StageCommand::SlideStability, FrameMsg::WM_CMD_SLIDE_STABILITY, true},
-    {StageCommand::ShearFit, FrameMsg::WM_CMD_SHEAR_FIT, true},
-    {StageCommand::ShearStability, FrameMsg::WM_CMD_SHEAR_STABILITY, true},
-    {StageCommand::ShearFocus, FrameMsg::WM_CMD_SHEAR_FOCUS, true},
-    {StageCommand::UnitFilter, std::nullopt, true},
-    {StageCommand::Geology, std::nullopt, true},
-    {StageCommand::Reinf, std::nullopt, true},
-    {StageCommand::RefCond, std::nullopt, true},
-    {StageCommand::ImportCad, std::nullopt, true},
-    {StageCommand::ExportCad, FrameMsg::WM_APP_EXPORT_CAD, true},
-    {StageCommand::ImportXml, std::nullopt, true},
-    {StageCommand::ExportXml, std::nullopt, true},
-    {StageCommand::PrintWord, FrameMsg::WM_APP_PRINT_WORD, true},
-    {StageCommand::PrintExcel, FrameMsg::WM_APP_PRINT_EXCEL, true},
-};
-
-// Step 4 reuses the step-3 commands of the countermeasure data and the arrangement.
-std::optional<StageCommand> SharedStepCommand(FrameMsg message) {
-  switch (message) {
-    case FrameMsg::WM_CMD_SHEAR_ELEMENT:
-      return StageCommand::SlideElement;
-    case FrameMsg::WM_CMD_SHEAR_ARRANGE_SHOW:
-      return StageCommand::SlideArrangeShow;
-    default:
-      return std::nullopt;
-  }
-}
-
 std::string RecognisedStrataText(int count, int withoutSoil) {
   std::string text = std::to_string(count) + "個の地層を認識しました。";
   if (withoutSoil > 0) {
@@ -149,21 +100,6 @@ bool HasStratumPolygons(const CCase& target) {
 }  // namespace
 
 CCase* CManageStage::GetActiveCase() const { return core_->GetActiveCase(); }
-
-bool CManageStage::IsAvailable(StageCommand command) {
-  for (const CommandEntry& entry : kCommands) {
-    if (entry.command == command) return entry.available;
-  }
-  return false;
-}
-
-std::optional<StageCommand> CManageStage::CommandOf(FrameMsg message) {
-  if (const std::optional<StageCommand> shared = SharedStepCommand(message)) return shared;
-  for (const CommandEntry& entry : kCommands) {
-    if (entry.message == message) return entry.command;
-  }
-  return std::nullopt;
-}
 
 long CManageStage::CmdCommonJobsite(QWidget* parent) {
   return RedrawAfterOk(CCmdCmnJobsiteDlg::Run(*GetActiveCase(), parent));

@@ -4,19 +4,19 @@
 // modeless step dialog, a guarded pointer while that dialog is open; modal dialogs live on the
 // stack of the member that runs them.
 //
-// Which commands this build serves is one table (IsAvailable): a command whose dialog has not
-// been built yet is shown disabled by the frame and the flow pane, and its frame message answers
-// 0, so no button ever does silently nothing.
+// The frame reaches the members through one table (StageCommands.h), which also says which
+// commands this build serves (IsAvailable): a command whose dialog has not been built yet is shown
+// disabled by the frame and the flow pane, and its frame message answers 0, so no button ever
+// does silently nothing.
 
 #include <QPointer>
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/FrameMessages.h"
+#include "stage/StageCommands.h"
 #include "stage/output/StagePrintExcel.h"
 #include "stage/output/StagePrintWord.h"
 
@@ -30,36 +30,6 @@ class CManageCore;
 class QDialog;
 class QWidget;
 class StageDialog;
-
-// Every command the stage manager serves: the step buttons, the Settings menu, the File menu's
-// exchange and CAD commands and the output requests.
-enum class StageCommand {
-  Jobsite,
-  ShapeShow,
-  Polygon,
-  Soil,
-  StabPatternShow,
-  StabBlockShow,
-  StabGyaku,
-  StabStability,
-  SlideElement,
-  SlideArrangeShow,
-  SlidePattern,
-  SlideStability,
-  ShearFit,
-  ShearStability,
-  ShearFocus,
-  UnitFilter,
-  Geology,
-  Reinf,
-  RefCond,
-  ImportCad,
-  ExportCad,
-  ImportXml,
-  ExportXml,
-  PrintWord,
-  PrintExcel,
-};
 
 // The modeless step dialogs, in the order a view click reaches them.
 enum class ModelessDialog { Shape, Load, Arc, ArcPass, DrainArrange, ReinfArrange, Pattern, Block };
@@ -81,8 +51,6 @@ class CManageStage {
 
   // Whether this build has what the command needs.
   static bool IsAvailable(StageCommand command);
-  // The command a frame message asks for; nothing for the frame's own messages.
-  static std::optional<StageCommand> CommandOf(FrameMsg message);
 
   // The step-1 members. Each opens its dialog on the active case, with the main window as
   // parent; the modal ones answer 1 when the dialog ended with OK (and then ask the frame for the
@@ -187,8 +155,11 @@ class CManageStage {
 
   // Opens the block division on a copy of the active case's block list, or raises the open one;
   // a case without stratum polygons is refused with "先に[地層認識]を行って下さい。". Returns 1
-  // when the dialog is open. Its close is the frame's Close(ModelessDialog::Block, result).
+  // when the dialog is open.
   long CmdStabBlockShow(QWidget* parent);
+  // The block division announced its end (result 1 after OK, 0 after キャンセル): it is deleted
+  // later and the view redrawn. Returns 1 when result is 1.
+  long CmdStabBlockClose(unsigned result) { return Close(ModelessDialog::Block, result); }
 
   // Steps 3 and 4: the rock-bolt arrangement of the active case, or the open arrangement dialog
   // raised. While it is open the view draws the ranges being edited. Returns 0.

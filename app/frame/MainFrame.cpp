@@ -15,7 +15,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,44 +34,31 @@
 #include "platform/ProgramDir.h"
 #include "platform/UiRegistry.h"
 #include "platform/qt/ModalRunner.h"
+#include "stage/StageCommands.h"
 #include "stage/StageManage.h"
 
 namespace {
 
-// The settings and file commands that the stage manager serves, by their menu ids.
+// The Settings and File menus' entries of stage commands.
 struct MenuStageCommand {
   int id;
   StageCommand command;
+  const char* text;
 };
 constexpr MenuStageCommand kMenuStageCommands[] = {
-    {CMainFrame::kImportCad, StageCommand::ImportCad},
-    {CMainFrame::kExportCad, StageCommand::ExportCad},
-    {CMainFrame::kImportXml, StageCommand::ImportXml},
-    {CMainFrame::kExportXml, StageCommand::ExportXml},
-    {CMainFrame::kUnitFilter, StageCommand::UnitFilter},
-    {CMainFrame::kGeology, StageCommand::Geology},
-    {CMainFrame::kReinf, StageCommand::Reinf},
-    {CMainFrame::kRefCond, StageCommand::RefCond},
+    {CMainFrame::kImportCad, StageCommand::ImportCad, "読み込み"},
+    {CMainFrame::kExportCad, StageCommand::ExportCad, "保存"},
+    {CMainFrame::kImportXml, StageCommand::ImportXml, "読み込み"},
+    {CMainFrame::kExportXml, StageCommand::ExportXml, "保存"},
+    {CMainFrame::kUnitFilter, StageCommand::UnitFilter, "数値丸め"},
+    {CMainFrame::kGeology, StageCommand::Geology, "土質の設定"},
+    {CMainFrame::kReinf, StageCommand::Reinf, "補強材の設定"},
+    {CMainFrame::kRefCond, StageCommand::RefCond, "基準値の設定"},
 };
-
-// The imports empty the active case and fill it anew, so they wait while a dialog holds it.
-bool ReplacesActiveCase(StageCommand command) {
-  return command == StageCommand::ImportCad || command == StageCommand::ImportXml;
-}
-
-// The rounding pass clears results and rounds soil values in every case, the one an open dialog
-// holds and would put back on キャンセル too; so it waits as the imports do.
-bool WaitsForFreeCase(StageCommand command) {
-  return ReplacesActiveCase(command) || command == StageCommand::UnitFilter;
-}
 
 constexpr int kSidePaneWidth = 200;
 
 std::filesystem::path ManualPath() { return ResourceDir() / "SystemData" / "manual.pdf"; }
-
-// The folder of print and report work files, with a trailing separator: PrnFiles in the data
-// folder.
-std::string PrintFolder() { return (DataDir() / "PrnFiles" / "").string(); }
 
 // A dock that stays where the frame puts it: it can neither float nor close.
 QDockWidget* MakeDock(const QString& caption, int id, QWidget* content, QWidget* parent) {
@@ -133,201 +119,92 @@ void CMainFrame::ConnectStage() {
 
 std::intptr_t CMainFrame::OnFrameMessage(FrameMsg message, std::uintptr_t wParam,
                                          std::intptr_t lParam) {
-  if (message == FrameMsg::WM_APP_PRINT_WORD) return OnPrintWord(wParam, lParam);
-  if (const std::optional<StageCommand> command = CManageStage::CommandOf(message)) {
-    return RunStageCommand(*command, wParam);
+  if (const StageCommandRoute* const command = FindStageCommand(message)) {
+    return RunStageCommand(*command, wParam, lParam);
   }
+  OnOwnMessage(message, wParam);
+  return 0;
+}
+
+std::intptr_t CMainFrame::RunStageCommand(const StageCommandRoute& command, std::uintptr_t wParam,
+                                          std::intptr_t lParam) {
+  // A command this build lacks, or one that waits while a dialog holds the case, does nothing.
+  if (!command.available || (command.hold == CaseHold::kWaitsForFreeCase && IsCaseLocked())) {
+    Refresh(StageRefresh::kNone, 0);
+    return 0;
+  }
+  const long result = command.Run(stage_, StageCall{this, wParam, lParam, printFolder_});
+  // After a modeless dialog's show or close notice the work panes are off exactly while a dialog
+  // holds the case: the condition dialog that a line dialog hid is shown again and keeps them
+  // off. Such a message answers 0.
+  const bool modeless =
+      command.hold == CaseHold::kOpensModeless || command.hold == CaseHold::kClosesModeless;
+  if (modeless) EnableWorkPanes(!IsCaseLocked());
+  Refresh(command.refresh, result);
+  return modeless ? 0 : result;
+}
+
+void CMainFrame::Refresh(StageRefresh refresh, long result) {
+  const bool ok = result != 0;
+  switch (refresh) {
+    case StageRefresh::kNone:
+      break;
+    case StageRefresh::kCasesAfterOk:
+      if (ok) UpdateCasePane();
+      break;
+    case StageRefresh::kCases:
+      UpdateCasePane();
+      break;
+    case StageRefresh::kStepAfterOk:
+      if (ok) UpdateStageInfo();
+      break;
+    case StageRefresh::kCasesAndStep:
+      UpdateCasePane();
+      UpdateStageInfo();
+      break;
+  }
+  UpdateCommands();
+}
+
+void CMainFrame::OnOwnMessage(FrameMsg message, std::uintptr_t wParam) {
   switch (message) {
     case FrameMsg::WM_APP_STAGE1:
     case FrameMsg::WM_APP_STAGE2:
     case FrameMsg::WM_APP_STAGE3:
     case FrameMsg::WM_APP_STAGE4:
       OnStageEntered();
-      return 0;
-    case FrameMsg::WM_CMD_COMMON_SHAPE_CLOSE:
-      return AfterModelessClosed(stage_.CmdCommonShapeClose(static_cast<unsigned>(wParam)),
-                                 kRefreshCases);
-    case FrameMsg::WM_CMD_STAB_PATTERN_CLOSE:
-      return AfterModelessClosed(stage_.CmdStabPatternClose(static_cast<unsigned>(wParam)),
-                                 kRefreshStep);
-    case FrameMsg::WM_CMD_STAB_BLOCK_CLOSE:
-      return CloseModeless(ModelessDialog::Block, wParam, kRefreshNone);
-    case FrameMsg::WM_CMD_STAB_LOAD_CLOSE:
-      return AfterModelessClosed(stage_.CmdStabLoadClose(static_cast<unsigned>(wParam)),
-                                 kRefreshNone);
-    case FrameMsg::WM_CMD_SLIDE_ARRANGE_CLOSE:
-    case FrameMsg::WM_CMD_SHEAR_ARRANGE_CLOSE:
-      return AfterModelessClosed(stage_.CmdSlideArrangeClose(static_cast<unsigned>(wParam)),
-                                 kRefreshNone);
-    case FrameMsg::WM_CMD_STAB_ARC_CLOSE:
-      return AfterModelessClosed(stage_.CmdStabArcClose(static_cast<unsigned>(wParam)),
-                                 kRefreshNone);
-    case FrameMsg::WM_CMD_STAB_ARC_PASS_SHOW:
-      return stage_.CmdStabArcPassShow(this);
-    case FrameMsg::WM_CMD_STAB_ARC_PASS_NOT_SHOW:
-      return stage_.CmdStabArcPassNotShow(this);
-    case FrameMsg::WM_CMD_STAB_ARC_PASS_CLOSE:
-      // The condition dialog is open again: the work panes stay off.
-      return stage_.CmdStabArcPassClose(static_cast<unsigned>(wParam));
+      break;
     case FrameMsg::WM_APP_REDRAW:
-      Redraw();
-      // The surface-load dialog opens without a frame command; its redraw locks the case.
-      if (IsCaseLocked()) {
-        EnableWorkPanes(false);
-        UpdateCommands();
-      }
-      return 0;
+      OnRedraw();
+      break;
     case FrameMsg::WM_APP_INFO_REFRESH:
       RefreshInfoPane();
       UpdateStageInfo();
-      return 0;
+      break;
     case FrameMsg::WM_APP_CASE_SELECT:
       OnCaseSelect(wParam);
-      return 0;
+      break;
     case FrameMsg::WM_APP_CASE_CLEAR:
       OnCaseClear();
-      return 0;
+      break;
     case FrameMsg::WM_APP_CASE_COPY:
       OnCaseCopy();
-      return 0;
+      break;
     case FrameMsg::WM_APP_CASE_INFO:
       OnCaseInfo();
-      return 0;
+      break;
     case FrameMsg::WM_APP_SHOW_QUAKE:
       core_.GetActiveCase()->GetDrawSet().loadCase = static_cast<int>(wParam);
       Redraw();
-      return 0;
+      break;
     case FrameMsg::WM_APP_SHOW_BLOCKS_ONLY:
       core_.GetActiveCase()->GetDrawSet().blocksOnly = static_cast<int>(wParam);
       Redraw();
-      return 0;
-    default:
-      // The reserved numbers are answered 0 without effect.
-      return 0;
-  }
-}
-
-std::intptr_t CMainFrame::RunStageCommand(StageCommand command, std::uintptr_t wParam) {
-  const CommandOutcome outcome = StartStageCommand(command, wParam);
-  Refresh(outcome.refresh);
-  return outcome.result;
-}
-
-CMainFrame::CommandOutcome CMainFrame::StartStageCommand(StageCommand command,
-                                                         std::uintptr_t wParam) {
-  if (!CManageStage::IsAvailable(command)) return {0, kRefreshNone};
-  if (WaitsForFreeCase(command) && IsCaseLocked()) return {0, kRefreshNone};
-  // A modal dialog that ended with OK (result 1) stored a change: the in-use marks follow.
-  const auto caseDialog = [](long result) -> CommandOutcome {
-    return {result, result != 0 ? kRefreshCases : kRefreshNone};
-  };
-  switch (command) {
-    case StageCommand::Jobsite:
-      return caseDialog(stage_.CmdCommonJobsite(this));
-    case StageCommand::ShapeShow:
-      stage_.CmdCommonShapeShow(this);
-      EnableWorkPanes(false);
-      return {0, kRefreshNone};
-    case StageCommand::Polygon:
-      return {stage_.CmdCommonPolygon(), kRefreshNone};
-    case StageCommand::StabPatternShow:
-      stage_.CmdStabPatternShow(this);
-      EnableWorkPanes(false);
-      return {0, kRefreshNone};
-    case StageCommand::StabBlockShow:
-      if (stage_.CmdStabBlockShow(this) != 0) EnableWorkPanes(false);
-      return {0, kRefreshNone};
-    case StageCommand::Soil:
-      return caseDialog(stage_.CmdCommonSoil(this));
-    case StageCommand::StabGyaku:
-      // キャンセル stores what was edited too.
-      return {stage_.CmdStabStabilityGyaku(this), kRefreshCases};
-    case StageCommand::StabStability:
-      return caseDialog(stage_.CmdStabStability(this));
-    case StageCommand::SlidePattern:
-      return caseDialog(stage_.CmdSlidePattern(this));
-    case StageCommand::SlideStability:
-      return caseDialog(stage_.CmdSlideStability(this));
-    case StageCommand::ShearFit:
-      return caseDialog(stage_.CmdShearFit(this));
-    case StageCommand::ShearStability:
-      return caseDialog(stage_.CmdShearStability(this));
-    case StageCommand::SlideArrangeShow:
-      stage_.CmdSlideArrangeShow(this);
-      EnableWorkPanes(false);
-      return {0, kRefreshNone};
-    case StageCommand::ShearFocus:
-      return caseDialog(stage_.CmdShearFocus(this));
-    case StageCommand::Geology:
-      return {stage_.SetMenuGeology(this), kRefreshNone};
-    case StageCommand::Reinf:
-      return {stage_.SetMenuRreinf(this), kRefreshNone};
-    case StageCommand::UnitFilter:
-      // New rules may have cleared the results the case pane marks.
-      return caseDialog(stage_.SetMenuUnitFilter(this));
-    case StageCommand::RefCond:
-      // Applied values may have cleared results of the cases.
-      return caseDialog(stage_.SetMenuRefCond(this));
-    case StageCommand::SlideElement:
-      return caseDialog(stage_.CmdSlideElement(this));
-    case StageCommand::ImportXml:
-      // The case redraws the view itself once it took a file; the names, the in-use mark and
-      // the load cases the stability conditions offer may all have changed.
-      stage_.ImportXml();
-      return {0, kRefreshCases | kRefreshStep};
-    case StageCommand::ExportXml:
-      stage_.ExportXml();
-      return {0, kRefreshNone};
-    case StageCommand::ImportCad:
-      // The stage manager redraws once the case took a drawing; its in-use mark may have changed.
-      stage_.ImportCad();
-      return {0, kRefreshCases | kRefreshStep};
-    case StageCommand::PrintExcel:
-      return {stage_.PrintExcel(PrintFolder(), static_cast<int>(wParam)), kRefreshNone};
-    case StageCommand::ExportCad:
-      stage_.ExportCad(this, wParam == 1);
-      return {0, kRefreshNone};
-    default:
-      // IsAvailable lists no other command in this build.
-      return {0, kRefreshNone};
-  }
-}
-
-std::intptr_t CMainFrame::OnPrintWord(std::uintptr_t kind, std::intptr_t sub) {
-  if (!CManageStage::IsAvailable(StageCommand::PrintWord)) return 0;
-  long chosen = 0;
-  switch (kind) {
-    case 1:
-      chosen = stage_.PrintWordMultiDlgShow(1, this);
-      break;
-    case 2:
-    case 3:
-      core_.GetPrnInfo().SetPrnStage(static_cast<int>(kind));
-      chosen = stage_.PrintWordSummaryDlgShow(static_cast<int>(kind), this);
       break;
     default:
-      return 0;
+      // The reserved numbers have no effect.
+      break;
   }
-  if (chosen == 0) return 0;
-  return stage_.PrintWord(printFolder_, kind == 3 ? static_cast<int>(sub) : 0);
-}
-
-void CMainFrame::Refresh(unsigned parts) {
-  if ((parts & kRefreshCases) != 0) UpdateCasePane();
-  if ((parts & kRefreshStep) != 0) UpdateStageInfo();
-  UpdateCommands();
-}
-
-std::intptr_t CMainFrame::CloseModeless(ModelessDialog which, std::uintptr_t result,
-                                        unsigned refresh) {
-  return AfterModelessClosed(stage_.Close(which, static_cast<unsigned>(result)), refresh);
-}
-
-std::intptr_t CMainFrame::AfterModelessClosed(long closed, unsigned refresh) {
-  // The close member has asked for the redraw of the view already.
-  EnableWorkPanes(true);
-  Refresh(closed != 0 ? refresh : kRefreshNone);
-  return 0;
 }
 
 int CMainFrame::CurrentStep() const { return flowPane_->GetStage(); }
@@ -335,6 +212,14 @@ int CMainFrame::CurrentStep() const { return flowPane_->GetStage(); }
 void CMainFrame::OnStageEntered() {
   UpdateStageInfo();
   Redraw();
+}
+
+void CMainFrame::OnRedraw() {
+  Redraw();
+  if (IsCaseLocked()) {
+    EnableWorkPanes(false);
+    UpdateCommands();
+  }
 }
 
 void CMainFrame::Redraw() {
@@ -421,8 +306,8 @@ void CMainFrame::UpdateStageInfo() {
 }
 
 bool CMainFrame::IsServed(FrameMsg message) const {
-  const std::optional<StageCommand> command = CManageStage::CommandOf(message);
-  return !command || CManageStage::IsAvailable(*command);
+  const StageCommandRoute* const command = FindStageCommand(message);
+  return command == nullptr || command->available;
 }
 
 void CMainFrame::OnDocumentCreated() {
@@ -466,8 +351,9 @@ void CMainFrame::UpdateCommands() {
   }
   for (QAction* recent : recentActions_) recent->setEnabled(free);
   for (const MenuStageCommand& entry : kMenuStageCommands) {
-    Action(entry.id)->setEnabled(CManageStage::IsAvailable(entry.command) &&
-                                 (free || !WaitsForFreeCase(entry.command)));
+    const StageCommandRoute* const command = FindStageCommand(entry.command);
+    Action(entry.id)->setEnabled(command != nullptr && command->available &&
+                                 (free || command->hold != CaseHold::kWaitsForFreeCase));
   }
   Action(kManual)->setEnabled(IsFile(ManualPath()));
   Action(kZoomIn)->setEnabled(view_->CanZoomIn());
@@ -509,19 +395,14 @@ void CMainFrame::CreateActions() {
     recentActions_.at(static_cast<std::size_t>(slot)) = recent;
   }
   for (const MenuStageCommand& entry : kMenuStageCommands) {
-    QAction* action =
-        AddAction(entry.id, ReplacesActiveCase(entry.command) ? QStringLiteral("読み込み")
-                                                              : QStringLiteral("保存"));
-    connect(action, &QAction::triggered, this, [this, command = entry.command] {
-      RunStageCommand(command);
-      UpdateCommands();
-      UpdateModifiedMark();
-    });
+    connect(AddAction(entry.id, QString::fromUtf8(entry.text)), &QAction::triggered, this,
+            [this, name = entry.command] {
+              if (const StageCommandRoute* const command = FindStageCommand(name)) {
+                RunStageCommand(*command, 0, 0);
+              }
+              UpdateModifiedMark();
+            });
   }
-  Action(kUnitFilter)->setText(QStringLiteral("数値丸め"));
-  Action(kGeology)->setText(QStringLiteral("土質の設定"));
-  Action(kReinf)->setText(QStringLiteral("補強材の設定"));
-  Action(kRefCond)->setText(QStringLiteral("基準値の設定"));
   connect(AddAction(kAppExit, QStringLiteral("アプリケーションの終了")), &QAction::triggered, this,
           &QWidget::close);
   connect(AddAction(kZoomIn, QStringLiteral("拡大")), &QAction::triggered, view_,

@@ -1,8 +1,9 @@
 #pragma once
 // The program's main window: the menu bar, the two toolbars ("標準" and "表示"), the three docks
 // ("フロー" left, "ケース" right, "情報" top) around the section view, the title, and the one
-// receiver of the frame command messages. Each message becomes one call of the stage manager or
-// of the core, followed by the refreshes that call needs (OnFrameMessage).
+// receiver of the frame command messages (OnFrameMessage). A message that asks for a stage command
+// runs that command's row of the one stage command table (StageCommands.h), with the refreshes
+// the row names; the frame handles the others itself.
 //
 // While a modeless step dialog is open it holds pointers into the active case, so nothing may
 // replace that case: the document commands, the case commands, the imports and printing are
@@ -29,7 +30,8 @@ class QMenu;
 class QPrinter;
 class QToolBar;
 enum class ModelessDialog;
-enum class StageCommand;
+enum class StageRefresh;
+struct StageCommandRoute;
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -125,37 +127,25 @@ class CMainFrame : public QMainWindow {
   QAction* Action(int id) const { return actions_.at(id); }
   void FillRecentMenu();
 
-  // What a command changed that the frame shows outside the section view. The view itself is
-  // redrawn when the stage manager asks for it (WM_APP_REDRAW), once, as its commands say.
-  enum RefreshPart : unsigned {
-    kRefreshNone = 0U,
-    kRefreshCases = 1U,  // the case pane's names and in-use marks, the information pane
-    kRefreshStep = 2U,   // the load cases the current step offers
-  };
-  struct CommandOutcome {
-    std::intptr_t result;
-    unsigned refresh;
-  };
-
-  // Runs the command and refreshes once what it changed; wParam is the asking message's, 0 from
-  // a menu (the Excel workbook's kind; WM_APP_EXPORT_CAD: 1 for the data linkage).
-  std::intptr_t RunStageCommand(StageCommand command, std::uintptr_t wParam = 0);
-  CommandOutcome StartStageCommand(StageCommand command, std::uintptr_t wParam);
-  // The one refresh after a command: the parts it changed, then every command's state.
-  void Refresh(unsigned parts);
-  std::intptr_t CloseModeless(ModelessDialog which, std::uintptr_t result, unsigned refresh);
-  // After a close member: the refresh an OK asks for (closed nonzero), with the work panes
-  // enabled again.
-  std::intptr_t AfterModelessClosed(long closed, unsigned refresh);
+  // Runs the command's row of the stage command table (StageCommands.h) and refreshes once what
+  // it changed; wParam and lParam are the asking message's, 0 from a menu.
+  std::intptr_t RunStageCommand(const StageCommandRoute& command, std::uintptr_t wParam,
+                                std::intptr_t lParam);
+  // The one refresh after a command: the panes its row names (those "after OK" only when the
+  // command answered nonzero), then every command's state.
+  void Refresh(StageRefresh refresh, long result);
+  // The messages the frame handles itself: steps, redraw, cases and display switches.
+  void OnOwnMessage(FrameMsg message, std::uintptr_t wParam);
   void OnStageEntered();
+  // WM_APP_REDRAW: the view anew; the surface-load dialog opens without a frame command, so its
+  // redraw locks the case.
+  void OnRedraw();
   void Redraw();
   void RefreshInfoPane();
   void OnCaseSelect(std::uintptr_t index);
   void OnCaseClear();
   void OnCaseCopy();
   void OnCaseInfo();
-  // The report selection of the kind (1 to 3) and, when the user asks for it, the report.
-  std::intptr_t OnPrintWord(std::uintptr_t kind, std::intptr_t sub);
   void OnDocumentCreated();
   // Whether the frame serves the command message now (the flow pane's buttons).
   bool IsServed(FrameMsg message) const;
