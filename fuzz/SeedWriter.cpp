@@ -12,9 +12,9 @@
 
 #include "core/base/UnitFilter.h"
 #include "core/case/ManageCore.h"
+#include "core/format/ZCmnStructure.h"
 #include "core/geometry/DLine.h"
 #include "core/model/RefGeology.h"
-#include "core/model/ZCmnStructure.h"
 #include "core/section/SkinFriction.h"
 #include "core/section/SpCrack.h"
 #include "core/section/SpSlide.h"

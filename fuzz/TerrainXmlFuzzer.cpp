@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/model/ZCmnStructure.h"
+#include "core/format/ZCmnStructure.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/base/AppIdentity.h"
-#include "core/model/ZCmnStructure.h"
+#include "core/format/ZCmnStructure.h"
 #include "platform/ProgramDir.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFiles.h"

@@ -1,6 +1,6 @@
 // The common terrain data model; its file is in ZCmnStructureXml.cpp.
 
-#include "core/model/ZCmnStructure.h"
+#include "core/format/ZCmnStructure.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include <initializer_list>
 
 #include "core/base/AppIdentity.h"
-#include "core/model/XmlNode.h"
-#include "core/model/ZCmnStructure.h"
+#include "core/format/XmlNode.h"
+#include "core/format/ZCmnStructure.h"
 #include "platform/NumberText.h"
 #include "platform/UiRegistry.h"
 
