@@ -12,6 +12,7 @@
 
 #include "core/base/UnitFilter.h"
 #include "core/case/ManageCore.h"
+#include "core/format/TerrainXml.h"
 #include "core/format/ZCmnStructure.h"
 #include "core/geometry/DLine.h"
 #include "core/model/RefGeology.h"
@@ -204,7 +205,7 @@ void WriteTerrainSeeds(Corpus& terrain) {
   cond.SetFspQ(1.0);
   cond.SetKh(0.15);
   data.SetCond(cond);
-  const std::string bytes = data.ToXmlBytes();
+  const std::string bytes = TerrainXmlBytes(data);
   terrain.Add({}, Bytes(bytes.begin(), bytes.end()));
 }
 
