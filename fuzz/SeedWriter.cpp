@@ -12,6 +12,7 @@
 
 #include "core/base/UnitFilter.h"
 #include "core/case/ManageCore.h"
+#include "core/format/RefTableFile.h"
 #include "core/format/TerrainXml.h"
 #include "core/format/ZCmnStructure.h"
 #include "core/geometry/DLine.h"
@@ -149,7 +150,7 @@ void WriteFixtureSeeds(Corpus& shapes, Corpus& lists, Corpus& settings, Corpus& 
 // A sound soil file as our own writer writes it, read as a soil file and as a configuration file.
 void WriteSettingSeeds(const fs::path& root, Corpus& settings) {
   const fs::path file = root / "DefGeology.sxg";
-  if (!CRefGeology().WriteGeology(file.string(), false)) return;
+  if (!WriteSoilTable(CRefGeology(), file).written) return;
   std::ifstream in(file, std::ios::binary);
   const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
   settings.Add({0}, bytes);
