@@ -119,6 +119,7 @@ void WriteRecordSeeds(Corpus& corpus) {
 // fixtures are whole files.
 void WriteFixtureSeeds(Corpus& shapes, Corpus& lists, Corpus& settings, Corpus& terrain) {
   for (const auto& entry : fs::directory_iterator(BRIXO_TEST_DATA)) {
+    if (!entry.is_regular_file()) continue;  // the DXF fixtures' folder has seeds of its own
     std::ifstream in(entry.path(), std::ios::binary);
     const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
     if (bytes.empty()) continue;
