@@ -9,6 +9,7 @@
 
 #include "core/deformation/ReinfArrange.h"
 #include "core/deformation/RfcCsvImport.h"
+#include "core/format/RfcCsv.h"
 #include "core/model/PrmReinf.h"
 #include "core/model/PrmSlide.h"
 #include "fuzz/FuzzSupport.h"
@@ -33,18 +34,18 @@ void CheckApplied(const CRfcCsvPlan& plan, const CPrmSlide& slide, const CReinfA
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
-  const CRfcCsvRead read = ParseRfcCsv(file);
-  if (!read.plan) {
-    if (read.message.empty()) fuzz::Finding("a refused file without a message");
+  const CRfcCsvRead read = ReadRfcCsv(file);
+  if (!read.content) {
+    if (read.reason.empty()) fuzz::Finding("a refused file without a reason");
     return 0;
   }
-  if (!read.message.empty()) fuzz::Finding("a valid file with a message");
+  if (!read.reason.empty()) fuzz::Finding("a valid file with a reason");
   CPrmReinf reinf;
   CPrmSlide slide;
   CReinfArrange arrange;
   for (const bool rightUpper : {true, false}) {
-    ApplyRfcCsvPlan(*read.plan, rightUpper, reinf, slide, arrange);
-    CheckApplied(*read.plan, slide, arrange);
+    ApplyRfcCsvPlan(*read.content, rightUpper, reinf, slide, arrange);
+    CheckApplied(*read.content, slide, arrange);
     fuzz::Stored(reinf, 10);
     fuzz::Stored(arrange, 10);
   }

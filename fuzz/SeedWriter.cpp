@@ -13,9 +13,11 @@
 
 #include "core/base/UnitFilter.h"
 #include "core/case/ManageCore.h"
+#include "core/format/RefTableFile.h"
+#include "core/format/TerrainXml.h"
+#include "core/format/ZCmnStructure.h"
 #include "core/geometry/DLine.h"
 #include "core/model/RefGeology.h"
-#include "core/model/ZCmnStructure.h"
 #include "core/section/SkinFriction.h"
 #include "core/section/SpCrack.h"
 #include "core/section/SpSlide.h"
@@ -151,7 +153,7 @@ void WriteFixtureSeeds(Corpus& shapes, Corpus& lists, Corpus& settings, Corpus& 
 // A sound soil file as our own writer writes it, read as a soil file and as a configuration file.
 void WriteSettingSeeds(const fs::path& root, Corpus& settings) {
   const fs::path file = root / "DefGeology.sxg";
-  if (!CRefGeology().WriteGeology(file.string(), false)) return;
+  if (!WriteSoilTable(CRefGeology(), file).written) return;
   std::ifstream in(file, std::ios::binary);
   const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
   settings.Add({0}, bytes);
@@ -207,7 +209,7 @@ void WriteTerrainSeeds(Corpus& terrain) {
   cond.SetFspQ(1.0);
   cond.SetKh(0.15);
   data.SetCond(cond);
-  const std::string bytes = data.ToXmlBytes();
+  const std::string bytes = TerrainXmlBytes(data);
   terrain.Add({}, Bytes(bytes.begin(), bytes.end()));
 }
 

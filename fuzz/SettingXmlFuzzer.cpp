@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "core/model/SettingXml.h"
+#include "core/format/SettingXml.h"
 
 namespace {
 

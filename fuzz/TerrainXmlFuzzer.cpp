@@ -1,6 +1,6 @@
-// The common terrain XML reader: the input is a whole file. A refused file leaves the structure
-// as it was; a read one is written again, and what was written must read back and write the same
-// bytes, so that nothing the reader takes in is lost or changed by the writer.
+// The common terrain XML reader: the input is a whole file. A refused file tells why; a read one is
+// written again, and what was written must read back and write the same bytes, so that nothing
+// the reader takes in is lost or changed by the writer.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/model/ZCmnStructure.h"
+#include "core/format/TerrainXml.h"
 
 namespace {
 
@@ -22,17 +22,17 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
-  CZCmnStructure structure;
-  const std::string empty = structure.ToXmlBytes();
-  if (!structure.LoadDocument(file)) {
-    if (structure.GetError().empty()) Finding("a refused file gives no reason");
-    if (structure.ToXmlBytes() != empty) Finding("a refused file changed the structure");
+  ReadResult<CZCmnStructure> read = ReadTerrainXml(file, {});
+  if (!read.content) {
+    if (read.reason.empty()) Finding("a refused file gives no reason");
     return 0;
   }
+  if (!read.reason.empty()) Finding("a read file gives a reason");
+  CZCmnStructure& structure = *read.content;
   structure.MakeVertex();
-  const std::string written = structure.ToXmlBytes();
-  CZCmnStructure again;
-  if (!again.LoadDocument(written)) Finding("what was written does not read back");
-  if (again.ToXmlBytes() != written) Finding("what was read back writes other bytes");
+  const std::string written = TerrainXmlBytes(structure);
+  const ReadResult<CZCmnStructure> again = ReadTerrainXml(written, {});
+  if (!again.content) Finding("what was written does not read back");
+  if (TerrainXmlBytes(*again.content) != written) Finding("what was read back writes other bytes");
   return 0;
 }

@@ -1,9 +1,9 @@
-// CCase::ImportRfcCsv: the file dialog and the messages around the CSV reader, which checks the
+// CCase::ImportRfcCsv: the file dialog and the message around the CSV filter, which checks the
 // whole file before anything of the case changes.
 
-#include "core/base/AppIdentity.h"
 #include "core/case/Case.h"
 #include "core/deformation/RfcCsvImport.h"
+#include "core/format/RfcCsv.h"
 #include "platform/UiRegistry.h"
 
 bool CCase::ImportRfcCsv() {
@@ -11,11 +11,11 @@ bool CCase::ImportRfcCsv() {
       Ui().FileDialog(FileDialogKind::Open, {"csv ファイル (*.csv)|*.csv||", "csv", {}, "*.csv"});
   if (!file) return false;
   const CRfcCsvRead read = ReadRfcCsvFile(*file);
-  if (!read.plan) {
-    Ui().MessageBox(read.message, GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
+  if (!read.content) {
+    ShowFileFailure(read.reason);
     return false;
   }
-  ApplyRfcCsvPlan(*read.plan, IsRightUpper(), prmReinf_, prmSlide_, arrange_);
-  if (read.plan->boltList) CalcArrangeH();
+  ApplyRfcCsvPlan(*read.content, IsRightUpper(), prmReinf_, prmSlide_, arrange_);
+  if (read.content->boltList) CalcArrangeH();
   return true;
 }

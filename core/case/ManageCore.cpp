@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/base/CoreSettings.h"
+#include "core/format/Configuration.h"
 #include "platform/Archive.h"
 
 namespace {

@@ -1,12 +1,10 @@
-// CRefGeology: the soil table, its record and its file.
+// CRefGeology: the soil table and its record; its file is in core/format/RefTableFile.cpp.
 
 #include "core/model/RefGeology.h"
 
 #include <iterator>
 
 #include "core/base/ArchiveCount.h"
-#include "core/model/RefTableFile.h"
-#include "core/model/SystemConfig.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -17,24 +15,6 @@ using Row = CRefGeology::Row;
 Row DefaultSoil(const char* name, double gammaT, double phi, double c, double gammaSat) {
   return Row{name, gammaT, phi, c, gammaSat, kNoValue, kNoValue};
 }
-
-const RefTextColumn<Row> kTexts[] = {{"DOSITU_NAME", &Row::name}};
-// Unit weights and cohesions with 2 decimals, angles with 4, read back half up to as many.
-const RefNumberColumn<Row> kNumbers[] = {
-    {"DOSITU_GAMMAT", &Row::gammaT, 2, 2}, {"DOSITU_PHI", &Row::phi, 4, 4},
-    {"DOSITU_C", &Row::c, 2, 2},           {"DOSITU_SA_GAMMAT", &Row::gammaSat, 2, 2},
-    {"DOSITU_SA_PHI", &Row::phiSat, 4, 4}, {"DOSITU_SA_C", &Row::cSat, 2, 2},
-};
-const RefTableFormat<Row> kSoilFile = {
-    "土質設定",
-    "DOSITU_SIZE",
-    "DOSITU",
-    kTexts,
-    kNumbers,
-    "土質設定ファイル (*.sxg)|*.sxg||",
-    "sxg",
-    {SystemConfig::GetLastGeology, SystemConfig::SetLastGeology, SystemConfig::ResetLastGeology},
-};
 
 // The name takes at least its length byte, the six numbers 8 bytes each.
 constexpr std::size_t kMinRowRecord = 1 + 6 * 8;
@@ -85,12 +65,4 @@ void CRefGeology::Load(Archive& ar, int /*version*/) {
   }
   Default();
   rows = std::move(read);
-}
-
-bool CRefGeology::WriteGeology(const std::string& path, bool remember) const {
-  return WriteRefTable(kSoilFile, path, remember, comment, rows);
-}
-
-bool CRefGeology::ReadGeology(const std::string& path, bool remember) {
-  return ReadRefTable(kSoilFile, path, remember, comment, rows);
 }

@@ -42,8 +42,9 @@ class CRefGeology {
   // the rows are those read.
   void Load(Archive& ar, int version);
 
-  // The soil file. An empty path asks the user for one (Cancel gives false). With `remember`, the
-  // path of a successful read or write becomes the last soil file and DefFile.sdxf is rewritten.
+  // The soil file, defined with its format in core/format/RefTableFile.cpp. An empty path asks the
+  // user for one (Cancel gives false). With `remember`, the path of a successful read or write
+  // becomes the last soil file and DefFile.sdxf is rewritten.
   // A failed write shows "XML : " and the step; the file that was there stays.
   bool WriteGeology(const std::string& path, bool remember) const;
   // Reads a whole, well-formed file or nothing: otherwise the table stays as it was, nothing is

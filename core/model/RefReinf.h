@@ -22,7 +22,8 @@ class CRefReinf {
   // The same comment and rows with the same three texts and exactly equal six numbers.
   bool IsSame(const CRefReinf& other) const;
 
-  // The bar file, as the soil table's file (CRefGeology::WriteGeology and ReadGeology).
+  // The bar file, as the soil table's file (CRefGeology::WriteGeology and ReadGeology), defined
+  // with its format in core/format/RefTableFile.cpp.
   bool WriteReinf(const std::string& path, bool remember) const;
   bool ReadReinf(const std::string& path, bool remember);
 

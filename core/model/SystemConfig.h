@@ -2,7 +2,8 @@
 // The last used folders and reference files of the whole process, the paths of the default
 // reference files, and the two configuration files that keep them between runs, both in the
 // settings folder SystemData of the data folder: DataPath.sdxf (the folders) and DefFile.sdxf
-// (the reference files). Setters change memory only; UpdateConfig writes a file.
+// (the reference files). Setters change memory only; UpdateConfig writes a file. The members that
+// write and read the files are defined with the files' format, in core/format/ConfigFile.cpp.
 
 #include <string>
 

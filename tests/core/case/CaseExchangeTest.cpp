@@ -12,7 +12,7 @@
 
 #include "core/base/Utility.h"
 #include "core/case/Case.h"
-#include "core/model/ZCmnStructure.h"
+#include "core/format/ZCmnStructure.h"
 #include "core/section/SpStratum.h"
 #include "core/stability/MltPoint.h"
 #include "core/stability/ResStab2.h"

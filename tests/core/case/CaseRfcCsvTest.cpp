@@ -13,7 +13,7 @@
 #include "core/case/Case.h"
 #include "core/deformation/ReinfArrange.h"
 #include "core/deformation/Reinforce.h"
-#include "core/deformation/RfcCsvImport.h"
+#include "core/format/RfcCsv.h"
 #include "core/model/PrmSlide.h"
 #include "platform/Archive.h"
 #include "platform/ProgramDir.h"

@@ -1,4 +1,4 @@
-#include "core/model/XmlNode.h"
+#include "core/format/XmlNode.h"
 
 #include <algorithm>
 #include <cstdint>

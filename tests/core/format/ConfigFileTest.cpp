@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/format/ConfigFile.h"
 #include "core/model/SystemConfig.h"
 #include "platform/ProgramDir.h"
 #include "platform/Text.h"
@@ -177,6 +178,36 @@ TEST(SystemConfigTest, ADamagedFileChangesNoSetting) {
     SystemConfig::Read_DefFile();
     EXPECT_EQ(Current(), kEdited);
   }
+}
+
+// The filters under SystemConfig's members: the settings or the reason, no box, and nothing of
+// SystemConfig changed.
+TEST(ConfigFileTest, TheFiltersGiveTheSettingsOrTheReasonOfABadFile) {
+  const fs::path defFile = DataDir() / "DefFile.sdxf";
+  const WriteResult written = WriteDefFile({"/g.sxg", "/r.sxr", "/c.cond"}, defFile);
+  EXPECT_TRUE(written.written);
+  EXPECT_EQ(written.reason, "");
+  const ReadResult<DefFileSettings> read = ReadDefFile(defFile);
+  ASSERT_TRUE(read.content) << read.reason;
+  EXPECT_EQ(read.content->lastGeology, "/g.sxg");
+  EXPECT_EQ(read.content->lastReinf, "/r.sxr");
+  EXPECT_EQ(read.content->lastCond, "/c.cond");
+  EXPECT_EQ(Current(), Settings{});
+
+  const ReadResult<DataPathSettings> missing = ReadDataPathFile(DataDir() / "missing.sdxf");
+  EXPECT_FALSE(missing.content);
+  EXPECT_EQ(missing.reason, "XML : SHCreateStreamOnFile 失敗");
+  WriteFileBytes(defFile, "<ZELKO_Brixo><REFGISTFILE><LAST_GEOLOGY>/x</LAST_GEOLOGY></FILE>");
+  const ReadResult<DefFileSettings> damaged = ReadDefFile(defFile);
+  EXPECT_FALSE(damaged.content);
+  EXPECT_EQ(damaged.reason, "XML : Read 失敗");
+
+  WriteFileBytes(DataDir() / "plain", "x");
+  const WriteResult refused =
+      WriteDataPathFile({"/a", "/b"}, DataDir() / "plain" / "DataPath.sdxf");
+  EXPECT_FALSE(refused.written);
+  EXPECT_EQ(refused.reason, "XML : SHCreateStreamOnFile 失敗");
+  EXPECT_TRUE(TestUi().MessageBoxes().empty());
 }
 
 }  // namespace

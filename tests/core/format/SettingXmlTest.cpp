@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/model/SettingXml.h"
+#include "core/format/SettingXml.h"
 #include "platform/ProgramDir.h"
 #include "tests/support/TestFiles.h"
 

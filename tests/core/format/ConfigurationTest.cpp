@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/case/ProcessState.h"
-#include "core/model/RefData.h"
+#include "core/format/Configuration.h"
 #include "core/model/SystemConfig.h"
 #include "platform/ProgramDir.h"
 #include "tests/support/ScriptedUi.h"

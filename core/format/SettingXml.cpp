@@ -1,6 +1,6 @@
 // CSettingXml: the settings document over the platform's XML reader and writer.
 
-#include "core/model/SettingXml.h"
+#include "core/format/SettingXml.h"
 
 #include <algorithm>
 #include <iterator>

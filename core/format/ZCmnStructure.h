@@ -295,6 +295,8 @@ class CZCmnStructure {
   CZCmnStructure() = default;
   CZCmnStructure(const CZCmnStructure&) = delete;
   CZCmnStructure& operator=(const CZCmnStructure&) = delete;
+  CZCmnStructure(CZCmnStructure&&) = default;
+  CZCmnStructure& operator=(CZCmnStructure&&) = default;
 
   // Empties everything but the condition record.
   void Init();
@@ -325,7 +327,7 @@ class CZCmnStructure {
   int GetReadVersion() const { return readVersion_; }
   const std::string& GetXmlFile() const { return path_; }
 
-  // ---- The file
+  // ---- The file: the dialog and the message box around the filters of TerrainXml.h
 
   // Lets the user choose a file in the folder and reads it; false when the dialog is cancelled or
   // the file is refused (with a message).
@@ -334,30 +336,28 @@ class CZCmnStructure {
   // whose root is not the common terrain root is refused with a message box and changes nothing.
   // On success the structure holds the file's content and the path becomes the file path.
   bool ReadXMLDirect(const std::string& path);
-  // The reading of ReadXMLDirect over a whole file held in memory, without message and without
-  // changing the file path; on failure GetError says why.
-  bool LoadDocument(std::string_view bytes);
   // Lets the user choose a file in the folder and writes it; nothing on cancel; a file that cannot
   // be written is reported in a message box and gives false.
   bool WriteXML(const std::string& folder);
   // Writes the file; on success the path becomes the file path. Run MakeVertex first.
   bool WriteXMLDirect(const std::string& path);
-  // The bytes WriteXMLDirect writes.
-  std::string ToXmlBytes() const;
   // Why the last read or write failed; empty after a success.
   const std::string& GetError() const { return error_; }
 
- private:
-  // Reads a parsed file into a fresh structure and takes it over; false, with the error set and
-  // nothing changed, when the root is not the common terrain root.
+  // ---- The file's element tree, as the filters parse and write it
+
+  // Reads the root element of a parsed file into this structure, which the filters make fresh but
+  // for its condition record: the file's COND is read over that record. False, with nothing read,
+  // when the root is not the common terrain root.
   bool ReadTree(CXmlNode& root);
-  // Sets the error for a refused file and gives false.
-  bool Refuse(const std::string& reason);
+  // Builds the file's element tree under the root.
+  void BuildTree(CXmlNode& root) const;
+
+ private:
   void ReadHead(CXmlNode& root);
   void ReadApplication(CXmlNode& root);
   void ReadVertices(CXmlNode& root);
   void ReadFeatures(CXmlNode& root);
-  void BuildTree(CXmlNode& root) const;
 
   std::string path_;
   int readVersion_ = kWriteVersion;

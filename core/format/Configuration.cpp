@@ -1,4 +1,4 @@
-#include "core/model/RefData.h"
+#include "core/format/Configuration.h"
 
 #include <string>
 

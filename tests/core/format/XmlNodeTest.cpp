@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/model/XmlNode.h"
+#include "core/format/XmlNode.h"
 #include "platform/ProgramDir.h"
 #include "tests/support/TestFiles.h"
 

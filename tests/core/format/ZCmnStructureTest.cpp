@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "core/base/AppIdentity.h"
-#include "core/model/ZCmnStructure.h"
+#include "core/format/TerrainXml.h"
+#include "core/format/ZCmnStructure.h"
 #include "platform/ProgramDir.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFiles.h"
@@ -359,7 +360,7 @@ TEST(ZCmnStructureTest, WriterEdgeCases) {
     SCOPED_TRACE(c.what);
     CZCmnStructure data;
     c.fill(data);
-    const std::string bytes = data.ToXmlBytes();
+    const std::string bytes = TerrainXmlBytes(data);
     EXPECT_NE(bytes.find(c.expected), std::string::npos) << bytes;
   }
 }
@@ -449,7 +450,7 @@ TEST(ZCmnStructureTest, ReadsTheFixtureAndWritesItBackUnchanged) {
   CZCmnCondition cond;
   data.GetCond(cond);
   EXPECT_EQ(cond.GetKh(), kNoValue);
-  EXPECT_EQ(data.ToXmlBytes(), WithoutEmptyShape(ReadFileBytes(fixture)));
+  EXPECT_EQ(TerrainXmlBytes(data), WithoutEmptyShape(ReadFileBytes(fixture)));
 }
 
 // Every value a full data set carries survives a write and a read: the second write gives the
@@ -487,7 +488,7 @@ TEST(ZCmnStructureTest, FullDataSetRoundTrips) {
   CZCmnStructure read;
   ASSERT_TRUE(read.ReadXMLDirect(path.string()));
   ExpectSmallContent(read);
-  EXPECT_EQ(read.ToXmlBytes(), WithoutEmptyShape(ReadFileBytes(path)));
+  EXPECT_EQ(TerrainXmlBytes(read), WithoutEmptyShape(ReadFileBytes(path)));
 
   const CZCmnFeature& p = *read.GetAtFeature(6);
   std::string name, geology;
@@ -545,12 +546,14 @@ TEST(ZCmnStructureTest, VersionRules) {
     SCOPED_TRACE(c.version != nullptr ? c.version : "none");
     const std::string head =
         c.version != nullptr ? std::string("<FILE_VERSION>") + c.version + "</FILE_VERSION>" : "";
-    CZCmnStructure data;
-    ASSERT_TRUE(data.LoadDocument(
+    const ReadResult<CZCmnStructure> read = ReadTerrainXml(
         Document(head +
                  "<SITE><LINE_NAME>line</LINE_NAME><CASE_NAME>case</CASE_NAME></SITE>"
                  "<FEATURE><NAME>feature</NAME><FEATURE_TYPE>FT_STRATUM_POLYGON</FEATURE_TYPE>"
-                 "</FEATURE>")));
+                 "</FEATURE>"),
+        {});
+    ASSERT_TRUE(read.content) << read.reason;
+    const CZCmnStructure& data = *read.content;
     EXPECT_EQ(data.GetReadVersion(), c.readVersion);
     EXPECT_EQ(data.GetAtFeature(0)->GetGeology(), c.geology);
     CZCmnJobSite site;
@@ -560,26 +563,29 @@ TEST(ZCmnStructureTest, VersionRules) {
 }
 
 TEST(ZCmnStructureTest, ReaderRules) {
-  CZCmnStructure data;
   std::string comments;
   for (int i = 1; i <= 12; ++i) comments += "<COMMENT>c" + std::to_string(i) + "</COMMENT>";
-  ASSERT_TRUE(data.LoadDocument(Document(
-      "<SITE><COMMENT_LIST><OTHER>x</OTHER>" + comments +
-      "</COMMENT_LIST><AREA>,,5.000,</AREA><GRID>1,2,3,4,5</GRID><AUTOAREA>7</AUTOAREA></SITE>"
-      "<VERTEX_LIST><VERTEX>3</VERTEX><OTHER>9</OTHER><VERTEX>4,1e999,-2.5abc</VERTEX>"
-      "</VERTEX_LIST>"
-      "<FEATURE><NAME>g</NAME><FEATURE_TYPE>FT_GROUND</FEATURE_TYPE>"
-      "<PROPERTY><LINE_COLOR> 0xFF</LINE_COLOR><PAINT_COLOR>12</PAINT_COLOR></PROPERTY>"
-      "<SHAPE><TEXT>before</TEXT><VERTEX_NUM>1</VERTEX_NUM><ARC_TYPE>0</ARC_TYPE>"
-      "<ARC><CENTER_RADIUS>1,2,3,4</CENTER_RADIUS><ANGLE>0.5</ANGLE></ARC><TEXT>t</TEXT>"
-      "<OTHER/><VERTEX_NUM></VERTEX_NUM><STRENGTH_TYPE>2</STRENGTH_TYPE></SHAPE></FEATURE>"
-      "<OTHER/>"
-      "<FEATURE><NAME>q</NAME><FEATURE_TYPE>FT_LOAD</FEATURE_TYPE>"
-      "<PROPERTY><LOAD_CONCENT>2.000,45.0,10.00</LOAD_CONCENT><LOAD_MODEL>0,,2</LOAD_MODEL>"
-      "</PROPERTY></FEATURE>"
-      "<FEATURE><NAME>x</NAME><FEATURE_TYPE>ft_ground</FEATURE_TYPE>"
-      "<PROPERTY><LINE_COLOR>ff</LINE_COLOR></PROPERTY></FEATURE>"
-      "<COND><QUAKEFLAG>2</QUAKEFLAG><FSP>,1.1</FSP></COND>")));
+  const ReadResult<CZCmnStructure> read = ReadTerrainXml(
+      Document(
+          "<SITE><COMMENT_LIST><OTHER>x</OTHER>" + comments +
+          "</COMMENT_LIST><AREA>,,5.000,</AREA><GRID>1,2,3,4,5</GRID><AUTOAREA>7</AUTOAREA></SITE>"
+          "<VERTEX_LIST><VERTEX>3</VERTEX><OTHER>9</OTHER><VERTEX>4,1e999,-2.5abc</VERTEX>"
+          "</VERTEX_LIST>"
+          "<FEATURE><NAME>g</NAME><FEATURE_TYPE>FT_GROUND</FEATURE_TYPE>"
+          "<PROPERTY><LINE_COLOR> 0xFF</LINE_COLOR><PAINT_COLOR>12</PAINT_COLOR></PROPERTY>"
+          "<SHAPE><TEXT>before</TEXT><VERTEX_NUM>1</VERTEX_NUM><ARC_TYPE>0</ARC_TYPE>"
+          "<ARC><CENTER_RADIUS>1,2,3,4</CENTER_RADIUS><ANGLE>0.5</ANGLE></ARC><TEXT>t</TEXT>"
+          "<OTHER/><VERTEX_NUM></VERTEX_NUM><STRENGTH_TYPE>2</STRENGTH_TYPE></SHAPE></FEATURE>"
+          "<OTHER/>"
+          "<FEATURE><NAME>q</NAME><FEATURE_TYPE>FT_LOAD</FEATURE_TYPE>"
+          "<PROPERTY><LOAD_CONCENT>2.000,45.0,10.00</LOAD_CONCENT><LOAD_MODEL>0,,2</LOAD_MODEL>"
+          "</PROPERTY></FEATURE>"
+          "<FEATURE><NAME>x</NAME><FEATURE_TYPE>ft_ground</FEATURE_TYPE>"
+          "<PROPERTY><LINE_COLOR>ff</LINE_COLOR></PROPERTY></FEATURE>"
+          "<COND><QUAKEFLAG>2</QUAKEFLAG><FSP>,1.1</FSP></COND>"),
+      {});
+  ASSERT_TRUE(read.content) << read.reason;
+  const CZCmnStructure& data = *read.content;
 
   CZCmnJobSite site;
   data.GetSite(site);
@@ -660,9 +666,10 @@ TEST(ZCmnStructureTest, ThreeCommentsLeaveTheOthersEmpty) {
   CZCmnJobSite site;
   site.SetComment(5, "before");
   data.SetSite(site);
-  ASSERT_TRUE(data.LoadDocument(
-      Document("<SITE><COMMENT_LIST><COMMENT>1</COMMENT><COMMENT></COMMENT><COMMENT>3</COMMENT>"
-               "</COMMENT_LIST></SITE>")));
+  const fs::path file = DataDir() / "comments.xml";
+  WriteFileBytes(file, Document("<SITE><COMMENT_LIST><COMMENT>1</COMMENT><COMMENT></COMMENT>"
+                                "<COMMENT>3</COMMENT></COMMENT_LIST></SITE>"));
+  ASSERT_TRUE(data.ReadXMLDirect(file.string()));
   data.GetSite(site);
   EXPECT_EQ(site.GetComment(0), "1");
   EXPECT_EQ(site.GetComment(1), "");
@@ -675,7 +682,9 @@ TEST(ZCmnStructureTest, ConditionsStayWhenTheFileHasNone) {
   CZCmnCondition cond;
   cond.SetKh(0.2);
   data.SetCond(cond);
-  ASSERT_TRUE(data.LoadDocument(Document("<FILE_VERSION>1.40</FILE_VERSION>")));
+  const fs::path file = DataDir() / "no-conditions.xml";
+  WriteFileBytes(file, Document("<FILE_VERSION>1.40</FILE_VERSION>"));
+  ASSERT_TRUE(data.ReadXMLDirect(file.string()));
   data.GetCond(cond);
   EXPECT_EQ(cond.GetKh(), 0.2);
 }
@@ -708,15 +717,41 @@ TEST(ZCmnStructureTest, RefusesForeignAndMalformedFilesAndChangesNothing) {
     CZCmnStructure data;
     FillSmall(data);
     ASSERT_TRUE(data.WriteXMLDirect((DataDir() / "before.xml").string()));
-    const std::string before = data.ToXmlBytes();
+    const std::string before = TerrainXmlBytes(data);
     TestUi().ExpectMessageBox(MsgResult::Ok, c.message);
     EXPECT_FALSE(data.ReadXMLDirect(c.file.string()));
-    EXPECT_EQ(data.ToXmlBytes(), before);
+    EXPECT_EQ(TerrainXmlBytes(data), before);
     EXPECT_EQ(data.GetXmlFile(), (DataDir() / "before.xml").string());
     ASSERT_FALSE(TestUi().MessageBoxes().empty());
     EXPECT_EQ(TestUi().MessageBoxes().back().caption, GetAppTitle());
     EXPECT_EQ(TestUi().MessageBoxes().back().buttons, MsgButtons::Ok);
   }
+}
+
+// The filters say why, without a box: a refused file gives no content, a file not written no file.
+TEST(TerrainXmlTest, TheFiltersGiveTheReasonOfABadFile) {
+  const ReadResult<CZCmnStructure> foreign =
+      ReadTerrainXml("<?xml?><ZELKO_APP_COMMON_DATA><SITE/></ZELKO_APP_COMMON_DATA>", {});
+  EXPECT_FALSE(foreign.content);
+  EXPECT_EQ(foreign.reason, kNotTerrainData);
+  const ReadResult<CZCmnStructure> truncated =
+      ReadTerrainXmlFile(kFixtures / "terrain-truncated.xml", {});
+  EXPECT_FALSE(truncated.content);
+  EXPECT_EQ(truncated.reason, std::string(kNotTerrainData) +
+                                  "\n6 行目: ファイルが要素 <SITE> の途中で終わっています。");
+
+  CZCmnStructure data;
+  FillSmall(data);
+  const fs::path plain = DataDir() / "plain";
+  WriteFileBytes(plain, "x");
+  const WriteResult refused = WriteTerrainXmlFile(data, plain / "a.xml");
+  EXPECT_FALSE(refused.written);
+  EXPECT_EQ(refused.reason, "ファイルを書き込めません: " + (plain / "a.xml").string());
+  const WriteResult written = WriteTerrainXmlFile(data, DataDir() / "a.xml");
+  EXPECT_TRUE(written.written);
+  EXPECT_EQ(written.reason, "");
+  EXPECT_EQ(ReadFileBytes(DataDir() / "a.xml"), TerrainXmlBytes(data));
+  EXPECT_TRUE(TestUi().MessageBoxes().empty());
 }
 
 TEST(ZCmnStructureTest, ReadThroughTheDialogAndCancel) {

@@ -1,21 +1,20 @@
-// The common terrain XML file of CZCmnStructure: the element tree each class writes and reads.
+// The common terrain XML file: the element tree each class of CZCmnStructure writes and reads,
+// and the filters that parse and write the whole file.
+
+#include "core/format/TerrainXml.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
 
-#include "core/base/AppIdentity.h"
-#include "core/model/XmlNode.h"
-#include "core/model/ZCmnStructure.h"
+#include "core/format/XmlNode.h"
 #include "platform/NumberText.h"
-#include "platform/UiRegistry.h"
 
 namespace {
 
 constexpr char kRootTag[] = "ZELKO_APP_COMMON_DATASTRUCTURE";
 constexpr char kNotTerrainData[] = "ZELKO共通地形データ(XML形式) に対応したデータではありません。";
-constexpr char kFilter[] = "ZELKO共通地形データ(XML形式) (*.xml)|*.xml||";
 // FILE_VERSION is written as this number with two decimals.
 constexpr double kFileVersion = 1.4;
 // Below this version the geology names were not written: they are taken from the feature names.
@@ -355,60 +354,16 @@ void CZCmnCondition::WriteXML(CXmlNode& cond) const {
 
 // ---- CZCmnStructure
 
-bool CZCmnStructure::ReadXML(const std::string& folder) {
-  FileDialogRequest request;
-  request.filter = kFilter;
-  request.defaultExtension = "xml";
-  request.folder = folder;
-  request.defaultName = "*.xml";
-  const auto chosen = Ui().FileDialog(FileDialogKind::Open, request);
-  return chosen && ReadXMLDirect(chosen->string());
-}
-
-bool CZCmnStructure::ReadXMLDirect(const std::string& path) {
-  CXmlNode root;
-  const bool read = root.OpenXml(path) ? ReadTree(root) : Refuse(root.GetError());
-  if (!read) {
-    Ui().MessageBox(error_, GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
-    return false;
-  }
-  path_ = path;
-  return true;
-}
-
-bool CZCmnStructure::LoadDocument(std::string_view bytes) {
-  CXmlNode root;
-  return root.ReadXmlBytes(bytes) ? ReadTree(root) : Refuse(root.GetError());
-}
-
-bool CZCmnStructure::Refuse(const std::string& reason) {
-  error_ = kNotTerrainData;
-  if (!reason.empty()) error_ += "\n" + reason;
-  return false;
-}
-
-// The structure takes the file's content only once the whole tree has been read; a file without
-// conditions keeps the conditions the structure held.
+// The structure takes the file's content only once the root is known to be the common terrain
+// root; a file without conditions keeps the conditions the structure held.
 bool CZCmnStructure::ReadTree(CXmlNode& root) {
-  if (root.GetTag() != kRootTag) return Refuse({});
-  CZCmnStructure read;
-  read.cond_ = cond_;
-  read.ReadHead(root);
-  read.ReadApplication(root);
-  if (CXmlNode* site = root.FindTag("SITE")) read.site_.ReadXML(*site, read.readVersion_);
-  read.ReadVertices(root);
-  read.ReadFeatures(root);
-  if (CXmlNode* cond = root.FindTag("COND")) read.cond_.ReadXML(*cond);
-
-  readVersion_ = read.readVersion_;
-  appName_ = std::move(read.appName_);
-  appVersion_ = std::move(read.appVersion_);
-  appNote_ = std::move(read.appNote_);
-  site_ = read.site_;
-  vertices_ = std::move(read.vertices_);
-  features_ = std::move(read.features_);
-  cond_ = read.cond_;
-  error_.clear();
+  if (root.GetTag() != kRootTag) return false;
+  ReadHead(root);
+  ReadApplication(root);
+  if (CXmlNode* site = root.FindTag("SITE")) site_.ReadXML(*site, readVersion_);
+  ReadVertices(root);
+  ReadFeatures(root);
+  if (CXmlNode* cond = root.FindTag("COND")) cond_.ReadXML(*cond);
   return true;
 }
 
@@ -452,37 +407,6 @@ void CZCmnStructure::ReadFeatures(CXmlNode& root) {
   }
 }
 
-bool CZCmnStructure::WriteXML(const std::string& folder) {
-  FileDialogRequest request;
-  request.filter = kFilter;
-  request.defaultExtension = "xml";
-  request.folder = folder;
-  request.defaultName = "*.xml";
-  const auto chosen = Ui().FileDialog(FileDialogKind::Save, request);
-  if (!chosen) return false;
-  if (WriteXMLDirect(chosen->string())) return true;
-  Ui().MessageBox(error_, GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
-  return false;
-}
-
-bool CZCmnStructure::WriteXMLDirect(const std::string& path) {
-  CXmlNode root;
-  BuildTree(root);
-  if (!root.FileSave(path)) {
-    error_ = root.GetError();
-    return false;
-  }
-  error_.clear();
-  path_ = path;
-  return true;
-}
-
-std::string CZCmnStructure::ToXmlBytes() const {
-  CXmlNode root;
-  BuildTree(root);
-  return root.ToXmlBytes();
-}
-
 void CZCmnStructure::BuildTree(CXmlNode& root) const {
   root.SetTag(kRootTag, 1);
   root.AddNodeData("FILE_VERSION", kFileVersion, 2);
@@ -495,4 +419,51 @@ void CZCmnStructure::BuildTree(CXmlNode& root) const {
   for (const auto& vertex : vertices_) vertex->WriteXML(*list);
   for (const auto& feature : features_) feature->WriteXML(root);
   cond_.WriteXML(*root.AddNodeTag("COND"));
+}
+
+// ---- The filters
+
+namespace {
+
+ReadResult<CZCmnStructure> Refused(const std::string& reason) {
+  std::string message = kNotTerrainData;
+  if (!reason.empty()) message += "\n" + reason;
+  return {std::nullopt, std::move(message)};
+}
+
+// A fresh structure holding the condition record, with the parsed file read into it.
+ReadResult<CZCmnStructure> ReadParsed(CXmlNode& root, const CZCmnCondition& condition) {
+  ReadResult<CZCmnStructure> read;
+  CZCmnStructure& data = read.content.emplace();
+  data.SetCond(condition);
+  if (!data.ReadTree(root)) return Refused({});
+  return read;
+}
+
+}  // namespace
+
+ReadResult<CZCmnStructure> ReadTerrainXml(std::string_view bytes, const CZCmnCondition& condition) {
+  CXmlNode root;
+  if (!root.ReadXmlBytes(bytes)) return Refused(root.GetError());
+  return ReadParsed(root, condition);
+}
+
+ReadResult<CZCmnStructure> ReadTerrainXmlFile(const std::filesystem::path& path,
+                                              const CZCmnCondition& condition) {
+  CXmlNode root;
+  if (!root.OpenXml(path.string())) return Refused(root.GetError());
+  return ReadParsed(root, condition);
+}
+
+std::string TerrainXmlBytes(const CZCmnStructure& data) {
+  CXmlNode root;
+  data.BuildTree(root);
+  return root.ToXmlBytes();
+}
+
+WriteResult WriteTerrainXmlFile(const CZCmnStructure& data, const std::filesystem::path& path) {
+  CXmlNode root;
+  data.BuildTree(root);
+  if (!root.FileSave(path.string())) return {false, root.GetError()};
+  return {true, {}};
 }

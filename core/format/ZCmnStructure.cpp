@@ -1,11 +1,17 @@
-// The common terrain data model; its file is in ZCmnStructureXml.cpp.
+// The common terrain data model, with the dialogs and boxes of its file around the filters of
+// TerrainXml.h.
 
-#include "core/model/ZCmnStructure.h"
+#include "core/format/ZCmnStructure.h"
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "core/base/Constants.h"
+#include "core/format/TerrainXml.h"
 #include "platform/NumberText.h"
+#include "platform/UiRegistry.h"
 
 namespace {
 
@@ -19,6 +25,16 @@ constexpr char kWater[] = "FT_WATERLINE";
 constexpr char kLoad[] = "FT_LOAD";
 constexpr char kTeikyaku[] = "FT_TEITYAKU";
 constexpr char kCartoon[] = "FT_CARTOON";
+
+// The file dialog of both directions.
+std::optional<std::filesystem::path> ChooseXmlFile(FileDialogKind kind, const std::string& folder) {
+  FileDialogRequest request;
+  request.filter = "ZELKO共通地形データ(XML形式) (*.xml)|*.xml||";
+  request.defaultExtension = "xml";
+  request.folder = folder;
+  request.defaultName = "*.xml";
+  return Ui().FileDialog(kind, request);
+}
 
 // The value as the file holds it: formatted with three decimals and read back.
 double ThreeDecimals(double value) {
@@ -396,4 +412,39 @@ int CZCmnStructure::FindSameXY(double x, double y) const {
     if (std::fabs(v.GetX() - x) < kSamePoint && std::fabs(v.GetY() - y) < kSamePoint) return i;
   }
   return -1;
+}
+
+// ---- The file
+
+bool CZCmnStructure::ReadXML(const std::string& folder) {
+  const auto chosen = ChooseXmlFile(FileDialogKind::Open, folder);
+  return chosen && ReadXMLDirect(chosen->string());
+}
+
+bool CZCmnStructure::ReadXMLDirect(const std::string& path) {
+  ReadResult<CZCmnStructure> read = ReadTerrainXmlFile(path, cond_);
+  if (!read.content) {
+    error_ = std::move(read.reason);
+    ShowFileFailure(error_);
+    return false;
+  }
+  *this = std::move(*read.content);
+  path_ = path;
+  return true;
+}
+
+bool CZCmnStructure::WriteXML(const std::string& folder) {
+  const auto chosen = ChooseXmlFile(FileDialogKind::Save, folder);
+  if (!chosen) return false;
+  if (WriteXMLDirect(chosen->string())) return true;
+  ShowFileFailure(error_);
+  return false;
+}
+
+bool CZCmnStructure::WriteXMLDirect(const std::string& path) {
+  WriteResult written = WriteTerrainXmlFile(*this, path);
+  error_ = std::move(written.reason);
+  if (!written.written) return false;
+  path_ = path;
+  return true;
 }

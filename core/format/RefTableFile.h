@@ -1,0 +1,24 @@
+#pragma once
+// The reference tables' files: the soil table (*.sxg) and the standard-bar table (*.sxr), settings
+// documents of one form. After the head of every settings file (the table's comment in COMMENT)
+// come the row count and an element per row with a child element per value, texts first, then
+// numbers, each number with its decimals and -9e32 as empty content.
+//
+// A reader takes a whole, well-formed file or nothing. The row count is cut to the rows present;
+// a missing or unreadable count gives no rows; an empty or unreadable number is -9e32. Soil values
+// are taken half up to the decimals they are written with, bar values exactly as written. Failures
+// give "XML : " and the step that failed.
+//
+// The tables' members that choose, write and read their files (CRefGeology::WriteGeology and
+// ReadGeology, CRefReinf::WriteReinf and ReadReinf) are defined here, over these filters.
+
+#include <filesystem>
+
+#include "core/format/FormatResult.h"
+#include "core/model/RefGeology.h"
+#include "core/model/RefReinf.h"
+
+WriteResult WriteSoilTable(const CRefGeology& table, const std::filesystem::path& path);
+ReadResult<CRefGeology> ReadSoilTable(const std::filesystem::path& path);
+WriteResult WriteBarTable(const CRefReinf& table, const std::filesystem::path& path);
+ReadResult<CRefReinf> ReadBarTable(const std::filesystem::path& path);
