@@ -74,7 +74,7 @@ TEST_F(WordReportMemberTest, PartsOfTheReportsAreWhatTheReportsWriteThere) {
       {"WordShearStability", 3, 0, "ＺＰ＿ＳＨＥＡＲ＿ＣＡＬＣ＿ＴＩＴＬＥ",
        "ＺＰ＿ＳＨＥＡＲ＿ＣＡＬＣ２"},
       {"WordShearFocusCover", 3, 1, "ＺＰ＿ＣＯＶＥＲ", "ＺＰ＿ＣＯＶＥＲ"},
-      {"WordFocusInputData", 3, 1, "ＺＰ＿ＩＮＰＵＴＤＡＴＡ＿ＴＩＴＬＥ",
+      {"WordFocusInputData", 3, 1, "ＺＰ＿ＦＯＣＵＳ＿ＩＮＰＵＴＤＡＴＡ＿ＴＩＴＬＥ",
        "ＺＰ＿ＦＯＣＵＳ＿ＢＡＳＥＤＡＴＡ"},
   };
   for (const Part& part : parts) {
