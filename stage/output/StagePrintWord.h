@@ -97,6 +97,9 @@ class CStagePrintWord : public CStagePrintBase {
   void WordMultiCReverse();
   void WordMultiCalc(int k);
   void WordMultiCalcRes(int k);
+  // The sentence that counts the pairs of load case k without a safety factor; nothing when
+  // every pair has one.
+  void WordMultiNoFsCount(int k);
   void WordMultiCalcList(int k);
   // The calculation conditions of every block as table rows (the head already appended).
   void WordBlockCondRows(const std::string& head, const std::string& data, bool withKh);

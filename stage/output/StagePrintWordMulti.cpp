@@ -27,6 +27,15 @@ const char* ByCase(int k, const char* normal, const char* quake) { return k == 0
 
 double Fs(const CMltPoint& point, int k) { return k == 0 ? point.fsN : point.fsQ; }
 
+// The results to report besides the registered rows: a load case that is on and whose pairs all
+// lack a safety factor, which the report states instead of a minimum.
+bool HasCaseWithoutFs(const CCase& c) {
+  const CPrmStab& stab = c.GetPrmStab();
+  const CResStab2& results = c.GetResStab2();
+  return (stab.IsNormal() && results.NoPairHasValidFs(0)) ||
+         (stab.IsQuake() && results.NoPairHasValidFs(1));
+}
+
 // The stratum polygons of the ground; empty when the strata are not recognised.
 std::vector<const CSpStratumBlock*> StratumBlocks(const CCase& c) {
   std::vector<const CSpStratumBlock*> blocks;
@@ -76,7 +85,7 @@ int CStagePrintWord::CanWordStageMulti(int item) const {
     case 3:
       return m_pCase->GetBlockList().GetBlockSize() > 0 ? 1 : 0;
     case 4:
-      return m_pCase->IsResStab() ? 1 : 0;
+      return m_pCase->IsResStab() || HasCaseWithoutFs(*m_pCase) ? 1 : 0;
     default:
       return 1;
   }
@@ -111,7 +120,7 @@ void CStagePrintWord::WordMulti() {
       pages_->BreakUnlessEmpty();
       WordMultiCReverse();
     }
-    if (m_pCase->IsResStab()) {
+    if (m_pCase->IsResStab() || HasCaseWithoutFs(*m_pCase)) {
       pages_->BreakUnlessEmpty();
       WordMultiCalc(k);
     }
@@ -431,24 +440,44 @@ void CStagePrintWord::WordMultiCReverse() {
 }
 
 void CStagePrintWord::WordMultiCalc(int k) {
-  if (m_pCase->GetResStab2().GetSelectRepPt(k) == nullptr) return;
+  const CResStab2& results = m_pCase->GetResStab2();
+  const bool withoutFs = results.NoPairHasValidFs(k);
+  if (results.GetSelectRepPt(k) == nullptr && !withoutFs) return;
   pages_->Block("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＴＩＴＬＥ", 1);
   pages_->Block(ByCase(k, "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＴＩＴＬＥ＿Ｎ",
                        "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＴＩＴＬＥ＿Ｑ"),
                 2);
   WordMultiCalcRes(k);
-  WordMultiCalcList(k);
+  // Without any safety factor there is no run to draw and nothing to list.
+  if (!withoutFs) WordMultiCalcList(k);
+}
+
+void CStagePrintWord::WordMultiNoFsCount(int k) {
+  const int pairs = m_pCase->GetResStab2().CountWithoutValidFs(k);
+  if (pairs == 0) return;
+  Field("ＮｏＦｓＰａｉｒｓ", NoSafetyFactorText(PairCountText(pairs)) + "。");
+  pages_->Block("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＮＯＦＳ＿ＣＯＵＮＴ", 1);
 }
 
 void CStagePrintWord::WordMultiCalcRes(int k) {
-  const CMltPoint* point = m_pCase->GetResStab2().GetSelectRepPt(k);
-  if (point == nullptr) return;
+  const CResStab2& results = m_pCase->GetResStab2();
+  const CMltPoint* point = results.GetSelectRepPt(k);
+  if (point == nullptr) {
+    // No pair has a safety factor: the report says so instead of a minimum.
+    if (!results.NoPairHasValidFs(k)) return;
+    Field("Ｆｓ", kNoSafetyFactor);
+    pages_->Block("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＭＩＮＦＳ", 1);
+    WordMultiNoFsCount(k);
+    return;
+  }
   const CPrmStab& stab = m_pCase->GetPrmStab();
-  Field("Ｆｓ", Dbl(Fs(*point, k), kCodeFs));
+  // A row registered before its pair's Fs was judged may hold one the method cannot give.
+  Field("Ｆｓ", point->HasValidFs(k) ? Dbl(Fs(*point, k), kCodeFs) : kNoSafetyFactor);
   CreateBitmapWord(ByCase(k, "DANMEN_RESULT_MULTI_N", "DANMEN_RESULT_MULTI_Q"), kSectionFigure);
   pages_->Block(ByCase(k, "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＤＡＮＭＥＮ＿Ｎ",
                        "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＤＡＮＭＥＮ＿Ｑ"),
                 20);
+  WordMultiNoFsCount(k);
   Field("Ｍｏｄｅ", ModeText(k));
   Field("Ｆｓｐ", Dbl(k == 0 ? stab.planFsNormal : stab.planFsQuake, kCodePlanFs));
 
