@@ -19,16 +19,15 @@
 #include "core/section/SpGround.h"
 #include "core/stability/BlockList.h"
 #include "core/stability/CalcDriverMlt.h"
+#include "core/stability/CalcStabMlt.h"
 #include "core/stability/MltPoint.h"
 #include "core/stability/ResStab2.h"
 #include "platform/ProgressFeedback.h"
 
 namespace {
 
-// Rounding codes of the results.
+// Rounding code of Fsr.
 constexpr int kCodeFs = 163;
-constexpr int kCodeS = 241;
-constexpr int kCodeT = 301;
 // The safety factor the multi-plane run starts from without a chosen point.
 constexpr double kStartFs = 1.5;
 constexpr double kLastKh = 1.0;
@@ -162,8 +161,12 @@ tagSLIDERES CCalcSlide::CalcSpecifEngine(double kh) const {
   double sN = kNoValue;
   double tQ = kNoValue;
   double sQ = kNoValue;
+  FsEndFaces ends;
   SeismicDriver(section).KeisanFs(fsN, fsQ, chain.get(), tN, sN, tQ, sQ, strength->c,
-                                  strength->tanPhi);
+                                  strength->tanPhi, &ends);
+  // An Fs the end face cannot hold would understate the strain: the row has none, as a row whose
+  // iteration found no Fs.
+  if (ends.quake && !ends.quake->IsValid()) fsQ = kNoValue;
 
   row.fsr = CCoreConfig::GetRound(fsQ, kCodeFs);
   row.gammaS = SlideStrain(fsQ);
@@ -205,13 +208,10 @@ std::unique_ptr<CMltBlocks> CCalcSlide::CalcMultiEngine(int kind,
         double sN = kNoValue;
         double tQ = kNoValue;
         double sQ = kNoValue;
-        driver.KeisanFs(fsN, fsQ, run.get(), tN, sN, tQ, sQ, strength->c, strength->tanPhi);
-        point->fsN = CCoreConfig::GetRound(fsN, kCodeFs);
-        point->fsQ = CCoreConfig::GetRound(fsQ, kCodeFs);
-        point->tN = CCoreConfig::GetRound(tN, kCodeT);
-        point->tQ = CCoreConfig::GetRound(tQ, kCodeT);
-        point->sN = CCoreConfig::GetRound(sN, kCodeS);
-        point->sQ = CCoreConfig::GetRound(sQ, kCodeS);
+        FsEndFaces ends;
+        driver.KeisanFs(fsN, fsQ, run.get(), tN, sN, tQ, sQ, strength->c, strength->tanPhi, &ends);
+        CCalcStabMlt::FileCase(fsN, sN, tN, ends.normal, point->fsN, point->sN, point->tN);
+        CCalcStabMlt::FileCase(fsQ, sQ, tQ, ends.quake, point->fsQ, point->sQ, point->tQ);
       }
       points->Add(std::move(point));
     }

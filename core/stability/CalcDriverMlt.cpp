@@ -252,6 +252,19 @@ struct MarchArgs {
   double tanPhi;
 };
 
+// The strength of the run's last block in a march with the arguments.
+Strength EndStrength(const MarchRun& run, const MarchArgs& args) {
+  return run.StrengthOf(run.strengths.size() - 1, args.c, args.tanPhi);
+}
+
+// The normal force Ne on the end face f at the trial fs, with khp the face's seismic coefficient.
+// It does not depend on the force arriving from the block before, only on its inclination.
+double EndNormalForce(const Face& f, const EndTrig& g, const Strength& s, double fs, double khp) {
+  return (f.weight * g.cosPrev - khp * f.weight * g.sinPrev +
+          (s.c * f.length - f.water * s.tanPhi) * g.sinAPlusPrev / fs) *
+         fs / (fs * g.cosAPlusPrev - s.tanPhi * g.sinAPlusPrev);
+}
+
 // The force march of a run, one base at a time. The inter-block force leaves each block inclined
 // at a third of its base angle; the last block is closed on its end face. Needs
 // run.CanTake(c, tanPhi) and at least one block.
@@ -280,12 +293,10 @@ class Marcher {
   MarchResult End() const {
     const Face& f = run_.end;
     const EndTrig& g = run_.endTrig;
-    const Strength s = run_.StrengthOf(run_.strengths.size() - 1, a_.c, a_.tanPhi);
+    const Strength s = EndStrength(run_, a_);
     const double fs = a_.fs;
     const double khp = a_.kh * f.khFactor;
-    const double n = (f.weight * g.cosPrev - khp * f.weight * g.sinPrev +
-                      (s.c * f.length - f.water * s.tanPhi) * g.sinAPlusPrev / fs) *
-                     fs / (fs * g.cosAPlusPrev - s.tanPhi * g.sinAPlusPrev);
+    const double n = EndNormalForce(f, g, s, fs, khp);
     const double mobilised = Mobilised(n, f, s, fs);
     const double t = t_ + mobilised;
     // What the end body can take.
@@ -362,6 +373,24 @@ struct FsCase {
   }
 };
 
+// The end face of the run where the case's march closed, as that march had it; none when the case
+// did not converge, or the run has no block to end on.
+std::optional<EndFaceState> EndFaceOf(const MarchRun& run, const FsCase& fsCase, double c,
+                                      double tanPhi) {
+  if (!fsCase.search || !fsCase.search->IsConverged() || run.strengths.empty()) {
+    return std::nullopt;
+  }
+  const MarchArgs closing = fsCase.Trial(c, tanPhi);
+  const Strength s = EndStrength(run, closing);
+  const double khp = closing.kh * run.end.khFactor;
+  return EndFaceState{.ne = EndNormalForce(run.end, run.endTrig, s, closing.fs, khp),
+                      .ue = run.end.water,
+                      .cosAPlusPrev = run.endTrig.cosAPlusPrev,
+                      .sinAPlusPrev = run.endTrig.sinAPlusPrev,
+                      .tanPhi = s.tanPhi,
+                      .fs = closing.fs};
+}
+
 }  // namespace
 
 CCalcDriverMlt::CCalcDriverMlt() = default;
@@ -412,19 +441,21 @@ CMarchBlocks CCalcDriverMlt::ReadForReverse(const CBlockList& list) const {
 }
 
 void CCalcDriverMlt::KeisanFs(double& fsN, double& fsQ, const CBlockList* list, double& tN,
-                              double& sN, double& tQ, double& sQ, double c, double tanPhi) const {
+                              double& sN, double& tQ, double& sQ, double c, double tanPhi,
+                              FsEndFaces* ends) const {
   const CBlockList* runList = ListOrOwn(list);
   if (runList == nullptr) {
     fsN = fsQ = tN = sN = tQ = sQ = kNoValue;
+    if (ends != nullptr) *ends = {};
     return;
   }
   const CMarchBlocks read = ReadForFs(*runList);
-  KeisanFs(fsN, fsQ, read, 0, runList->GetBlockSize() - 1, tN, sN, tQ, sQ, c, tanPhi);
+  KeisanFs(fsN, fsQ, read, 0, runList->GetBlockSize() - 1, tN, sN, tQ, sQ, c, tanPhi, ends);
 }
 
 void CCalcDriverMlt::KeisanFs(double& fsN, double& fsQ, const CMarchBlocks& blocks, int first,
                               int last, double& tN, double& sN, double& tQ, double& sQ, double c,
-                              double tanPhi) const {
+                              double tanPhi, FsEndFaces* ends) const {
   const double startN = fsN;
   const double startQ = fsQ;
   fsN = fsQ = tN = sN = tQ = sQ = kNoValue;
@@ -468,6 +499,9 @@ void CCalcDriverMlt::KeisanFs(double& fsN, double& fsQ, const CMarchBlocks& bloc
     fsQ = quake.search->Result();
     tQ = quake.t;
     sQ = quake.s;
+  }
+  if (ends != nullptr) {
+    *ends = {EndFaceOf(run, normal, c, tanPhi), EndFaceOf(run, quake, c, tanPhi)};
   }
 }
 

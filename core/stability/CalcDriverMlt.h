@@ -12,6 +12,7 @@
 // operation reports to the user.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,38 @@ class CMarchBlocks {
   CMarchBlocks();
 
   std::vector<Block> blocks_;
+};
+
+// The end face of a run at the trial Fs at which its march closed: the body cut off by the last
+// block's diagonal, inclined at a, against the force arriving from the block before at thetaPrev.
+// The face's normal force is what loads it divided by Fs * m_e, with
+//   m_e = cos(a + thetaPrev) - tan(phi) * sin(a + thetaPrev) / Fs,
+// the m-alpha term of Bishop-type methods. As m_e falls towards 0 the face takes any force and
+// inflates Fs; below 0 it is in tension and the iteration closes on a spurious root.
+struct EndFaceState {
+  // The least m_e at which a closed march is taken as a result: Whitman, R. V. and Bailey, W. A.
+  // (1967), "Use of computers for slope stability analysis", Journal of the Soil Mechanics and
+  // Foundations Division, ASCE, 93(SM4), 475-498, who found Fs unreliable below m-alpha = 0.2.
+  static constexpr double kMinMe = 0.2;
+
+  double ne = 0;            // normal force on the end face, Ne
+  double ue = 0;            // pore-water force on it, Ue
+  double cosAPlusPrev = 0;  // cos(a + thetaPrev)
+  double sinAPlusPrev = 0;  // sin(a + thetaPrev)
+  double tanPhi = 0;        // tan(phi) of the last block, as the march took it
+  double fs = 0;            // the trial Fs, unrounded
+
+  double Me() const { return cosAPlusPrev - tanPhi * sinAPlusPrev / fs; }
+  // Whether the face holds the run as the method assumes: pressed (Ne > Ue), with m_e at least
+  // kMinMe.
+  bool IsValid() const { return ne > ue && Me() >= kMinMe; }
+};
+
+// The end faces of the cases KeisanFs closed, each at its converged trial Fs; none for a case that
+// did not converge or took no part.
+struct FsEndFaces {
+  std::optional<EndFaceState> normal;
+  std::optional<EndFaceState> quake;
 };
 
 class CCalcDriverMlt {
@@ -81,9 +114,10 @@ class CCalcDriverMlt {
   // from the start values in fsN and fsQ. A converged case gives its Fs, T and S; one that did not
   // converge gives 99.999 when its trial Fs ended at or above that, else kNoValue; T and S stay
   // kNoValue unless it converged. A switched-off case, a case whose march cannot run and a case
-  // whose start value is not above 0 keep kNoValue in all three.
+  // whose start value is not above 0 keep kNoValue in all three. With `ends`, the end face of
+  // each converged case at its Fs, for the caller to judge whether the result holds.
   void KeisanFs(double& fsN, double& fsQ, const CBlockList* list, double& tN, double& sN,
-                double& tQ, double& sQ, double c, double tanPhi) const;
+                double& tQ, double& sQ, double c, double tanPhi, FsEndFaces* ends = nullptr) const;
   // The blocks of the list read for KeisanFs, with this driver's direction and, while its seismic
   // case is on, the height factors of its section; for the back analyses, without them. The
   // driver's settings must not change while the read blocks are in use.
@@ -92,7 +126,8 @@ class CCalcDriverMlt {
   // KeisanFs on the run first..last (0 <= first <= last < the list's size) of blocks read for it:
   // the same results as on the list CBlockList::CreateBlockList(first, last) cuts.
   void KeisanFs(double& fsN, double& fsQ, const CMarchBlocks& blocks, int first, int last,
-                double& tN, double& sN, double& tQ, double& sQ, double c, double tanPhi) const;
+                double& tN, double& sN, double& tQ, double& sQ, double c, double tanPhi,
+                FsEndFaces* ends = nullptr) const;
 
   // Back analysis at the target fs on the normal-case march: c0 with tan(phi) = 0 and tanPhi0 with
   // c = 0 for every block. False, with both left as they were, when neither search closes; a

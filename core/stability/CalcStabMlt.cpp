@@ -62,13 +62,10 @@ std::unique_ptr<CMltPoint> ForwardPoint(const CCalcDriverMlt& driver, const CMar
   double sN = kNoValue;
   double tQ = kNoValue;
   double sQ = kNoValue;
-  driver.KeisanFs(fsN, fsQ, blocks, first, last, tN, sN, tQ, sQ, c, tanPhi);
-  p->fsN = CCoreConfig::GetRound(fsN, kCodeFs);
-  p->fsQ = CCoreConfig::GetRound(fsQ, kCodeFs);
-  p->sN = CCoreConfig::GetRound(sN, kCodeS);
-  p->sQ = CCoreConfig::GetRound(sQ, kCodeS);
-  p->tN = CCoreConfig::GetRound(tN, kCodeT);
-  p->tQ = CCoreConfig::GetRound(tQ, kCodeT);
+  FsEndFaces ends;
+  driver.KeisanFs(fsN, fsQ, blocks, first, last, tN, sN, tQ, sQ, c, tanPhi, &ends);
+  CCalcStabMlt::FileCase(fsN, sN, tN, ends.normal, p->fsN, p->sN, p->tN);
+  CCalcStabMlt::FileCase(fsQ, sQ, tQ, ends.quake, p->fsQ, p->sQ, p->tQ);
   fsN = NextStart(fsN);
   fsQ = NextStart(fsQ);
   return p;
@@ -190,6 +187,17 @@ struct CCalcStabMlt::Job {
     work();
   }
 };
+
+void CCalcStabMlt::FileCase(double fs, double s, double t, const std::optional<EndFaceState>& end,
+                            double& filedFs, double& filedS, double& filedT) {
+  if (end && !end->IsValid()) {
+    filedFs = filedS = filedT = kNoValue;
+    return;
+  }
+  filedFs = CCoreConfig::GetRound(fs, kCodeFs);
+  filedS = CCoreConfig::GetRound(s, kCodeS);
+  filedT = CCoreConfig::GetRound(t, kCodeT);
+}
 
 void CCalcStabMlt::CalcStart() {
   Prepare();

@@ -18,8 +18,10 @@
 // start values of the sequential order, so the results are bit-identical for any thread count.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/stability/CalcDriverMlt.h"
 #include "core/stability/MltPoint.h"
 
 class CBlockList;
@@ -41,6 +43,13 @@ class CCalcStabMlt {
 
   // The Fs every case starts from, and restarts from after a pair without a value.
   static constexpr double kStartFs = 1.5;
+
+  // One load case of a forward pair as it is filed: Fs, S and T rounded by their codes, or all
+  // three without a value when the case converged on an end face that cannot hold the run
+  // (EndFaceState::IsValid). Only the filed values change: the next pair still starts from the
+  // converged Fs.
+  static void FileCase(double fs, double s, double t, const std::optional<EndFaceState>& end,
+                       double& filedFs, double& filedS, double& filedT);
 
   explicit CCalcStabMlt(const Inputs& inputs) : in_(inputs) {}
 

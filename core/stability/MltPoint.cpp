@@ -1,10 +1,12 @@
 #include "core/stability/MltPoint.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
 #include "core/base/ArchiveCount.h"
+#include "core/stability/FsSearch.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -61,6 +63,11 @@ bool CMltPoint::IsSame(const CMltPoint& other) const {
 bool CMltPoint::IsValid(const CMltKey& key) const {
   if (typicalN != 0 || typicalQ != 0) return true;
   return !key.IsExceptBlock2(startBlock, endBlock);
+}
+
+bool CMltPoint::IsValidFs(double fs) {
+  constexpr double kMarkerTolerance = 5e-4;
+  return fs != kNoValue && std::isfinite(fs) && fs < CFsSearch::kOverLimit - kMarkerTolerance;
 }
 
 double CMltPoint::GetKeyValue(int item, int resultCase) const {

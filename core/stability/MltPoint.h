@@ -55,6 +55,14 @@ class CMltPoint {
   virtual void ClearRes();
   virtual bool IsSame(const CMltPoint& other) const;
 
+  // Whether a filed safety factor is a result: set, finite, and not the marker of a search that
+  // did not converge (99.999, which the rounding of filed values may leave a hair off). A case
+  // that converged on an end face that cannot hold its run is filed without a value.
+  static bool IsValidFs(double fs);
+  // The Fs of the case (0 normal, 1 seismic) and whether it is a result.
+  double Fs(int resultCase) const { return resultCase == 1 ? fsQ : fsN; }
+  bool HasValidFs(int resultCase) const { return IsValidFs(Fs(resultCase)); }
+
   double GetKeyValue(int item) const { return GetKeyValue(item, item == 12 ? 1 : 0); }
   virtual double GetKeyValue(int item, int resultCase) const;
   // Whether this point, standing before the other, must be exchanged with it when sorting by

@@ -8,7 +8,6 @@
 
 #include "core/base/ExchangeSort.h"
 #include "core/base/Utility.h"
-#include "core/stability/FsSearch.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -75,13 +74,10 @@ bool SortKeys(const std::vector<CMltPoint*>& list, const tagMLTSORT& sort,
   return true;
 }
 
-// Whether the item's value is a result: not the unset value, and for a safety factor not the
-// marker of a search that did not converge, which the rounding of stored results may leave a
-// hair off its exact value.
+// Whether the item's value is a result: not the unset value, and a safety factor a valid one.
 bool IsResultValue(int item, double v) {
-  if (v == kNoValue || !std::isfinite(v)) return false;
-  constexpr double kMarkerTolerance = 5e-4;
-  return !((item == 9 || item == 12) && v >= CFsSearch::kOverLimit - kMarkerTolerance);
+  if (item == 9 || item == 12) return CMltPoint::IsValidFs(v);
+  return v != kNoValue && std::isfinite(v);
 }
 
 template <class Better>
@@ -190,10 +186,16 @@ CMltPoint* CResStab2::GetSelectRepPt(int resultCase) const {
 double CResStab2::GetMinFs(int resultCase) const {
   double found = kNoValue;
   for (const CMltPoint* p : serial_) {
-    const double fs = resultCase == 1 ? p->fsQ : p->fsN;
-    if (fs != kNoValue && (found == kNoValue || fs < found)) found = fs;
+    const double fs = p->Fs(resultCase);
+    if (CMltPoint::IsValidFs(fs) && (found == kNoValue || fs < found)) found = fs;
   }
   return found;
+}
+
+int CResStab2::CountWithoutValidFs(int resultCase) const {
+  return static_cast<int>(std::count_if(serial_.begin(), serial_.end(), [=](const CMltPoint* p) {
+    return !p->HasValidFs(resultCase);
+  }));
 }
 
 double CResStab2::GetMaxC() const {

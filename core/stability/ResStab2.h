@@ -50,8 +50,17 @@ class CResStab2 {
 
   // The first point of the ordered list that is the typical point of case 0 or 1; null else.
   CMltPoint* GetSelectRepPt(int resultCase) const;
-  // The smallest Fs of the case over the ordered list; no value when none has one.
+  // The smallest valid Fs (CMltPoint::IsValidFs) of the case over the ordered list; no value when
+  // none has one.
   double GetMinFs(int resultCase) const;
+  // How many pairs of the ordered list have no valid Fs of the case: not converged, or converged
+  // on an end face that cannot hold the run.
+  int CountWithoutValidFs(int resultCase) const;
+  // Whether the ordered list holds pairs and none of them has a valid Fs of the case: there is no
+  // row to register and no minimum to report.
+  bool NoPairHasValidFs(int resultCase) const {
+    return !serial_.empty() && CountWithoutValidFs(resultCase) == static_cast<int>(serial_.size());
+  }
   // The largest c of the back-analysis points of the ordered list; no value when none.
   double GetMaxC() const;
   // The smallest / largest value of the item (0, 1, 2, 3, 9 or 12) over the list, ignoring no

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/base/AppIdentity.h"
@@ -30,6 +31,7 @@
 #include "stage/dialogs/RefStabFilterBlockDlg.h"
 #include "stage/dialogs/ResStabGraphMultiFsDlg.h"
 #include "stage/output/ExportSelectDlg.h"
+#include "stage/output/ReportNumberText.h"
 
 namespace {
 
@@ -88,6 +90,8 @@ constexpr const char* kMarkedResistance = "抵抗力\nS (kN/m)";
 
 constexpr const char* kNoResults = "計算結果がありません";
 
+constexpr std::array<const char*, 2> kCaseNames{"常時", "地震時"};
+
 void Inform(const std::string& text) {
   Ui().MessageBox(text, GetAppTitle(), MsgButtons::Ok, MsgIcon::Information);
 }
@@ -120,6 +124,13 @@ std::string FormatPartialCount(int blocks, int done, int pairs) {
   return text;
 }
 
+// A registration refused for the load cases named: the row's pair has no safety factor of theirs.
+std::string RefusedRegistration(const std::vector<int>& cases) {
+  std::string names;
+  for (const int k : cases) names += (names.empty() ? "" : "・") + std::string(kCaseNames.at(k));
+  return "この組合せは" + names + "の安全率を算出できないため、すべり面として登録できません。";
+}
+
 std::string PartialQuestion(int done, int pairs) {
   char text[256];
   std::snprintf(text, sizeof text,
@@ -147,6 +158,7 @@ CCmdStabMultiFsDlg::CCmdStabMultiFsDlg(CManageCore& core, QWidget* parent)
       conditions_(MakeButton("計算表示条件", 5297)),
       fstp_(MakeDecimalField(5468, 0, 9.999, 6, CCoreConfig::GetUnitFilter().Digit(kFstpCode))),
       count_(new QLabel),
+      noSafetyFactor_(new QLabel),
       copy_(new CExpButton),
       figure_(MakeButton("安全率図", 5435)),
       word_(MakeButton("Word出力", 5436)),
@@ -193,7 +205,7 @@ void CCmdStabMultiFsDlg::BuildLayout() {
   // Word output asks the frame for the report selection once the slide surfaces are registered.
   word_->setEnabled(CManageStage::IsAvailable(StageCommand::PrintWord));
   connect(word_, &QPushButton::clicked, this, [this] {
-    if (CheckRegistered()) Ui().SendToFrame(FrameMsg::WM_APP_PRINT_WORD, 1, 0);
+    if (CheckReportable()) Ui().SendToFrame(FrameMsg::WM_APP_PRINT_WORD, 1, 0);
   });
 
   auto* top = new QHBoxLayout;
@@ -207,8 +219,12 @@ void CCmdStabMultiFsDlg::BuildLayout() {
   top->addStretch();
   const OkCancelRow bottom =
       MakeOkCancelRow({copy_, figure_, word_, linkage_}, {.cancel = "閉じる"});
+  noSafetyFactor_->setObjectName(QStringLiteral("noSafetyFactor"));
+  noSafetyFactor_->setStyleSheet(QStringLiteral("color: #c00000"));
+  noSafetyFactor_->hide();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
+  layout->addWidget(noSafetyFactor_);
   layout->addWidget(grid_, 1);
   layout->addLayout(bottom.layout);
 
@@ -313,6 +329,9 @@ void CCmdStabMultiFsDlg::UpdateInfo() {
   count_->setText(QString::fromStdString(
       IsPartial() ? FormatPartialCount(blockCount, results_.resultCount, pairs)
                   : FormatCount(blockCount, pairs)));
+  const std::string noSafetyFactor = NoSafetyFactorLine();
+  noSafetyFactor_->setText(QString::fromStdString(noSafetyFactor));
+  noSafetyFactor_->setVisible(!noSafetyFactor.empty());
   fstp_->SetDouble(prm_.planFsQuake);
   fstpShown_ = fstp_->text();
   SetResult();
@@ -330,6 +349,17 @@ void CCmdStabMultiFsDlg::StoreFstp() {
 
 bool CCmdStabMultiFsDlg::IsCaseOn(int which) const {
   return which == 0 ? prm_.IsNormal() : prm_.IsQuake();
+}
+
+std::string CCmdStabMultiFsDlg::NoSafetyFactorLine() const {
+  std::string counted;
+  for (const int k : {0, 1}) {
+    const int pairs = IsCaseOn(k) ? results_.CountWithoutValidFs(k) : 0;
+    if (pairs == 0) continue;
+    if (!counted.empty()) counted += "・";
+    counted += std::string(kCaseNames.at(static_cast<std::size_t>(k))) + " " + PairCountText(pairs);
+  }
+  return counted.empty() ? std::string() : NoSafetyFactorText(counted);
 }
 
 int CCmdStabMultiFsDlg::FindRegistered(int which) const {
@@ -414,16 +444,29 @@ void CCmdStabMultiFsDlg::SetRegistered(int row, int which, bool registered) {
 void CCmdStabMultiFsDlg::ClickRegistration(int col, int row) {
   const int which = col == kNormalCheckCol ? 0 : 1;
   if (!IsCaseOn(which)) return;
+  // A pair without a safety factor of a case is no slip surface of that case.
+  const CMltPoint& point = *results_.GetSerial()[static_cast<std::size_t>(row - 1)];
   if (FindRegistered(0) < 0 && FindRegistered(1) < 0) {
-    // The first registration takes the row for every load case that is on.
+    // The first registration takes the row for every load case that is on and has its Fs.
+    std::vector<int> refused;
     for (const int k : {0, 1}) {
-      if (IsCaseOn(k)) SetRegistered(row, k, true);
+      if (!IsCaseOn(k)) continue;
+      if (point.HasValidFs(k)) {
+        SetRegistered(row, k, true);
+      } else {
+        refused.push_back(k);
+      }
     }
+    if (!refused.empty()) Inform(RefusedRegistration(refused));
     return;
   }
   if (grid_->Value(col, row) == QStringLiteral("1")) {
     SetRegistered(row, which, false);
   } else {
+    if (!point.HasValidFs(which)) {
+      Inform(RefusedRegistration({which}));
+      return;
+    }
     const int previous = FindRegistered(which);
     if (previous >= 0) SetRegistered(previous + 1, which, false);
     SetRegistered(row, which, true);
@@ -497,16 +540,37 @@ void CCmdStabMultiFsDlg::LinkData() {
   RunModal(dialog);
 }
 
-bool CCmdStabMultiFsDlg::CheckRegistered() const {
+std::string CCmdStabMultiFsDlg::MissingRegistrations(bool& onlyWithoutFs) const {
   std::string message;
-  if (IsCaseOn(0) && FindRegistered(0) < 0) message = "常時のすべり面が登録されていません。";
-  if (IsCaseOn(1) && FindRegistered(1) < 0) {
+  onlyWithoutFs = true;
+  for (const int k : {0, 1}) {
+    if (!IsCaseOn(k) || FindRegistered(k) >= 0) continue;
+    const std::string name = kCaseNames.at(static_cast<std::size_t>(k));
     if (!message.empty()) message += "\n";
-    message += "地震時のすべり面が登録されていません。";
+    if (results_.NoPairHasValidFs(k)) {
+      message += name + "は安全率を算出できた組合せがありません" + kNoSafetyFactorReason + "。";
+    } else {
+      message += name + "のすべり面が登録されていません。";
+      onlyWithoutFs = false;
+    }
   }
+  return message;
+}
+
+bool CCmdStabMultiFsDlg::CheckRegistered() const {
+  bool onlyWithoutFs = true;
+  const std::string message = MissingRegistrations(onlyWithoutFs);
   if (message.empty()) return true;
   Inform(message);
   return false;
+}
+
+bool CCmdStabMultiFsDlg::CheckReportable() const {
+  bool onlyWithoutFs = true;
+  const std::string message = MissingRegistrations(onlyWithoutFs);
+  if (message.empty()) return true;
+  Inform(message);
+  return onlyWithoutFs;
 }
 
 CCmdStabMultiFsDlg::Snapshot CCmdStabMultiFsDlg::TakeSnapshot() const {

@@ -8,7 +8,8 @@
 // on the case's forward result set and stability conditions at once; OK and 閉じる mark the case
 // modified when anything stored differs from what it held at opening. A cancelled run keeps the
 // pairs done, and the header says so; 閉じる brings back the results held before that run, and OK
-// keeps the partial set only when the user says so.
+// keeps the partial set only when the user says so. The header also counts the pairs without a
+// safety factor, whose rows cannot be registered.
 
 #include <QString>
 #include <memory>
@@ -52,9 +53,12 @@ class CCmdStabMultiFsDlg : public StageDialog {
   void EditDisplayConditions();
   // データ連携: the export selection, once every load case that is on has a registered row.
   void LinkData();
-  // The check Word出力 and データ連携 share: every load case that is on has a registered row.
-  // Otherwise says which lack one and returns false.
+  // データ連携's check: every load case that is on has a registered row. Otherwise says which lack
+  // one, or that a case has no pair with a safety factor to register, and returns false.
   bool CheckRegistered() const;
+  // Word出力's check: the same, except that a load case without any pair with a safety factor
+  // does not stop the report, which says so itself; the message is shown all the same.
+  bool CheckReportable() const;
 
   void OnOK() override;
   void OnCancel() override;
@@ -94,6 +98,12 @@ class CCmdStabMultiFsDlg : public StageDialog {
   // rebuilds the slide line's heights.
   void StoreChanges();
   bool IsCaseOn(int which) const;
+  // The line under the header that counts the pairs without a safety factor of each case that is
+  // on; empty when every pair has one.
+  std::string NoSafetyFactorLine() const;
+  // The message of the checks for the load cases that are on and have no registered row; true in
+  // `onlyWithoutFs` when each of them has no pair with a safety factor at all.
+  std::string MissingRegistrations(bool& onlyWithoutFs) const;
   // The results on show are the pairs a cancelled run got done.
   bool IsPartial() const { return beforePartial_ != nullptr; }
   // 閉じる after a cancelled run: the results and the case's flags as they were before it.
@@ -119,6 +129,7 @@ class CCmdStabMultiFsDlg : public StageDialog {
   CExpEdit* fstp_;
   QString fstpShown_;  // the text the Fstp field was given
   QLabel* count_;
+  QLabel* noSafetyFactor_;
   CExpButton* copy_;
   QPushButton* figure_;
   QPushButton* word_;

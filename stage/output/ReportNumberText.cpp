@@ -38,3 +38,9 @@ double TanFai(double degrees) {
   if (IsUnset(degrees)) return degrees;
   return std::tan(degrees * kDegreesToRadians);
 }
+
+std::string NoSafetyFactorText(const std::string& counted) {
+  return counted + "は安全率を算出できません" + kNoSafetyFactorReason;
+}
+
+std::string PairCountText(int pairs) { return SetWordComma3(pairs) + " 組"; }

@@ -22,5 +22,15 @@ inline std::string SetExcelComma3(int value, int empty = INT_MIN) {
   return SetWordComma3(value, empty);
 }
 
+// What the reports print where a safety factor stands that the method could not give.
+inline constexpr const char* kNoSafetyFactor = "算出不可";
+// Why a pair of start and end blocks can have no safety factor, as reports and dialogs say it.
+inline constexpr const char* kNoSafetyFactorReason = "（収束しない、または終端ブロックが細すぎる）";
+// The sentence that says how many pairs of start and end blocks have no safety factor, after the
+// counted pairs ("28,680 組", "常時 3 組・地震時 5 組"), with the reasons a pair can have none.
+std::string NoSafetyFactorText(const std::string& counted);
+// The count of pairs as that sentence and the dialogs write it: "28,680 組".
+std::string PairCountText(int pairs);
+
 // The tangent of an angle in degrees; -9e32 and +9e32 are returned unchanged.
 double TanFai(double degrees);

@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "platform/UiRegistry.h"
 #include "stage/output/Quirex.h"
+#include "stage/output/ReportNumberText.h"
 
 namespace {
 
@@ -154,10 +155,10 @@ void CStagePrintExcel::ExcelMultiResultFsList() {
 const CMltPoint* CStagePrintExcel::MinimumPair(int k) const {
   const CMltPoint* minimum = nullptr;
   for (const CMltPoint* point : m_pCase->GetResStab2().GetSerial()) {
-    const double fs = FsOf(*point, k);
-    // A pair without a safety factor (kNoValue, below every real one) never holds the minimum.
-    if (fs == kNoValue) continue;
-    if (minimum == nullptr || FsOf(*minimum, k) > fs) minimum = point;
+    // A pair without a valid safety factor (none, or the marker of a search that did not
+    // converge) never holds the minimum.
+    if (!point->HasValidFs(k)) continue;
+    if (minimum == nullptr || FsOf(*minimum, k) > FsOf(*point, k)) minimum = point;
   }
   return minimum;
 }
@@ -191,9 +192,15 @@ void CStagePrintExcel::ExcelMultiResultBlockCommon(int k) {
 
   Cell("I3", "最小安全率");
   Cell("I4", "Fsmin");
-  if (minimum != nullptr) Cell("J4", AsShown(FsOf(*minimum, k)));
+  if (minimum != nullptr) {
+    Cell("J4", AsShown(FsOf(*minimum, k)));
+  } else {
+    Cell("J4", kNoSafetyFactor);
+  }
   SelectNarrow("J4");
   m_pQuirex->Cell.Attr.Format.Put(format.c_str());
+  const int withoutFs = m_pCase->GetResStab2().CountWithoutValidFs(k);
+  if (withoutFs > 0) Cell("A7", NoSafetyFactorText(PairCountText(withoutFs)));
 
   Cell("I6", "間隙水圧:");
   Cell("J6", m_pCase->GetPrmStab().waterOn != 0 ? "考慮する" : "考慮しない");

@@ -121,6 +121,9 @@ class CStagePrintWord : public CStagePrintBase {
   void WordMultiCReverse();
   void WordMultiCalc(int k);
   void WordMultiCalcRes(int k);
+  // The sentence that counts the pairs of load case k without a safety factor; nothing when
+  // every pair has one.
+  void WordMultiNoFsCount(int k);
   void WordMultiCalcList(int k);
   // The block boundaries as table rows (the head already appended): the first block's outer
   // side, then every block's other side; nothing without blocks.

@@ -64,6 +64,15 @@ std::vector<Strength> RunStrengths(const std::vector<const CBlock*>& blocks, dou
   return strengths;
 }
 
+// The results to report besides the registered rows: a load case that is on and whose pairs all
+// lack a safety factor, which the report states instead of a minimum.
+bool HasCaseWithoutFs(const CCase& c) {
+  const CPrmStab& stab = c.GetPrmStab();
+  const CResStab2& results = c.GetResStab2();
+  return (stab.IsNormal() && results.NoPairHasValidFs(0)) ||
+         (stab.IsQuake() && results.NoPairHasValidFs(1));
+}
+
 // The stratum polygons of the ground; empty when the strata are not recognised.
 std::vector<const CSpStratumBlock*> StratumBlocks(const CCase& c) {
   std::vector<const CSpStratumBlock*> blocks;
@@ -113,7 +122,7 @@ int CStagePrintWord::CanWordStageMulti(int item) const {
     case 3:
       return m_pCase->GetBlockList().GetBlockSize() > 0 ? 1 : 0;
     case 4:
-      return m_pCase->IsResStab() ? 1 : 0;
+      return m_pCase->IsResStab() || HasCaseWithoutFs(*m_pCase) ? 1 : 0;
     default:
       return 1;
   }
@@ -142,7 +151,7 @@ void CStagePrintWord::WordMulti() {
       pages_->BreakUnlessEmpty();
       WordMultiCReverse();
     }
-    if (m_pCase->IsResStab()) {
+    if (m_pCase->IsResStab() || HasCaseWithoutFs(*m_pCase)) {
       pages_->BreakUnlessEmpty();
       WordMultiCalc(k);
     }
@@ -488,7 +497,9 @@ std::string CStagePrintWord::ResultsSection(int k) const {
 }
 
 void CStagePrintWord::WordMultiCalc(int k) {
-  if (m_pCase->GetResStab2().GetSelectRepPt(k) == nullptr) return;
+  const CResStab2& results = m_pCase->GetResStab2();
+  const bool withoutFs = results.NoPairHasValidFs(k);
+  if (results.GetSelectRepPt(k) == nullptr && !withoutFs) return;
   Field("Ｓｅｃｔｉｏｎ", ResultsSection(k));
   pages_->Block("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＴＩＴＬＥ", 1);
   Field("Ｓｅｃｔｉｏｎ", ResultsSection(k));
@@ -496,19 +507,38 @@ void CStagePrintWord::WordMultiCalc(int k) {
                        "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＴＩＴＬＥ＿Ｑ"),
                 2);
   WordMultiCalcRes(k);
+  // Without any safety factor there is no run to draw and nothing to list.
+  if (withoutFs) return;
   WordMultiCalcRun(k);
   WordMultiCalcList(k);
 }
 
+void CStagePrintWord::WordMultiNoFsCount(int k) {
+  const int pairs = m_pCase->GetResStab2().CountWithoutValidFs(k);
+  if (pairs == 0) return;
+  Field("ＮｏＦｓＰａｉｒｓ", NoSafetyFactorText(PairCountText(pairs)) + "。");
+  pages_->Block("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＮＯＦＳ＿ＣＯＵＮＴ", 1);
+}
+
 void CStagePrintWord::WordMultiCalcRes(int k) {
-  const CMltPoint* point = m_pCase->GetResStab2().GetSelectRepPt(k);
-  if (point == nullptr) return;
+  const CResStab2& results = m_pCase->GetResStab2();
+  const CMltPoint* point = results.GetSelectRepPt(k);
+  if (point == nullptr) {
+    // No pair has a safety factor: the report says so instead of a minimum.
+    if (!results.NoPairHasValidFs(k)) return;
+    Field("Ｆｓ", kNoSafetyFactor);
+    pages_->Block("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＭＩＮＦＳ", 1);
+    WordMultiNoFsCount(k);
+    return;
+  }
   const CPrmStab& stab = m_pCase->GetPrmStab();
-  Field("Ｆｓ", Dbl(Fs(*point, k), kCodeFs));
+  // A row registered before its pair's Fs was judged may hold one the method cannot give.
+  Field("Ｆｓ", point->HasValidFs(k) ? Dbl(Fs(*point, k), kCodeFs) : kNoSafetyFactor);
   CreateBitmapWord(ByCase(k, "DANMEN_RESULT_MULTI_N", "DANMEN_RESULT_MULTI_Q"), kSectionFigure);
   pages_->Block(ByCase(k, "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＤＡＮＭＥＮ＿Ｎ",
                        "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＤＡＮＭＥＮ＿Ｑ"),
                 20);
+  WordMultiNoFsCount(k);
   Field("Ｍｏｄｅ", ModeText(k));
   Field("Ｆｓｐ", Dbl(k == 0 ? stab.planFsNormal : stab.planFsQuake, kCodePlanFs));
 

@@ -2,19 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
 #include "core/base/CoreConfig.h"
 #include "core/base/CoreSettings.h"
+#include "core/case/Case.h"
 #include "core/case/CaseArray.h"
 #include "core/case/ManageCore.h"
 #include "core/model/SystemConfig.h"
+#include "core/stability/FsSearch.h"
+#include "core/stability/MltPoint.h"
+#include "core/stability/ResStab2.h"
 #include "platform/Archive.h"
 #include "platform/ProgramDir.h"
 #include "tests/core/case/DocumentBytes.h"
+#include "tests/support/BitDigest.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/SampleDocument.h"
 #include "tests/support/TestFiles.h"
@@ -258,6 +266,50 @@ TEST(ExampleDocumentTest, OpensWithThreeCalculatedCases) {
     EXPECT_TRUE(c.IsResSlide()) << slot;
     EXPECT_TRUE(c.IsResShear()) << slot;
     EXPECT_EQ(c.IsStratumBlockMode(), 1) << slot;
+  }
+}
+
+// A digest of every filed value of the step-2 points: pair and S, T and Fs of both cases.
+std::uint64_t Step2Digest(const CMltBlocks& points) {
+  BitDigest digest;
+  for (int k = 0; k < points.GetSize(); ++k) {
+    const CMltPoint& p = *points.GetMltPoint(k);
+    for (const double v : {static_cast<double>(p.id), static_cast<double>(p.startBlock),
+                           static_cast<double>(p.endBlock), p.sN, p.tN, p.fsN, p.sQ, p.tQ, p.fsQ}) {
+      digest.Add(v);
+    }
+  }
+  return digest.Value();
+}
+
+// The example's step-2 results, calculated again, are those it was saved with, pair for pair: its
+// blocks are wider than high, every end face holds, and the only pairs without a result are those
+// whose iteration did not converge.
+TEST(ExampleDocumentTest, StepTwoCalculatedAgainGivesTheSavedResultsPairForPair) {
+  Archive ar = Archive::FromFile(std::filesystem::path(BRIXO_RESOURCES) / "Example.qxmd");
+  ar.ReadString();
+  std::int32_t version = 0;
+  ar >> version;
+  ar.ReadString();
+  CManageCore core;
+  core.LoadCore(ar, version);
+  const std::uint64_t saved[] = {16651167719110115757u, 12623187071329946354u,
+                                 12584231786015933681u};
+  for (std::size_t k = 0; k < std::size(kSampleDocumentSlots); ++k) {
+    CCase& c = *core.GetCaseArray().GetCase(kSampleDocumentSlots[k]);
+    SCOPED_TRACE(c.GetPrmJobsite().names[1]);
+    const std::uint64_t before = Step2Digest(*c.GetResStab2().GetResult());
+    EXPECT_EQ(before, saved[k]);
+    c.CalcStartStab();
+    const CResStab2& again = c.GetResStab2();
+    EXPECT_EQ(Step2Digest(*again.GetResult()), before);
+    for (const int resultCase : {0, 1}) {
+      const std::vector<CMltPoint*>& list = again.GetSerial();
+      const auto unconverged = std::count_if(list.begin(), list.end(), [&](const CMltPoint* p) {
+        return std::abs(p->Fs(resultCase) - CFsSearch::kOverLimit) < 1e-9;  // as rounded
+      });
+      EXPECT_EQ(again.CountWithoutValidFs(resultCase), unconverged) << resultCase;
+    }
   }
 }
 

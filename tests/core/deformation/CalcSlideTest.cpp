@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "core/section/SpGround.h"
 #include "core/section/SpStratum.h"
 #include "core/stability/BlockList.h"
+#include "core/stability/CalcDriverMlt.h"
 #include "core/stability/MltPoint.h"
 #include "core/stability/ResStab2.h"
 #include "platform/ProgressFeedback.h"
@@ -211,6 +213,56 @@ TEST_F(CalcSlideTest, ARowWithoutAConvergedSafetyFactorHasNoStrain) {
   EXPECT_FALSE(result_.IsResult());
   EXPECT_FALSE(result_.IsJudgeGs());
   EXPECT_FALSE(result_.IsJudgeDs());
+}
+
+// A chain of 1 m blocks under 2 m of top soil whose end face holds at the design coefficient: as
+// kh grows the seismic Fs falls, and with it the end face's m_e, until the face can no longer hold
+// the chain. Those rows have no Fsr, strain or displacement, as rows whose iteration found none,
+// although the driver closed them.
+TEST_F(CalcSlideTest, RowsWhoseEndFaceCannotHoldTheChainHaveNoSafetyFactor) {
+  std::vector<double> xs;
+  for (int x = 0; x <= 30; ++x) xs.push_back(x);
+  blocks_.CopyStX(xs);
+  ASSERT_EQ(blocks_.CreateBlock(nullptr, nullptr), 30);
+  point_.startBlock = 3;
+  point_.endBlock = 19;
+  Calc().CalcStart();
+  const std::unique_ptr<CBlockList> chain = blocks_.CreateBlockList(3, 19);
+  const auto closing = [&](double kh) {
+    CDanmenStab section = section_;
+    section.SetKh(kh);
+    CCalcDriverMlt driver;
+    driver.SetDanmenStab(&section);
+    driver.SetCalcQuake(true);
+    double fsN = kNo;
+    double fsQ = point_.fsQ;
+    double t, s, tq, sq;
+    FsEndFaces ends;
+    driver.KeisanFs(fsN, fsQ, chain.get(), t, s, tq, sq, kTopSoilC + kDeltaC,
+                    std::tan(DegToRad(kTopSoilPhi)), &ends);
+    return ends.quake;
+  };
+  int held = 0;
+  int notHeld = 0;
+  for (const tagSLIDERES& row : result_.rows) {
+    SCOPED_TRACE(row.kh);
+    const std::optional<EndFaceState> end = closing(row.kh);
+    ASSERT_TRUE(end.has_value());
+    if (end->IsValid()) {
+      ++held;
+      EXPECT_EQ(row.fsr, end->fs);
+      EXPECT_NE(row.ds, kNo);
+    } else {
+      ++notHeld;
+      EXPECT_EQ(row.fsr, kNo);
+      EXPECT_EQ(row.gammaS, kNo);
+      EXPECT_EQ(row.ds, kNo);
+    }
+  }
+  EXPECT_GT(held, 3);
+  EXPECT_GT(notHeld, 3);
+  EXPECT_NE(result_.designRow.fsr, kNo);
+  EXPECT_EQ(result_.rows.back().fsr, kNo);
 }
 
 TEST_F(CalcSlideTest, WithoutTheThicknessThereIsNoDisplacementAndNoAllowableValue) {

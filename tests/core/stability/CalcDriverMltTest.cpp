@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/Constants.h"
@@ -60,13 +62,14 @@ struct FsResult {
   double sN = 0;
   double tQ = 0;
   double sQ = 0;
+  FsEndFaces ends;
 };
 
 FsResult RunFs(const CCalcDriverMlt& driver, const CBlockList* list, double c = kNo,
                double tanPhi = kNo, double start = kStart) {
   FsResult r;
   r.fsN = r.fsQ = start;
-  driver.KeisanFs(r.fsN, r.fsQ, list, r.tN, r.sN, r.tQ, r.sQ, c, tanPhi);
+  driver.KeisanFs(r.fsN, r.fsQ, list, r.tN, r.sN, r.tQ, r.sQ, c, tanPhi, &r.ends);
   return r;
 }
 
@@ -185,6 +188,18 @@ TEST_P(PlanarTest, OneBlockClosesAtThePlanarSafetyFactorOfItsEndFace) {
   EXPECT_NEAR(c.seismic ? r.tQ : r.tN, driving, 1e-3);
   EXPECT_NEAR(c.seismic ? r.sQ : r.sN, resisting, 1e-3);
   EXPECT_EQ(c.seismic ? r.fsN : r.fsQ, kNo);
+
+  // The end face is reported at that Fs, pressed by the plane's normal force, and holds.
+  const std::optional<EndFaceState>& end = c.seismic ? r.ends.quake : r.ends.normal;
+  ASSERT_TRUE(end.has_value());
+  EXPECT_FALSE((c.seismic ? r.ends.normal : r.ends.quake).has_value());
+  EXPECT_EQ(end->fs, fs);
+  EXPECT_EQ(end->tanPhi, tanPhi);
+  EXPECT_NEAR(end->cosAPlusPrev, std::cos(beta), 1e-12);
+  EXPECT_NEAR(std::abs(end->sinAPlusPrev), std::sin(beta), 1e-12);
+  EXPECT_NEAR(end->ne, weight * (std::cos(beta) - k * std::sin(beta)), 1e-3);
+  EXPECT_EQ(end->ue, 0);  // the water level lies below the top soil here
+  EXPECT_TRUE(end->IsValid());
 
   // The march closes at the planar Fs itself.
   double t = kNo;
@@ -348,6 +363,29 @@ TEST_F(CalcDriverMltTest, AMirroredSectionGivesTheSameFsTAndS) {
   }
 }
 
+// A narrow last block on the slope: its diagonal stands nearly upright, a + thetaPrev passes 90
+// degrees and the end face, pulled instead of pressed, lets the iteration close at an Fs far
+// below any the run can have. The driver reports that closing as it is; its end face says that
+// it cannot be taken.
+TEST_F(CalcDriverMltTest, ANarrowLastBlockInTensionClosesOnAnEndFaceThatCannotHold) {
+  const auto list = slope_.Division({12, 12.125, 15, 18, 21, 24});
+  ASSERT_EQ(list->GetBlockSize(), 5);
+  const CBlock& last = *list->GetBlockPtr(4);
+  ASSERT_EQ(last.GetLeftX(), 12);
+  ASSERT_EQ(last.GetRightX(), 12.125);
+  const FsResult r = RunFs(slope_.Driver(true, true), list.get());
+  for (const auto& [fs, end] : {std::pair{r.fsN, r.ends.normal}, std::pair{r.fsQ, r.ends.quake}}) {
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->fs, fs);
+    EXPECT_GT(fs, 0);
+    EXPECT_LT(fs, 0.6);
+    EXPECT_LT(end->cosAPlusPrev, 0);
+    EXPECT_LE(end->ne, end->ue);
+    EXPECT_LT(end->Me(), EndFaceState::kMinMe);
+    EXPECT_FALSE(end->IsValid());
+  }
+}
+
 // ---- Non-convergence ----
 
 // The crest block alone is pushed up its diagonal: the end face takes more than arrives at any Fs,
@@ -374,6 +412,8 @@ TEST_F(CalcDriverMltTest, AResidualThatKeepsItsSignReportsTheLimitOrNoValue) {
     EXPECT_EQ(r.fsN, c.fs);
     EXPECT_EQ(r.fsQ, c.fs);
     for (const double force : {r.tN, r.sN, r.tQ, r.sQ}) EXPECT_EQ(force, kNo);
+    EXPECT_FALSE(r.ends.normal.has_value());  // nothing closed, so no end face to judge
+    EXPECT_FALSE(r.ends.quake.has_value());
   }
 }
 

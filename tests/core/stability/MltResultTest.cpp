@@ -1,21 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/base/Constants.h"
+#include "core/base/CoreConfig.h"
 #include "core/base/CoreSettings.h"
 #include "core/model/Danmen.h"
 #include "core/model/PrmStab.h"
 #include "core/section/SpStratum.h"
+#include "core/stability/Block.h"
 #include "core/stability/BlockList.h"
 #include "core/stability/CalcDriverMlt.h"
 #include "core/stability/CalcStabMlt.h"
@@ -408,16 +412,23 @@ TEST_F(CalcStabMltTest, EveryPairIsVisitedOnceInRowOrderAndFiled) {
   EXPECT_TRUE(TestUi().FrameMessages().empty());
 }
 
+// The normal case of a pair as the driver gives it: the Fs and the end face it closed on.
+struct DriverCase {
+  double fs;
+  std::optional<EndFaceState> end;
+};
+
 // The pair loop's start values, followed by hand: (0, 1) from 1.5, (i, j) from (i, j - 1), the
 // first pair of a row from the first pair of the row before, and 1.5 again after a pair without a
-// value. Unrounded, so that a different start shows in the last digits.
-std::vector<double> ChainedFs(const CBlockList& list, const CDanmenStab& stab) {
+// value; a pair whose end face cannot hold passes its converged Fs on like any other. Unrounded,
+// so that a different start shows in the last digits.
+std::vector<DriverCase> ChainedCases(const CBlockList& list, const CDanmenStab& stab) {
   CCalcDriverMlt driver;
   driver.SetRightUpper(list.IsRightUpper());
   driver.SetDanmenStab(&stab);
   driver.SetCalcNormal(true);
   const auto next = [](double fs) { return fs == kNoValue ? CCalcStabMlt::kStartFs : fs; };
-  std::vector<double> found;
+  std::vector<DriverCase> found;
   double rowStart = CCalcStabMlt::kStartFs;
   const int n = list.GetBlockSize();
   for (int i = 0; i + 1 < n; ++i) {
@@ -426,13 +437,21 @@ std::vector<double> ChainedFs(const CBlockList& list, const CDanmenStab& stab) {
       double fsN = start;
       double fsQ = CCalcStabMlt::kStartFs;
       double t, s, tq, sq;
-      driver.KeisanFs(fsN, fsQ, list.CreateBlockList(i, j).get(), t, s, tq, sq, kNoValue, kNoValue);
-      found.push_back(fsN);
+      FsEndFaces ends;
+      driver.KeisanFs(fsN, fsQ, list.CreateBlockList(i, j).get(), t, s, tq, sq, kNoValue, kNoValue,
+                      &ends);
+      found.push_back({fsN, ends.normal});
       start = next(fsN);
       if (j == i + 1) rowStart = start;
     }
   }
   return found;
+}
+
+std::vector<double> ChainedFs(const CBlockList& list, const CDanmenStab& stab) {
+  std::vector<double> fs;
+  for (const DriverCase& c : ChainedCases(list, stab)) fs.push_back(c.fs);
+  return fs;
 }
 
 std::vector<double> FiledFs(const CResStab2& result) {
@@ -469,6 +488,71 @@ TEST_F(CalcStabMltTest, APairWithoutAValueLetsTheNextRowStartAfreshFromOnePointF
   for (std::size_t k = 0; k < 7; ++k) EXPECT_EQ(fs[k], kNoValue) << k;  // rows 0 and 1
   for (std::size_t k = 7; k < 10; ++k) EXPECT_GT(fs[k], 0) << k;        // rows 2 and 3
   EXPECT_EQ(fs, ChainedFs(list_, stab_));
+}
+
+// Blocks 0.95 m wide under 2 m of top soil: some runs end on a face that holds, some on one whose
+// m_e has fallen below the limit. A case that converged on such a face is filed without Fs, S and
+// T; every other pair is filed as the driver gives it, and each pair still starts from the
+// converged Fs of the pair before, held or not. Among the pairs are some that close just above and
+// some just below the limit, so the test meets the limit itself, not a distant value.
+TEST_F(CalcStabMltTest, ACaseWhoseEndFaceCannotHoldIsFiledWithoutAValueAndChainsOn) {
+  const ScopedEnableRound unrounded(0);
+  Divide(19);
+  Job().CalcStart();
+  const std::vector<DriverCase> chained = ChainedCases(list_, stab_);
+  const CMltBlocks& points = *result_.GetResult();
+  ASSERT_EQ(points.GetSize(), static_cast<int>(chained.size()));
+  int held = 0;
+  int notHeld = 0;
+  double lowestHeld = 1e9;
+  double highestNotHeld = -1e9;
+  for (int k = 0; k < points.GetSize(); ++k) {
+    const CMltPoint& p = *points.GetMltPoint(k);
+    const DriverCase& c = chained[static_cast<std::size_t>(k)];
+    SCOPED_TRACE(testing::Message() << p.startBlock << "-" << p.endBlock);
+    if (c.end && !c.end->IsValid()) {
+      ++notHeld;
+      if (c.end->ne > c.end->ue) highestNotHeld = std::max(highestNotHeld, c.end->Me());
+      EXPECT_EQ(p.fsN, kNoValue);
+      EXPECT_EQ(p.sN, kNoValue);
+      EXPECT_EQ(p.tN, kNoValue);
+    } else {
+      if (c.end) {
+        ++held;
+        lowestHeld = std::min(lowestHeld, c.end->Me());
+        EXPECT_NE(p.tN, kNoValue);
+      }
+      EXPECT_EQ(p.fsN, c.fs);
+    }
+  }
+  EXPECT_GT(held, 10);
+  EXPECT_GT(notHeld, 10);
+  EXPECT_GE(lowestHeld, EndFaceState::kMinMe);
+  EXPECT_LT(lowestHeld, EndFaceState::kMinMe + 0.005);
+  EXPECT_LT(highestNotHeld, EndFaceState::kMinMe);
+  EXPECT_GT(highestNotHeld, EndFaceState::kMinMe - 0.005);
+}
+
+// Five blocks whose last, at the toe end, is 0.125 m wide: the run of all five converges only
+// because its end face is pulled (see the driver's tests). Both cases of that pair are filed
+// without a value; the wide blocks' pairs keep theirs.
+TEST_F(CalcStabMltTest, ARunEndingOnANarrowBlockInTensionHasNoSafetyFactor) {
+  Seismic();
+  list_.CopyStX({12, 12.125, 15, 18, 21, 24});
+  ASSERT_EQ(list_.CreateBlock(nullptr, nullptr), 5);
+  Job().CalcStart();
+  const CMltPoint* whole = result_.GetAtBlockRes(0, 4);
+  ASSERT_NE(whole, nullptr);
+  for (const double v : {whole->fsN, whole->sN, whole->tN, whole->fsQ, whole->sQ, whole->tQ}) {
+    EXPECT_EQ(v, kNoValue);
+  }
+  const CMltPoint* wide = result_.GetAtBlockRes(0, 2);
+  ASSERT_NE(wide, nullptr);
+  EXPECT_TRUE(wide->HasValidFs(0));
+  EXPECT_TRUE(wide->HasValidFs(1));
+  // The pulled run's 0.55 and 0.13 are no minimum.
+  EXPECT_GT(result_.GetMinFs(0), 1);
+  EXPECT_GT(result_.GetMinFs(1), 0.6);
 }
 
 TEST_F(CalcStabMltTest, BackAnalysisFilesTheStrengthAndNoFrictionWithoutTheChosenStratum) {
@@ -583,12 +667,14 @@ std::uint64_t Digest(const CMltBlocks& points) {
 
 // The digests are those of the pair-by-pair calculation in the order of the rows, which cut every
 // run's blocks from the list and read them anew: reading the blocks once per job and running the
-// rows on threads changes no bit.
+// rows on threads changes no bit. The blocks are 0.75 m wide under 2 m of top soil, narrower than
+// high: the forward digests are those with the pairs whose end face cannot hold filed without a
+// value (190 normal and 224 seismic of the 276); the back analysis files as before.
 TEST_F(CalcStabMltTest, ResultsAreBitIdenticalOnAnyNumberOfThreads) {
   Divide(24);
   prm_.assumedFs = 1.2;
-  const std::uint64_t sequential[2][2] = {{3163091252932972159u, 3436324797062023648u},
-                                          {8288901853352300369u, 3436324797062023648u}};
+  const std::uint64_t sequential[2][2] = {{18151304321083099269u, 3436324797062023648u},
+                                          {8734960140084827109u, 3436324797062023648u}};
   for (const bool seismic : {false, true}) {
     if (seismic) Seismic();
     for (const int kind : {CMltPoint::kKindForward, CMltPoint::kKindGyaku}) {
@@ -604,6 +690,71 @@ TEST_F(CalcStabMltTest, ResultsAreBitIdenticalOnAnyNumberOfThreads) {
         EXPECT_EQ(result_.GetResult()->GetMltPoint(0)->fsQ != kNoValue, seismic);
       }
     }
+  }
+}
+
+// Both cases of every pair as they were filed before the end faces were judged: the driver's
+// values, chained as the job chains them, rounded by their codes.
+std::vector<std::array<double, 6>> PlainFiling(const CBlockList& list, const CDanmenStab& stab) {
+  CCalcDriverMlt driver;
+  driver.SetRightUpper(list.IsRightUpper());
+  driver.SetDanmenStab(&stab);
+  driver.SetCalcNormal(true);
+  driver.SetCalcQuake(true);
+  const auto next = [](double fs) { return fs == kNoValue ? CCalcStabMlt::kStartFs : fs; };
+  std::vector<std::array<double, 6>> filed;
+  double rowN = CCalcStabMlt::kStartFs;
+  double rowQ = CCalcStabMlt::kStartFs;
+  for (int i = 0; i + 1 < list.GetBlockSize(); ++i) {
+    double fsN = rowN;
+    double fsQ = rowQ;
+    for (int j = i + 1; j < list.GetBlockSize(); ++j) {
+      double tN, sN, tQ, sQ;
+      driver.KeisanFs(fsN, fsQ, list.CreateBlockList(i, j).get(), tN, sN, tQ, sQ, kNoValue,
+                      kNoValue);
+      filed.push_back({CCoreConfig::GetRound(sN, 241), CCoreConfig::GetRound(tN, 301),
+                       CCoreConfig::GetRound(fsN, 163), CCoreConfig::GetRound(sQ, 241),
+                       CCoreConfig::GetRound(tQ, 301), CCoreConfig::GetRound(fsQ, 163)});
+      fsN = next(fsN);
+      fsQ = next(fsQ);
+      if (j == i + 1) {
+        rowN = fsN;
+        rowQ = fsQ;
+      }
+    }
+  }
+  return filed;
+}
+
+// Blocks at least as wide as they are high (2 m and 3 m under 2 m of top soil) end on faces that
+// hold: no pair loses its values, every bit is that of the filing before the end faces were
+// judged, and the digests are those that filing gave.
+TEST_F(CalcStabMltTest, BlocksAtLeastAsWideAsHighLoseNoPair) {
+  Seismic();
+  const struct {
+    int blocks;
+    std::uint64_t digest;
+  } cases[] = {{9, 12146185727841840810u}, {6, 14044786228029097901u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blocks);
+    Divide(c.blocks);
+    for (int k = 0; k < list_.GetBlockSize(); ++k) {
+      const CBlock& block = *list_.GetBlockPtr(k);
+      ASSERT_GE(block.GetRightX() - block.GetLeftX() + 1e-9,
+                std::max(block.GetH(true), block.GetH(false)));
+    }
+    Job().CalcStart();
+    const std::vector<std::array<double, 6>> plain = PlainFiling(list_, stab_);
+    const CMltBlocks& points = *result_.GetResult();
+    ASSERT_EQ(points.GetSize(), static_cast<int>(plain.size()));
+    for (int k = 0; k < points.GetSize(); ++k) {
+      const CMltPoint& p = *points.GetMltPoint(k);
+      const std::array<double, 6> filed{p.sN, p.tN, p.fsN, p.sQ, p.tQ, p.fsQ};
+      EXPECT_EQ(filed, plain[static_cast<std::size_t>(k)]) << k;
+    }
+    EXPECT_EQ(result_.CountWithoutValidFs(0), 0);
+    EXPECT_EQ(result_.CountWithoutValidFs(1), 0);
+    EXPECT_EQ(Digest(points), c.digest);
   }
 }
 

@@ -105,19 +105,34 @@ TEST(ResStab2Test, AVersionTwoDocumentKeepsTheAdoptedValuesAndGraphSettingsIniti
   EXPECT_TRUE(result.graphFs.IsSame(CDrawResGraphSetMltFs()));
 }
 
-TEST(ResStab2Test, SearchesOverTheOrderedListSkipPointsWithoutAValue) {
+// No value and the marker of a search that did not converge (99.999, also a hair off it as a
+// rounding may leave it) are no results: never the minimum, and counted as pairs without one.
+TEST(ResStab2Test, SearchesOverTheOrderedListSkipPointsWithoutAValidFs) {
   CResStab2 result;
   EXPECT_EQ(result.GetMinFs(0), kNoValue);  // an empty list gives the start values
   EXPECT_EQ(result.GetSerialMin(9), kNoValue);
+  EXPECT_EQ(result.CountWithoutValidFs(0), 0);
   std::vector<std::unique_ptr<CMltPoint>> points;
   points.push_back(Point(0, 0, 1, kNoValue));
   points.push_back(Point(1, 0, 2, 1.4, 1.1));
-  points.push_back(Point(2, 1, 2, 1.2));
+  points.push_back(Point(2, 1, 2, 1.2, 99.999));
+  points.push_back(Point(3, 0, 3, 99.999, 99.9990000001));
+  points.push_back(Point(4, 1, 3, 99.99900000000001));
   points[2]->typicalN = 1;
   Fill(result, std::move(points));
   EXPECT_EQ(result.GetMinFs(0), 1.2);
   EXPECT_EQ(result.GetMinFs(1), 1.1);
   EXPECT_EQ(result.GetSerialMax(9), 1.4);
+  EXPECT_EQ(result.CountWithoutValidFs(0), 3);
+  EXPECT_EQ(result.CountWithoutValidFs(1), 4);
+  // A list whose every Fs is the marker has no minimum.
+  CResStab2 unconverged;
+  std::vector<std::unique_ptr<CMltPoint>> markers;
+  markers.push_back(Point(0, 0, 1, 99.999, 99.999));
+  Fill(unconverged, std::move(markers));
+  EXPECT_EQ(unconverged.GetMinFs(0), kNoValue);
+  EXPECT_EQ(unconverged.GetSerialMin(12), kNoValue);
+  EXPECT_EQ(unconverged.CountWithoutValidFs(1), 1);
   EXPECT_EQ(result.GetSerialMin(7), kNoValue);  // not an item of the graph searches
   EXPECT_EQ(result.GetSelectRepPt(0)->id, 2);
   EXPECT_EQ(result.GetSelectRepPt(1), nullptr);

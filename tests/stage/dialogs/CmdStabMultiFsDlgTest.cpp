@@ -177,6 +177,102 @@ TEST_F(MultiFsDlgTest, RegistrationClicksKeepOneRowPerLoadCase) {
   dlg.close();
 }
 
+// A pair without a safety factor of a load case (none, or the marker of an iteration that did not
+// converge) is no slip surface of that case: its registration is refused with a message naming
+// the case, also for one case of the first registration, which takes the other.
+TEST_F(MultiFsDlgTest, RegisteringARowWithoutASafetyFactorIsRefusedPerLoadCase) {
+  ClearRegistrations();
+  Serial()[2]->fsQ = kNoValue;  // row 3: no seismic Fs
+  Serial()[3]->fsN = 99.999;    // row 4: the normal case did not converge
+  Serial()[5]->fsN = kNoValue;  // row 6: neither
+  Serial()[5]->fsQ = 99.999;
+  CCmdStabMultiFsDlg dlg(core_);
+  ASSERT_TRUE(ShowActive(dlg));
+  CSheetGrid& grid = Grid(dlg);
+  const std::string quakeRefused =
+      "この組合せは地震時の安全率を算出できないため、すべり面として登録できません。";
+  const std::string normalRefused =
+      "この組合せは常時の安全率を算出できないため、すべり面として登録できません。";
+  const struct {
+    int col;
+    int row;
+    const char* message;  // nullptr: no message
+    int normal;           // registered rows afterwards, 1-based; 0 for none
+    int quake;
+  } clicks[] = {
+      {1, 6, "この組合せは常時・地震時の安全率を算出できないため、すべり面として登録できません。",
+       0, 0},
+      {1, 3, quakeRefused.c_str(), 3, 0},  // the first registration takes the normal case only
+      {2, 3, quakeRefused.c_str(), 3, 0},
+      {2, 4, nullptr, 3, 4},
+      {1, 4, normalRefused.c_str(), 3, 4},
+      {1, 3, nullptr, 0, 4},  // clearing is always possible
+  };
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(testing::Message() << "click " << c.col << "," << c.row);
+    if (c.message != nullptr) TestUi().ExpectMessageBox(MsgResult::Ok, c.message);
+    ClickCell(grid, c.col, c.row);
+    EXPECT_EQ(dlg.FindRegistered(0) + 1, c.normal);
+    EXPECT_EQ(dlg.FindRegistered(1) + 1, c.quake);
+    for (int row = 1; row <= grid.MaxRows(); ++row) {
+      EXPECT_EQ(grid.Value(1, row) == "1", row == c.normal) << row;
+      EXPECT_EQ(grid.Value(2, row) == "1", row == c.quake) << row;
+    }
+  }
+  dlg.close();
+}
+
+// Under the header, the pairs without a safety factor of each load case that is on, counted from
+// the stored values; nothing when every pair has one.
+TEST_F(MultiFsDlgTest, TheHeaderCountsThePairsWithoutASafetyFactor) {
+  const auto shown = [this] {
+    CCmdStabMultiFsDlg dlg(core_);
+    EXPECT_TRUE(ShowActive(dlg));
+    const QLabel* line = dlg.findChild<QLabel*>(QStringLiteral("noSafetyFactor"));
+    EXPECT_NE(line, nullptr);
+    const std::string text = line->isVisible() ? line->text().toStdString() : "";
+    if (!text.empty()) SaveShot(dlg, "CCmdStabMultiFsDlg_noSafetyFactor");
+    dlg.close();
+    return text;
+  };
+  EXPECT_EQ(shown(), "");
+  Serial()[0]->fsN = kNoValue;
+  Serial()[1]->fsQ = kNoValue;
+  Serial()[2]->fsQ = 99.999;
+  EXPECT_EQ(shown(),
+            "常時 1 組・地震時 2 組は安全率を算出できません（収束しない、または終端ブロックが細す"
+            "ぎる）");
+  Case().GetPrmStab().quakeOn = 0;
+  EXPECT_EQ(shown(),
+            "常時 1 組は安全率を算出できません（収束しない、または終端ブロックが細すぎる）");
+}
+
+// A load case without any pair with a safety factor has no row to register: the checks say so
+// instead of asking for a registration. The report still goes on, since it says so itself; the
+// data linkage, which exports the registered slip surfaces, does not.
+TEST_F(MultiFsDlgTest, ALoadCaseWithoutAnySafetyFactorIsSaidSoAndTheReportGoesOn) {
+  ClearRegistrations();
+  for (CMltPoint* p : Serial()) p->fsQ = kNoValue;
+  Serial()[0]->typicalN = 1;
+  const std::string message =
+      "地震時は安全率を算出できた組合せがありません（収束しない、または終端ブロックが細すぎる）。";
+  CCmdStabMultiFsDlg dlg(core_);
+  TestUi().ExpectMessageBox(MsgResult::Ok, message);
+  EXPECT_FALSE(dlg.CheckRegistered());
+  TestUi().ExpectMessageBox(MsgResult::Ok, message);
+  EXPECT_TRUE(dlg.CheckReportable());
+  // Without the normal registration the report waits for it.
+  Serial()[0]->typicalN = 0;
+  TestUi().ExpectMessageBox(MsgResult::Ok, "常時のすべり面が登録されていません。\n" + message);
+  EXPECT_FALSE(dlg.CheckReportable());
+  // Word出力 with only the seismic case lacking: the message, then the report.
+  Serial()[0]->typicalN = 1;
+  TestUi().ExpectMessageBox(MsgResult::Ok, message);
+  Ctl<QPushButton>(dlg, 5436)->click();
+  ASSERT_FALSE(TestUi().FrameMessages().empty());
+  EXPECT_EQ(TestUi().FrameMessages().back(), (FrameMessage{FrameMsg::WM_APP_PRINT_WORD, 1, 0}));
+}
+
 // A header click sorts by its column: the same header again inverts the order, another keeps it;
 // the rows follow the exchange sort of the list, ties included.
 TEST_F(MultiFsDlgTest, HeaderClicksSortAndMarkTheColumn) {

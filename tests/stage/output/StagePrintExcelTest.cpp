@@ -314,6 +314,45 @@ TEST_F(ExcelWorkbookTest, APairWithoutFsIsNotTheMinimum) {
   EXPECT_EQ(FilledCells(book, kNormal), (std::vector<std::string>{"A12", "B10", "B12", "C4"}));
 }
 
+// The marker of an iteration that did not converge (99.999) is no safety factor either: the
+// minimum passes over it, and the pairs without one are counted in A7. The matrix keeps the
+// stored values.
+TEST_F(ExcelWorkbookTest, NoValidFsIsNeverTheMinimumAndIsCounted) {
+  FillResults([](int start, int end) -> std::optional<double> {
+    if (start == 0 && end == 1) return 99.999;
+    if (start == 0 && end == 3) return kNoValue;
+    return 1.0 + start + 0.1 * end;
+  });
+  const QJsonObject book = RunAndRead();
+  for (const QString& sheet : {kNormal, kSeismic}) {
+    SCOPED_TRACE(sheet.toStdString());
+    EXPECT_EQ(ValueAt(book, sheet, "D4"), 1);
+    EXPECT_EQ(ValueAt(book, sheet, "F4"), 3);
+    EXPECT_EQ(ValueAt(book, sheet, "A7"),
+              "2 組は安全率を算出できません（収束しない、または終端ブロックが細すぎる）");
+    EXPECT_EQ(ValueAt(book, sheet, "B14"), QJsonValue());
+  }
+  EXPECT_TRUE(SameValue(ValueAt(book, kNormal, "G4"), 1.2));
+  EXPECT_TRUE(SameValue(ValueAt(book, kNormal, "J4"), 1.2));
+  EXPECT_TRUE(SameValue(ValueAt(book, kSeismic, "J4"), 2.2));
+  EXPECT_TRUE(SameValue(ValueAt(book, kNormal, "B12"), 99.999));
+  EXPECT_EQ(FilledCells(book, kNormal), (std::vector<std::string>{"A13", "B10", "B13", "C4"}));
+}
+
+// A sheet none of whose pairs has a safety factor names no minimum pair and says 算出不可 where
+// the minimum stands.
+TEST_F(ExcelWorkbookTest, ASheetWithoutAnySafetyFactorSaysSoForTheMinimum) {
+  FillResults([](int, int) -> std::optional<double> { return 99.999; });
+  const QJsonObject book = RunAndRead();
+  EXPECT_EQ(ValueAt(book, kNormal, "J4"), "算出不可");
+  for (const char* cell : {"D4", "F4", "G4"}) {
+    EXPECT_EQ(ValueAt(book, kNormal, cell), QJsonValue()) << cell;
+  }
+  EXPECT_EQ(ValueAt(book, kNormal, "A7"),
+            "6 組は安全率を算出できません（収束しない、または終端ブロックが細すぎる）");
+  EXPECT_EQ(FilledCells(book, kNormal), std::vector<std::string>{"C4"});
+}
+
 // Of two pairs with the smallest Fs the first of the list names rows 3-4 and the heads; every
 // matrix cell with that Fs is highlighted.
 TEST_F(ExcelWorkbookTest, TiedMinimum) {

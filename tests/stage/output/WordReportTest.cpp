@@ -285,6 +285,59 @@ TEST_F(WordReportTest, ResultFsIsTheTypicalPointsWithItsRoundingCode) {
             std::vector<std::string>{SetWordDbl(quake->fsQ, 163)});
 }
 
+// A load case none of whose pairs has a safety factor (none, or the marker of an iteration that
+// did not converge) has no registered row: its results say 算出不可 where the minimum stands and
+// count the pairs, with no run to draw and nothing to list. In the full report and the summary.
+TEST_F(WordReportTest, ALoadCaseWithoutAnySafetyFactorSaysSoInsteadOfAMinimum) {
+  const std::vector<CMltPoint*>& serial = Case().GetResStab2().GetSerial();
+  for (std::size_t k = 0; k < serial.size(); ++k) {
+    serial[k]->fsQ = k % 2 == 0 ? kNoValue : 99.999;
+    serial[k]->typicalQ = 0;
+  }
+  const std::string counted = std::to_string(serial.size()) +
+                              " 組は安全率を算出できません（収束しない、または終端ブロックが細"
+                              "すぎる）。";
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    calls_.clear();
+    Record();
+    Prn().SetPrnMode(1, mode);
+    ASSERT_EQ(RunMulti(Output("a.docx")), 1);
+    EXPECT_EQ(FieldBefore("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＭＩＮＦＳ", "Ｆｓ"),
+              std::vector<std::string>{"算出不可"});
+    EXPECT_EQ(FieldBefore("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＮＯＦＳ＿ＣＯＵＮＴ", "ＮｏＦｓＰａｉｒｓ"),
+              std::vector<std::string>{counted});
+    EXPECT_EQ(CountBlocks("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＤＡＮＭＥＮ＿Ｑ"), 0);
+    EXPECT_EQ(CountBlocks("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＧＲＡＰＨ＿Ｑ"), 0);
+    // The normal case reports its registered row as before, with nothing to count.
+    EXPECT_EQ(CountBlocks("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＤＡＮＭＥＮ＿Ｎ"), 1);
+  }
+  EXPECT_EQ(CountBlocks("ＺＰ＿ＭＵＬＴＩ＿ＳＵＭＭＡＲＹ"), 2);
+  Prn().SetPrnMode(1, 0);
+  // The results are there to choose even without a registered row in either case.
+  for (CMltPoint* p : serial) p->typicalN = 0;
+  for (CMltPoint* p : serial) p->fsN = kNoValue;
+  EXPECT_EQ(writer_.CanWordStageMulti(4), 1);
+}
+
+// A row registered with a safety factor that is none (a document from before the end faces were
+// judged may hold the marker) is printed as 算出不可, never as the minimum; the pairs without one
+// are counted under it.
+TEST_F(WordReportTest, ARegisteredRowWithoutAValidFsIsPrintedAsNoFsAndCounted) {
+  Record();
+  CMltPoint* normal = Case().GetResStab2().GetSelectRepPt(0);
+  ASSERT_NE(normal, nullptr);
+  normal->fsN = 99.999;
+  Case().GetPrmStab().quakeOn = 0;
+  ASSERT_EQ(RunMulti(Output("a.docx")), 1);
+  EXPECT_EQ(FieldBefore("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＤＡＮＭＥＮ＿Ｎ", "Ｆｓ"),
+            std::vector<std::string>{"算出不可"});
+  EXPECT_EQ(FieldBefore("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＮＯＦＳ＿ＣＯＵＮＴ", "ＮｏＦｓＰａｉｒｓ"),
+            std::vector<std::string>{
+                "1 組は安全率を算出できません（収束しない、または終端ブロックが細すぎる）。"});
+  EXPECT_EQ(CountBlocks("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＭＩＮＦＳ"), 0);
+}
+
 // The list holds the pairs at or below the planned safety factor, lowest first; a pair without
 // a safety factor is not one of them.
 TEST_F(WordReportTest, ListHoldsPairsAtOrBelowThePlannedFsAndNoneWithoutFs) {
