@@ -19,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "bridge/Z_PtarvIn.h"
@@ -603,70 +604,80 @@ std::string CCadImportDlg::StrataNotice() const {
          std::to_string(lines - kZPtarvInMaxStratumLines) + " 本は取り込みません。";
 }
 
-void CCadImportDlg::PaintPreview(QPainter& painter, const QRect& frame) const {
-  painter.fillRect(frame, Qt::white);
-  painter.setPen(QColor(128, 128, 128));
-  painter.drawRect(frame.adjusted(0, 0, -1, -1));
-  if (!extents_.Found()) return;
-  const double width = extents_.xMax - extents_.xMin;
-  const double height = extents_.yMax - extents_.yMin;
-  const double byWidth = width > 0 ? frame.width() / width : kFar;
-  const double byHeight = height > 0 ? frame.height() / height : kFar;
-  const double scale = 0.8 * std::min(byWidth, byHeight);
-  if (scale >= kFar * 0.8) return;  // a single point
-  const QPointF centre = QRectF(frame).center();
-  const double midX = (extents_.xMin + extents_.xMax) / 2;
-  const double midY = (extents_.yMin + extents_.yMax) / 2;
-  const auto toFrame = [&](const CadPoint& p) {
-    return QPointF(centre.x() + (p.x - midX) * scale, centre.y() - (p.y - midY) * scale);
-  };
-  const QRectF box(toFrame({extents_.xMin, extents_.yMax}),
-                   toFrame({extents_.xMax, extents_.yMin}));
-  painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
-  painter.drawRect(box);
+namespace {
 
-  for (int row = kTerrainRow; row <= kWaterRow; ++row) {
-    const RowPen& pen = kRowPens[static_cast<std::size_t>(row)];
-    painter.setPen(QPen(ColourOfColorref(pen.colour), 1, pen.style));
-    for (const std::vector<CadPoint>& points : RowLines(row, false)) {
-      if (points.size() < 2) continue;
-      QPolygonF line;
-      for (const CadPoint& p : points) line << toFrame(p);
-      painter.drawPolyline(line);
-    }
+// Where the preview puts a point of the drawing: the drawing's extents centred in the frame and
+// filling 80 % of it in the direction that bounds them, y upwards.
+class PreviewPlacement {
+ public:
+  // None for extents that are a single point.
+  static std::optional<PreviewPlacement> Fitting(const CadPoint& low, const CadPoint& high,
+                                                 const QRect& frame) {
+    const double width = high.x - low.x;
+    const double height = high.y - low.y;
+    const double byWidth = width > 0 ? frame.width() / width : kFar;
+    const double byHeight = height > 0 ? frame.height() / height : kFar;
+    const double scale = 0.8 * std::min(byWidth, byHeight);
+    if (scale >= kFar * 0.8) return std::nullopt;
+    const CadPoint middle{(low.x + high.x) / 2, (low.y + high.y) / 2};
+    return PreviewPlacement(QRectF(frame).center(), middle, scale);
   }
 
-  // The slip surface as its drawing object draws it: plain runs joined, arcs traced.
-  std::vector<CadImportEntity> slide;
-  for (CadImportEntity& entity : RowEntities(kSlideRow, -1)) slide.push_back(std::move(entity));
-  const SlideDrawing drawing = BuildSlideDrawing(SlideSurfaceOf(std::move(slide)));
+  QPointF operator()(const CadPoint& p) const {
+    return QPointF(centre_.x() + (p.x - middle_.x) * scale_,
+                   centre_.y() - (p.y - middle_.y) * scale_);
+  }
+
+ private:
+  PreviewPlacement(const QPointF& centre, const CadPoint& middle, double scale)
+      : centre_(centre), middle_(middle), scale_(scale) {}
+
+  QPointF centre_;
+  CadPoint middle_;
+  double scale_;
+};
+
+void PaintRowLines(QPainter& painter, const PreviewPlacement& place,
+                   const std::vector<std::vector<CadPoint>>& lines, const RowPen& pen) {
+  painter.setPen(QPen(ColourOfColorref(pen.colour), 1, pen.style));
+  for (const std::vector<CadPoint>& points : lines) {
+    if (points.size() < 2) continue;
+    QPolygonF line;
+    for (const CadPoint& p : points) line << place(p);
+    painter.drawPolyline(line);
+  }
+}
+
+// The slip surface as its drawing object draws it: plain runs joined, arcs traced.
+void PaintSlideDrawing(QPainter& painter, const PreviewPlacement& place,
+                       const SlideDrawing& drawing) {
   painter.setPen(QPen(ColourOfColorref(0x0000FF), 1, Qt::SolidLine));
   QPolygonF run;
   for (std::size_t i = 0; i < drawing.points.size();) {
     const SlideDrawing::Point& point = drawing.points[i];
+    run << place({point.at.x, point.at.y});
     if (point.arc < 0) {
-      run << toFrame({point.at.x, point.at.y});
       ++i;
       continue;
     }
-    run << toFrame({point.at.x, point.at.y});
     for (const CDPoint& p : TraceArc(drawing.arcs[static_cast<std::size_t>(point.arc)])) {
-      run << toFrame({p.x, p.y});
+      run << place({p.x, p.y});
     }
     painter.drawPolyline(run);
     run.clear();
     i += 3;
   }
   if (run.size() >= 2) painter.drawPolyline(run);
+}
 
-  // The mapped extents in blue: x vertically above the box's sides, y beside its bottom and top.
+// The mapped extents in blue: x vertically above the box's sides, y beside its bottom and top.
+void PaintMappedExtents(QPainter& painter, const QRect& frame, const QRectF& box,
+                        const CadPoint& low, const CadPoint& high) {
   QFont font(QStringLiteral("ＭＳ ゴシック"));
   font.setPixelSize(10);
   painter.setFont(font);
   painter.setPen(ColourOfColorref(0xFF0000));
   const QFontMetrics metrics(font);
-  const CadPoint low = Map({extents_.xMin, extents_.yMin});
-  const CadPoint high = Map({extents_.xMax, extents_.yMax});
   for (const auto& [edge, value] : {std::pair{box.left(), low.x}, std::pair{box.right(), high.x}}) {
     const QString text = NumberText(value);
     painter.save();
@@ -678,6 +689,27 @@ void CCadImportDlg::PaintPreview(QPainter& painter, const QRect& frame) const {
   for (const auto& [edge, value] : {std::pair{box.bottom(), low.y}, std::pair{box.top(), high.y}}) {
     painter.drawText(QPointF(frame.left() + 1, edge - 6 + metrics.ascent()), NumberText(value));
   }
+}
+
+}  // namespace
+
+void CCadImportDlg::PaintPreview(QPainter& painter, const QRect& frame) const {
+  painter.fillRect(frame, Qt::white);
+  painter.setPen(QColor(128, 128, 128));
+  painter.drawRect(frame.adjusted(0, 0, -1, -1));
+  if (!extents_.Found()) return;
+  const CadPoint low{extents_.xMin, extents_.yMin};
+  const CadPoint high{extents_.xMax, extents_.yMax};
+  const std::optional<PreviewPlacement> place = PreviewPlacement::Fitting(low, high, frame);
+  if (!place) return;  // a single point
+  const QRectF box((*place)({low.x, high.y}), (*place)({high.x, low.y}));
+  painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
+  painter.drawRect(box);
+  for (int row = kTerrainRow; row <= kWaterRow; ++row) {
+    PaintRowLines(painter, *place, RowLines(row, false), kRowPens[static_cast<std::size_t>(row)]);
+  }
+  PaintSlideDrawing(painter, *place, BuildSlideDrawing(SlideSurfaceOf(RowEntities(kSlideRow, -1))));
+  PaintMappedExtents(painter, frame, box, Map(low), Map(high));
 }
 
 void CCadImportDlg::OnOK() {

@@ -3,65 +3,19 @@
 #include "core/model/RefCond.h"
 
 #include <charconv>
-#include <cstdint>
 #include <iterator>
 #include <optional>
-#include <utility>
 
 #include "core/base/Utility.h"
-#include "core/model/SystemConfig.h"
 #include "platform/Archive.h"
 
 namespace {
-
-constexpr char kCondHeader[] = "BRIXO_REF_COND_DOC";
-constexpr std::int32_t kCondVersion = 1;
-constexpr std::size_t kRecordSize = 8 * 8;
-// The header (the string prefix FF FE FF 12 and 18 UTF-16 units), the version and the record.
-constexpr std::size_t kCondFileSize = 4 + 36 + 4 + kRecordSize;
-
-constexpr const char* kNotACondFile = "基準値のファイルではないか、壊れています。";
 
 // A value as the message names it: the shortest text that reads back as the value.
 std::string ValueText(double value) {
   char text[32];
   const std::to_chars_result written = std::to_chars(std::begin(text), std::end(text), value);
   return std::string(text, written.ptr);
-}
-
-// The values of the file when it is a reference-condition file of our version whose values the
-// standard-values dialog would take; otherwise nothing, and `why` says why.
-std::optional<CRefCond::Values> ReadCondValues(const std::string& path, std::string& why) {
-  const auto notACondFile = [&why] {
-    why = kNotACondFile;
-    return std::nullopt;
-  };
-  try {
-    Archive file = Archive::FromFile(path);
-    if (file.Bytes().size() != kCondFileSize || file.ReadString() != kCondHeader) {
-      return notACondFile();
-    }
-    std::int32_t version = 0;
-    file >> version;
-    // What is left is the record alone only when the header was in the Unicode form.
-    if (version != kCondVersion || file.Remaining() != kRecordSize) return notACondFile();
-    CRefCond::Values values{};
-    for (double& v : values) file >> v;
-    if (std::optional<std::string> refusal = CRefCond::Refusal(values)) {
-      why = std::move(*refusal);
-      return std::nullopt;
-    }
-    return values;
-  } catch (const ArchiveException& failure) {
-    why = failure.GetCause() == ArchiveException::Cause::FileError ? "ファイルを読み込めません。"
-                                                                   : kNotACondFile;
-    return std::nullopt;
-  }
-}
-
-void RememberCond(const std::string& path) {
-  SystemConfig::SetLastCond(path);
-  SystemConfig::Update_DefFile();
 }
 
 }  // namespace
@@ -125,31 +79,4 @@ void CRefCond::Load(Archive& ar, int /*version*/) {
   Values read{};
   for (double& v : read) ar >> v;
   SetValues(read);
-}
-
-bool CRefCond::WriteCond(const std::string& path, bool remember) {
-  Archive file;
-  file.WriteString(kCondHeader);
-  file << kCondVersion;
-  Store(file, kCondVersion);
-  try {
-    file.SaveToFile(path);
-  } catch (const ArchiveException&) {
-    return false;
-  }
-  if (remember) RememberCond(path);
-  return true;
-}
-
-bool CRefCond::ReadCond(const std::string& path, bool remember, std::string* why) {
-  std::string refusal;
-  const std::optional<Values> values = ReadCondValues(path, refusal);
-  if (!values) {
-    if (remember) SystemConfig::ResetLastCond();
-    if (why != nullptr) *why = std::move(refusal);
-    return false;
-  }
-  SetValues(*values);
-  if (remember) RememberCond(path);
-  return true;
 }

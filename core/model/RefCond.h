@@ -47,10 +47,10 @@ class CRefCond {
   // ArchiveException and leaves the values as they were.
   static void Load(Archive& ar, int version);
 
-  // The reference-condition file (.cond), 108 bytes: the header text "BRIXO_REF_COND_DOC" as a
-  // framework string, the int32 file version 1 and the record of the eight values. With
-  // `remember`, a successful read or write makes the path the last reference-condition file and
-  // rewrites DefFile.sdxf.
+  // The reference-condition file (.cond), defined with its format in core/format/RefCondFile.cpp:
+  // 108 bytes, the header text "BRIXO_REF_COND_DOC" as a framework string, the int32 file
+  // version 1 and the record of the eight values. With `remember`, a successful read or write
+  // makes the path the last reference-condition file and rewrites DefFile.sdxf.
   //
   // Writes beside the file and replaces it only when complete; false when it cannot be written.
   static bool WriteCond(const std::string& path, bool remember);

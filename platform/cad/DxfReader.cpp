@@ -97,14 +97,13 @@ struct Pair {
   }
 };
 
-// The file as group-code and value pairs, with one pair of look-ahead.
+// The file as group-code and value pairs.
 class PairReader {
  public:
   explicit PairReader(std::string_view bytes) : bytes_(bytes) {}
 
   // The next pair; none at the end of the file. A group code without its value is a fault.
   std::optional<Pair> Next() {
-    if (pushed_) return std::exchange(pushed_, std::nullopt);
     const std::optional<std::string_view> codeLine = Line();
     if (!codeLine) return std::nullopt;
     Pair pair;
@@ -122,8 +121,6 @@ class PairReader {
     if (!pair) throw Fault{line_, "ファイルが途中で終わっています。"};
     return *pair;
   }
-
-  void PushBack(const Pair& pair) { pushed_ = pair; }
 
   int LineNumber() const { return line_; }
 
@@ -155,7 +152,6 @@ class PairReader {
   std::string_view bytes_;
   std::size_t position_ = 0;
   int line_ = 0;
-  std::optional<Pair> pushed_;
 };
 
 // The middle point of the arc that a bulge (the tangent of a quarter of the included angle,

@@ -117,7 +117,18 @@ class CStagePrintWord : public CStagePrintBase {
   void WordMultiKhHosei();
   void WordMultiFormula(int k);
   void WordMultiFormulaParam(int k);
+  // The block model: its figure, the boundaries, the parameters of the list and the calculation
+  // conditions of every block.
   void WordMultiBlockModel(int k);
+  // The block boundaries under their title and head.
+  void WordMultiBlockBoundaries();
+  // The list's block count, unit weights, top and bottom levels, phi and c. Where a back analysis
+  // was made, c reads "逆算" in the normal case (k = 0) and is its value in the seismic case
+  // (k = 1), which also gives kh.
+  void WordMultiBlockParam(int k);
+  // The calculation conditions of every block under their title and head; kh's height factor
+  // for the seismic case.
+  void WordMultiBlockCalcCond(int k);
   void WordMultiCReverse();
   void WordMultiCalc(int k);
   void WordMultiCalcRes(int k);

@@ -353,20 +353,25 @@ void CStagePrintWord::WordMultiFormulaParam(int k) {
 }
 
 void CStagePrintWord::WordMultiBlockModel(int k) {
-  const CBlockList& list = m_pCase->GetBlockList();
   pages_->Block("ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＴＩＴＬＥ", 2);
   CreateBitmapWord("DANMEN_BLOCK", kSectionFigure);
   pages_->Block("ＺＰ＿ＤＡＮＭＥＮ＿ＢＬＯＣＫ", 19);
+  WordMultiBlockBoundaries();
+  pages_->BreakUnlessEmpty();
+  WordMultiBlockParam(k);
+  WordMultiBlockCalcCond(k);
+}
 
-  // Boundaries: the first block's outer side, then every block's other side.
+void CStagePrintWord::WordMultiBlockBoundaries() {
   constexpr const char* kHead = "ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＨＥＡＤ";
   pages_->CheckPageReturn(41, 1);
   pages_->Block("ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＳＵＢ＿ＴＩＴＬＥ", 1);
   pages_->Block(kHead, 2);
   WordBlockBoundaryRows(kHead, "ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＤＡＴＡ");
-  pages_->BreakUnlessEmpty();
+}
 
-  // The parameters of the list.
+void CStagePrintWord::WordMultiBlockParam(int k) {
+  const CBlockList& list = m_pCase->GetBlockList();
   double gammaT = kNoValue;
   double gammaSat = kNoValue;
   double c = kNoValue;
@@ -394,8 +399,9 @@ void CStagePrintWord::WordMultiBlockModel(int k) {
     Field("Ｃ", m_pCase->IsResStabGyaku() ? std::string("逆算") : Dbl(c, kCodeCohesion));
     pages_->Block("ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＰＡＲＡＭ", 4);
   }
+}
 
-  // The calculation conditions of every block.
+void CStagePrintWord::WordMultiBlockCalcCond(int k) {
   const std::string head = ByCase(k, "ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＣＡＬＣＣＯＮＤ＿ＨＥＡＤ",
                                   "ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＣＡＬＣＣＯＮＤ＿ＨＥＡＤ＿Ｑ");
   const std::string data = ByCase(k, "ＺＰ＿ＢＬＯＣＫＭＯＤＥＬ＿ＣＡＬＣＣＯＮＤ＿ＤＡＴＡ",
