@@ -155,18 +155,12 @@ tagSLIDERES CCalcSlide::CalcSpecifEngine(double kh) const {
   // The row's coefficient goes into a copy of the section: the driver reads kh from it.
   CDanmenStab section = *in_.section;
   if (IsSet(kh)) section.SetKh(kh);
-  double fsN = in_.point->fsN;
-  double fsQ = in_.point->fsQ;
-  double tN = kNoValue;
-  double sN = kNoValue;
-  double tQ = kNoValue;
-  double sQ = kNoValue;
-  FsEndFaces ends;
-  SeismicDriver(section).KeisanFs(fsN, fsQ, chain.get(), tN, sN, tQ, sQ, strength->c,
-                                  strength->tanPhi, &ends);
+  const MltFsResult found = SeismicDriver(section).KeisanFs(
+      in_.point->fsN, in_.point->fsQ, chain.get(), strength->c, strength->tanPhi);
   // An Fs the end face cannot hold would understate the strain: the row has none, as a row whose
   // iteration found no Fs.
-  if (ends.quake && !ends.quake->IsValid()) fsQ = kNoValue;
+  const std::optional<EndFaceState>& end = found.ends.quake;
+  const double fsQ = end && !end->IsValid() ? kNoValue : found.fsQ;
 
   row.fsr = CCoreConfig::GetRound(fsQ, kCodeFs);
   row.gammaS = SlideStrain(fsQ);
@@ -202,16 +196,10 @@ std::unique_ptr<CMltBlocks> CCalcSlide::CalcMultiEngine(int kind,
       point->endBlock = j;
       const std::unique_ptr<CBlockList> run = in_.blocks->CreateBlockList(i, j);
       if (const std::optional<Strength> strength = ChainStrength(*run)) {
-        double fsN = startN;
-        double fsQ = startQ;
-        double tN = kNoValue;
-        double sN = kNoValue;
-        double tQ = kNoValue;
-        double sQ = kNoValue;
-        FsEndFaces ends;
-        driver.KeisanFs(fsN, fsQ, run.get(), tN, sN, tQ, sQ, strength->c, strength->tanPhi, &ends);
-        CCalcStabMlt::FileCase(fsN, sN, tN, ends.normal, point->fsN, point->sN, point->tN);
-        CCalcStabMlt::FileCase(fsQ, sQ, tQ, ends.quake, point->fsQ, point->sQ, point->tQ);
+        const MltFsResult r =
+            driver.KeisanFs(startN, startQ, run.get(), strength->c, strength->tanPhi);
+        CCalcStabMlt::FileCase(r.fsN, r.sN, r.tN, r.ends.normal, point->fsN, point->sN, point->tN);
+        CCalcStabMlt::FileCase(r.fsQ, r.sQ, r.tQ, r.ends.quake, point->fsQ, point->sQ, point->tQ);
       }
       points->Add(std::move(point));
     }

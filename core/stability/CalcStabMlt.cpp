@@ -58,16 +58,11 @@ std::unique_ptr<CMltPoint> ForwardPoint(const CCalcDriverMlt& driver, const CMar
                                         int first, int last, double c, double tanPhi, double& fsN,
                                         double& fsQ) {
   auto p = std::make_unique<CMltPoint>();
-  double tN = kNoValue;
-  double sN = kNoValue;
-  double tQ = kNoValue;
-  double sQ = kNoValue;
-  FsEndFaces ends;
-  driver.KeisanFs(fsN, fsQ, blocks, first, last, tN, sN, tQ, sQ, c, tanPhi, &ends);
-  CCalcStabMlt::FileCase(fsN, sN, tN, ends.normal, p->fsN, p->sN, p->tN);
-  CCalcStabMlt::FileCase(fsQ, sQ, tQ, ends.quake, p->fsQ, p->sQ, p->tQ);
-  fsN = NextStart(fsN);
-  fsQ = NextStart(fsQ);
+  const MltFsResult r = driver.KeisanFs(fsN, fsQ, blocks, first, last, c, tanPhi);
+  CCalcStabMlt::FileCase(r.fsN, r.sN, r.tN, r.ends.normal, p->fsN, p->sN, p->tN);
+  CCalcStabMlt::FileCase(r.fsQ, r.sQ, r.tQ, r.ends.quake, p->fsQ, p->sQ, p->tQ);
+  fsN = NextStart(r.fsN);
+  fsQ = NextStart(r.fsQ);
   return p;
 }
 
