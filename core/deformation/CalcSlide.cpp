@@ -73,10 +73,17 @@ std::unique_ptr<CBlockList> Chain(const CBlockList& blocks, int start, int end) 
   return chain;
 }
 
-std::string PairLine(int i, int j) {
+// The progress line of one pair, written only when it is read: its start and end block counted
+// from 1.
+std::string WritePairLine(const ProgressFeedback::NumberLine::Numbers& n) {
   char text[64];
-  std::snprintf(text, sizeof text, "ブロック %d - %d を計算中...", i + 1, j + 1);
+  std::snprintf(text, sizeof text, "ブロック %d - %d を計算中...", static_cast<int>(n[0]),
+                static_cast<int>(n[1]));
   return text;
+}
+
+ProgressFeedback::NumberLine PairLine(int i, int j) {
+  return {WritePairLine, {static_cast<double>(i + 1), static_cast<double>(j + 1), 0, 0, 0}};
 }
 
 // The effective dc of the conditions, without writing the derived one back.
@@ -179,6 +186,7 @@ std::unique_ptr<CMltBlocks> CCalcSlide::CalcMultiEngine(int kind,
   const CCalcDriverMlt driver = SeismicDriver(*in_.section);
   const double startN = in_.point ? in_.point->fsN : kStartFs;
   const double startQ = in_.point ? in_.point->fsQ : kStartFs;
+  const std::string title = CCalcDriverMlt::WhatName();
   int counter = 0;
   for (int i = 0; i + 1 < n && !points->IsInterrupt(); ++i) {
     for (int j = i + 1; j < n; ++j) {
@@ -189,7 +197,7 @@ std::unique_ptr<CMltBlocks> CCalcSlide::CalcMultiEngine(int kind,
       }
       ++counter;
       feedback.SetProgress(100.0 * counter / total);
-      feedback.SetLines("多平面安定解析", PairLine(i, j));
+      feedback.SetLines(title, PairLine(i, j));
       auto point = std::make_unique<CMltPoint>();
       point->id = counter - 1;
       point->startBlock = i;
