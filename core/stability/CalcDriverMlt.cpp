@@ -392,8 +392,12 @@ std::optional<EndFaceState> EndFaceOf(const MarchRun& run, const FsCase& fsCase,
 }
 
 // Iterates both cases in the same passes until each has converged or used its passes; their
-// marches do not depend on each other.
-void IterateFs(const MarchRun& run, FsCase& normal, FsCase& quake, double c, double tanPhi) {
+// marches do not depend on each other. Kept out of line: inlined, the register allocation of the
+// march loops follows whatever KeisanFs does around them (returning its result by value instead
+// of through references put two more instructions into every base of a march); on its own the
+// loop compiles alike whatever its caller becomes.
+[[gnu::noinline]] void IterateFs(const MarchRun& run, FsCase& normal, FsCase& quake, double c,
+                                 double tanPhi) {
   while (normal.IsOpen() || quake.IsOpen()) {
     if (normal.IsOpen() && quake.IsOpen()) {
       const MarchArgs normalNext = normal.Guess(c, tanPhi, 1);
