@@ -128,20 +128,13 @@ void BM_KeisanFs(benchmark::State& state) {
   const auto run = Run(state);
   if (run == nullptr) return;
   const CCalcDriverMlt driver = Driver();
-  double fsN = 1.5;
-  double fsQ = 1.5;
+  MltFsResult found;
   for (auto _ : state) {
-    fsN = 1.5;
-    fsQ = 1.5;
-    double tN = 0;
-    double sN = 0;
-    double tQ = 0;
-    double sQ = 0;
-    driver.KeisanFs(fsN, fsQ, run.get(), tN, sN, tQ, sQ, kNoValue, kNoValue);
-    benchmark::DoNotOptimize(sQ);
+    found = driver.KeisanFs(1.5, 1.5, run.get(), kNoValue, kNoValue);
+    benchmark::DoNotOptimize(found.sQ);
   }
-  state.counters["FsN"] = fsN;
-  state.counters["FsQ"] = fsQ;
+  state.counters["FsN"] = found.fsN;
+  state.counters["FsQ"] = found.fsQ;
 }
 BENCHMARK(BM_KeisanFs)->Arg(10)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
 

@@ -70,11 +70,9 @@ class SampleJob {
     driver.SetRightUpper(list_.IsRightUpper());
     driver.SetDanmenStab(&stab_);
     driver.SetCalcNormal(true);
-    double fsN = CCalcStabMlt::kStartFs;
-    double fsQ = CCalcStabMlt::kStartFs;
-    double tN = 0, sN = 0, tQ = 0, sQ = 0;
-    driver.KeisanFs(fsN, fsQ, &list_, tN, sN, tQ, sQ, kNoValue, kNoValue);
-    return fsN;
+    return driver
+        .KeisanFs(CCalcStabMlt::kStartFs, CCalcStabMlt::kStartFs, &list_, kNoValue, kNoValue)
+        .fsN;
   }
   CResStab2& Result() { return result_; }
 

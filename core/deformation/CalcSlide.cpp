@@ -73,10 +73,17 @@ std::unique_ptr<CBlockList> Chain(const CBlockList& blocks, int start, int end) 
   return chain;
 }
 
-std::string PairLine(int i, int j) {
+// The progress line of one pair, written only when it is read: its start and end block counted
+// from 1.
+std::string WritePairLine(const ProgressFeedback::NumberLine::Numbers& n) {
   char text[64];
-  std::snprintf(text, sizeof text, "ブロック %d - %d を計算中...", i + 1, j + 1);
+  std::snprintf(text, sizeof text, "ブロック %d - %d を計算中...", static_cast<int>(n[0]),
+                static_cast<int>(n[1]));
   return text;
+}
+
+ProgressFeedback::NumberLine PairLine(int i, int j) {
+  return {WritePairLine, {static_cast<double>(i + 1), static_cast<double>(j + 1), 0, 0, 0}};
 }
 
 // The effective dc of the conditions, without writing the derived one back.
@@ -155,18 +162,12 @@ tagSLIDERES CCalcSlide::CalcSpecifEngine(double kh) const {
   // The row's coefficient goes into a copy of the section: the driver reads kh from it.
   CDanmenStab section = *in_.section;
   if (IsSet(kh)) section.SetKh(kh);
-  double fsN = in_.point->fsN;
-  double fsQ = in_.point->fsQ;
-  double tN = kNoValue;
-  double sN = kNoValue;
-  double tQ = kNoValue;
-  double sQ = kNoValue;
-  FsEndFaces ends;
-  SeismicDriver(section).KeisanFs(fsN, fsQ, chain.get(), tN, sN, tQ, sQ, strength->c,
-                                  strength->tanPhi, &ends);
+  const MltFsResult found = SeismicDriver(section).KeisanFs(
+      in_.point->fsN, in_.point->fsQ, chain.get(), strength->c, strength->tanPhi);
   // An Fs the end face cannot hold would understate the strain: the row has none, as a row whose
   // iteration found no Fs.
-  if (ends.quake && !ends.quake->IsValid()) fsQ = kNoValue;
+  const std::optional<EndFaceState>& end = found.ends.quake;
+  const double fsQ = end && !end->IsValid() ? kNoValue : found.fsQ;
 
   row.fsr = CCoreConfig::GetRound(fsQ, kCodeFs);
   row.gammaS = SlideStrain(fsQ);
@@ -185,6 +186,7 @@ std::unique_ptr<CMltBlocks> CCalcSlide::CalcMultiEngine(int kind,
   const CCalcDriverMlt driver = SeismicDriver(*in_.section);
   const double startN = in_.point ? in_.point->fsN : kStartFs;
   const double startQ = in_.point ? in_.point->fsQ : kStartFs;
+  const std::string title = CCalcDriverMlt::WhatName();
   int counter = 0;
   for (int i = 0; i + 1 < n && !points->IsInterrupt(); ++i) {
     for (int j = i + 1; j < n; ++j) {
@@ -195,23 +197,17 @@ std::unique_ptr<CMltBlocks> CCalcSlide::CalcMultiEngine(int kind,
       }
       ++counter;
       feedback.SetProgress(100.0 * counter / total);
-      feedback.SetLines("多平面安定解析", PairLine(i, j));
+      feedback.SetLines(title, PairLine(i, j));
       auto point = std::make_unique<CMltPoint>();
       point->id = counter - 1;
       point->startBlock = i;
       point->endBlock = j;
       const std::unique_ptr<CBlockList> run = in_.blocks->CreateBlockList(i, j);
       if (const std::optional<Strength> strength = ChainStrength(*run)) {
-        double fsN = startN;
-        double fsQ = startQ;
-        double tN = kNoValue;
-        double sN = kNoValue;
-        double tQ = kNoValue;
-        double sQ = kNoValue;
-        FsEndFaces ends;
-        driver.KeisanFs(fsN, fsQ, run.get(), tN, sN, tQ, sQ, strength->c, strength->tanPhi, &ends);
-        CCalcStabMlt::FileCase(fsN, sN, tN, ends.normal, point->fsN, point->sN, point->tN);
-        CCalcStabMlt::FileCase(fsQ, sQ, tQ, ends.quake, point->fsQ, point->sQ, point->tQ);
+        const MltFsResult r =
+            driver.KeisanFs(startN, startQ, run.get(), strength->c, strength->tanPhi);
+        CCalcStabMlt::FileCase(r.fsN, r.sN, r.tN, r.ends.normal, point->fsN, point->sN, point->tN);
+        CCalcStabMlt::FileCase(r.fsQ, r.sQ, r.tQ, r.ends.quake, point->fsQ, point->sQ, point->tQ);
       }
       points->Add(std::move(point));
     }

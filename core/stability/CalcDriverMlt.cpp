@@ -391,6 +391,36 @@ std::optional<EndFaceState> EndFaceOf(const MarchRun& run, const FsCase& fsCase,
                       .fs = closing.fs};
 }
 
+// Iterates both cases in the same passes until each has converged or used its passes; their
+// marches do not depend on each other. Kept out of line: inlined, the register allocation of the
+// march loops follows whatever KeisanFs does around them (returning its result by value instead
+// of through references put two more instructions into every base of a march); on its own the
+// loop compiles alike whatever its caller becomes.
+[[gnu::noinline]] void IterateFs(const MarchRun& run, FsCase& normal, FsCase& quake, double c,
+                                 double tanPhi) {
+  while (normal.IsOpen() || quake.IsOpen()) {
+    if (normal.IsOpen() && quake.IsOpen()) {
+      const MarchArgs normalNext = normal.Guess(c, tanPhi, 1);
+      const MarchArgs quakeNext = quake.Guess(c, tanPhi, 1);
+      const auto r = MarchSideBySide(
+          run, std::array{normal.Trial(c, tanPhi), normalNext, quake.Trial(c, tanPhi), quakeNext});
+      normal.Take(r[0]);
+      normal.Take(normalNext, r[1]);
+      quake.Take(r[2]);
+      quake.Take(quakeNext, r[3]);
+    } else {
+      // One case alone leaves the processor room for a third march.
+      FsCase& open = normal.IsOpen() ? normal : quake;
+      const MarchArgs next = open.Guess(c, tanPhi, 1);
+      const MarchArgs afterNext = open.Guess(c, tanPhi, 2);
+      const auto r = MarchSideBySide(run, std::array{open.Trial(c, tanPhi), next, afterNext});
+      open.Take(r[0]);
+      open.Take(next, r[1]);
+      open.Take(afterNext, r[2]);
+    }
+  }
+}
+
 }  // namespace
 
 CCalcDriverMlt::CCalcDriverMlt() = default;
@@ -440,69 +470,37 @@ CMarchBlocks CCalcDriverMlt::ReadForReverse(const CBlockList& list) const {
   return read;
 }
 
-void CCalcDriverMlt::KeisanFs(double& fsN, double& fsQ, const CBlockList* list, double& tN,
-                              double& sN, double& tQ, double& sQ, double c, double tanPhi,
-                              FsEndFaces* ends) const {
+MltFsResult CCalcDriverMlt::KeisanFs(double fsN, double fsQ, const CBlockList* list, double c,
+                                     double tanPhi) const {
   const CBlockList* runList = ListOrOwn(list);
-  if (runList == nullptr) {
-    fsN = fsQ = tN = sN = tQ = sQ = kNoValue;
-    if (ends != nullptr) *ends = {};
-    return;
-  }
-  const CMarchBlocks read = ReadForFs(*runList);
-  KeisanFs(fsN, fsQ, read, 0, runList->GetBlockSize() - 1, tN, sN, tQ, sQ, c, tanPhi, ends);
+  if (runList == nullptr) return {};
+  return KeisanFs(fsN, fsQ, ReadForFs(*runList), 0, runList->GetBlockSize() - 1, c, tanPhi);
 }
 
-void CCalcDriverMlt::KeisanFs(double& fsN, double& fsQ, const CMarchBlocks& blocks, int first,
-                              int last, double& tN, double& sN, double& tQ, double& sQ, double c,
-                              double tanPhi, FsEndFaces* ends) const {
-  const double startN = fsN;
-  const double startQ = fsQ;
-  fsN = fsQ = tN = sN = tQ = sQ = kNoValue;
+MltFsResult CCalcDriverMlt::KeisanFs(double fsN, double fsQ, const CMarchBlocks& blocks, int first,
+                                     int last, double c, double tanPhi) const {
   const MarchRun run = RunOf(blocks.blocks_, first, last);
   const bool runnable = run.CanTake(c, tanPhi);
   FsCase normal;
   FsCase quake;
   quake.kh = SeismicKh(section_);
-  if (runnable && calcNormal_ && startN > 0) normal.search.emplace(startN);
-  if (runnable && SeismicFs() && startQ > 0) quake.search.emplace(startQ);
+  if (runnable && calcNormal_ && fsN > 0) normal.search.emplace(fsN);
+  if (runnable && SeismicFs() && fsQ > 0) quake.search.emplace(fsQ);
+  IterateFs(run, normal, quake, c, tanPhi);
 
-  // Both cases run in the same passes until each has converged or used its passes; their marches
-  // do not depend on each other.
-  while (normal.IsOpen() || quake.IsOpen()) {
-    if (normal.IsOpen() && quake.IsOpen()) {
-      const MarchArgs normalNext = normal.Guess(c, tanPhi, 1);
-      const MarchArgs quakeNext = quake.Guess(c, tanPhi, 1);
-      const auto r = MarchSideBySide(
-          run, std::array{normal.Trial(c, tanPhi), normalNext, quake.Trial(c, tanPhi), quakeNext});
-      normal.Take(r[0]);
-      normal.Take(normalNext, r[1]);
-      quake.Take(r[2]);
-      quake.Take(quakeNext, r[3]);
-    } else {
-      // One case alone leaves the processor room for a third march.
-      FsCase& open = normal.IsOpen() ? normal : quake;
-      const MarchArgs next = open.Guess(c, tanPhi, 1);
-      const MarchArgs afterNext = open.Guess(c, tanPhi, 2);
-      const auto r = MarchSideBySide(run, std::array{open.Trial(c, tanPhi), next, afterNext});
-      open.Take(r[0]);
-      open.Take(next, r[1]);
-      open.Take(afterNext, r[2]);
-    }
-  }
+  MltFsResult result;
   if (normal.search) {
-    fsN = normal.search->Result();
-    tN = normal.t;
-    sN = normal.s;
+    result.fsN = normal.search->Result();
+    result.tN = normal.t;
+    result.sN = normal.s;
   }
   if (quake.search) {
-    fsQ = quake.search->Result();
-    tQ = quake.t;
-    sQ = quake.s;
+    result.fsQ = quake.search->Result();
+    result.tQ = quake.t;
+    result.sQ = quake.s;
   }
-  if (ends != nullptr) {
-    *ends = {EndFaceOf(run, normal, c, tanPhi), EndFaceOf(run, quake, c, tanPhi)};
-  }
+  result.ends = {EndFaceOf(run, normal, c, tanPhi), EndFaceOf(run, quake, c, tanPhi)};
+  return result;
 }
 
 bool CCalcDriverMlt::KeisanReverse(const CBlockList* list, double& c0, double& tanPhi0,

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Utility.h"
+
 class CBlockList;
 class CDanmenStab;
 
@@ -70,6 +72,19 @@ struct FsEndFaces {
   std::optional<EndFaceState> quake;
 };
 
+// What KeisanFs finds for the normal (N) and the seismic (Q) case: the safety factor Fs, the sum T
+// of the mobilised resistances and S = T * Fs, and the end face at which each case closed, for the
+// caller to judge whether its Fs holds. A case that took no part keeps kNoValue in all three.
+struct MltFsResult {
+  double fsN = kNoValue;
+  double fsQ = kNoValue;
+  double tN = kNoValue;
+  double sN = kNoValue;
+  double tQ = kNoValue;
+  double sQ = kNoValue;
+  FsEndFaces ends;
+};
+
 class CCalcDriverMlt {
  public:
   // A march closes when what arrives at the end face and what the face takes differ by no more.
@@ -111,13 +126,13 @@ class CCalcDriverMlt {
                        double c, double tanPhi) const;
 
   // The safety factors of the run (null: the driver's own) for the switched-on cases, iterated
-  // from the start values in fsN and fsQ. A converged case gives its Fs, T and S; one that did not
-  // converge gives 99.999 when its trial Fs ended at or above that, else kNoValue; T and S stay
-  // kNoValue unless it converged. A switched-off case, a case whose march cannot run and a case
-  // whose start value is not above 0 keep kNoValue in all three. With `ends`, the end face of
-  // each converged case at its Fs, for the caller to judge whether the result holds.
-  void KeisanFs(double& fsN, double& fsQ, const CBlockList* list, double& tN, double& sN,
-                double& tQ, double& sQ, double c, double tanPhi, FsEndFaces* ends = nullptr) const;
+  // from the start values fsN and fsQ. A converged case gives its Fs, T and S and its end face;
+  // one that did not converge gives 99.999 when its trial Fs ended at or above that, else
+  // kNoValue; T and S stay kNoValue and the end face none unless it converged. A switched-off
+  // case, a case whose march cannot run and a case whose start value is not above 0 keep kNoValue
+  // in all three.
+  MltFsResult KeisanFs(double fsN, double fsQ, const CBlockList* list, double c,
+                       double tanPhi) const;
   // The blocks of the list read for KeisanFs, with this driver's direction and, while its seismic
   // case is on, the height factors of its section; for the back analyses, without them. The
   // driver's settings must not change while the read blocks are in use.
@@ -125,9 +140,8 @@ class CCalcDriverMlt {
   CMarchBlocks ReadForReverse(const CBlockList& list) const;
   // KeisanFs on the run first..last (0 <= first <= last < the list's size) of blocks read for it:
   // the same results as on the list CBlockList::CreateBlockList(first, last) cuts.
-  void KeisanFs(double& fsN, double& fsQ, const CMarchBlocks& blocks, int first, int last,
-                double& tN, double& sN, double& tQ, double& sQ, double c, double tanPhi,
-                FsEndFaces* ends = nullptr) const;
+  MltFsResult KeisanFs(double fsN, double fsQ, const CMarchBlocks& blocks, int first, int last,
+                       double c, double tanPhi) const;
 
   // Back analysis at the target fs on the normal-case march: c0 with tan(phi) = 0 and tanPhi0 with
   // c = 0 for every block. False, with both left as they were, when neither search closes; a

@@ -28,11 +28,19 @@ constexpr int kCodeC = 131;
 // A pair without a value gives the next pair nothing to start from: it starts afresh.
 double NextStart(double fs) { return fs == kNoValue ? CCalcStabMlt::kStartFs : fs; }
 
-std::string PairLine(int i, int j, int done, int total) {
+// The progress line of one pair, written only when it is read: its start and end block counted
+// from 1, the count of pairs done and the total.
+std::string WritePairLine(const ProgressFeedback::NumberLine::Numbers& n) {
   char text[128];
-  std::snprintf(text, sizeof text, "ブロック %d - %d を計算中...(%d/%d)", i + 1, j + 1, done,
-                total);
+  std::snprintf(text, sizeof text, "ブロック %d - %d を計算中...(%d/%d)", static_cast<int>(n[0]),
+                static_cast<int>(n[1]), static_cast<int>(n[2]), static_cast<int>(n[3]));
   return text;
+}
+
+ProgressFeedback::NumberLine PairLine(int i, int j, int done, int total) {
+  return {WritePairLine,
+          {static_cast<double>(i + 1), static_cast<double>(j + 1), static_cast<double>(done),
+           static_cast<double>(total), 0}};
 }
 
 int WorkerCount(int threads, int rows) {
@@ -58,16 +66,11 @@ std::unique_ptr<CMltPoint> ForwardPoint(const CCalcDriverMlt& driver, const CMar
                                         int first, int last, double c, double tanPhi, double& fsN,
                                         double& fsQ) {
   auto p = std::make_unique<CMltPoint>();
-  double tN = kNoValue;
-  double sN = kNoValue;
-  double tQ = kNoValue;
-  double sQ = kNoValue;
-  FsEndFaces ends;
-  driver.KeisanFs(fsN, fsQ, blocks, first, last, tN, sN, tQ, sQ, c, tanPhi, &ends);
-  CCalcStabMlt::FileCase(fsN, sN, tN, ends.normal, p->fsN, p->sN, p->tN);
-  CCalcStabMlt::FileCase(fsQ, sQ, tQ, ends.quake, p->fsQ, p->sQ, p->tQ);
-  fsN = NextStart(fsN);
-  fsQ = NextStart(fsQ);
+  const MltFsResult r = driver.KeisanFs(fsN, fsQ, blocks, first, last, c, tanPhi);
+  CCalcStabMlt::FileCase(r.fsN, r.sN, r.tN, r.ends.normal, p->fsN, p->sN, p->tN);
+  CCalcStabMlt::FileCase(r.fsQ, r.sQ, r.tQ, r.ends.quake, p->fsQ, p->sQ, p->tQ);
+  fsN = NextStart(r.fsN);
+  fsQ = NextStart(r.fsQ);
   return p;
 }
 
@@ -127,6 +130,8 @@ struct CCalcStabMlt::Job {
   const double plannedFs;
   const double stratumPhi;
   ProgressFeedback& feedback;
+  // The upper progress line of every pair, made once.
+  const std::string title = CCalcDriverMlt::WhatName();
   const CCalcDriverMlt driver;
   const CMarchBlocks read;  // the blocks read once for every pair
   std::atomic<int> done{0};
@@ -141,7 +146,7 @@ struct CCalcStabMlt::Job {
                                            : GyakuPoint(driver, read, i, j, plannedFs, stratumPhi);
     const int count = done.fetch_add(1) + 1;
     feedback.SetProgress(100.0 * count / total);
-    feedback.SetLines("多平面安定解析", PairLine(i, j, count, total));
+    feedback.SetLines(title, PairLine(i, j, count, total));
     if (point) {
       point->startBlock = i;
       point->endBlock = j;

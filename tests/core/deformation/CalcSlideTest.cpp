@@ -234,13 +234,10 @@ TEST_F(CalcSlideTest, RowsWhoseEndFaceCannotHoldTheChainHaveNoSafetyFactor) {
     CCalcDriverMlt driver;
     driver.SetDanmenStab(&section);
     driver.SetCalcQuake(true);
-    double fsN = kNo;
-    double fsQ = point_.fsQ;
-    double t, s, tq, sq;
-    FsEndFaces ends;
-    driver.KeisanFs(fsN, fsQ, chain.get(), t, s, tq, sq, kTopSoilC + kDeltaC,
-                    std::tan(DegToRad(kTopSoilPhi)), &ends);
-    return ends.quake;
+    return driver
+        .KeisanFs(kNo, point_.fsQ, chain.get(), kTopSoilC + kDeltaC,
+                  std::tan(DegToRad(kTopSoilPhi)))
+        .ends.quake;
   };
   int held = 0;
   int notHeld = 0;

@@ -54,23 +54,9 @@ void Mirror(SampleSection& sample) {
   sample.water->Reverse();
 }
 
-// Everything KeisanFs gives.
-struct FsResult {
-  double fsN = kStart;
-  double fsQ = kStart;
-  double tN = 0;
-  double sN = 0;
-  double tQ = 0;
-  double sQ = 0;
-  FsEndFaces ends;
-};
-
-FsResult RunFs(const CCalcDriverMlt& driver, const CBlockList* list, double c = kNo,
-               double tanPhi = kNo, double start = kStart) {
-  FsResult r;
-  r.fsN = r.fsQ = start;
-  driver.KeisanFs(r.fsN, r.fsQ, list, r.tN, r.sN, r.tQ, r.sQ, c, tanPhi, &r.ends);
-  return r;
+MltFsResult RunFs(const CCalcDriverMlt& driver, const CBlockList* list, double c = kNo,
+                  double tanPhi = kNo, double start = kStart) {
+  return driver.KeisanFs(start, start, list, c, tanPhi);
 }
 
 // A one-block run of a copy of block k of the list.
@@ -182,7 +168,7 @@ TEST_P(PlanarTest, OneBlockClosesAtThePlanarSafetyFactorOfItsEndFace) {
   const double planar = resisting / driving;
 
   const CCalcDriverMlt driver = slope_.Driver(!c.seismic, c.seismic);
-  const FsResult r = RunFs(driver, one.get());
+  const MltFsResult r = RunFs(driver, one.get());
   const double fs = c.seismic ? r.fsQ : r.fsN;
   EXPECT_NEAR(fs, planar, 1e-4);
   EXPECT_NEAR(c.seismic ? r.tQ : r.tN, driving, 1e-3);
@@ -299,7 +285,7 @@ TEST_F(CalcDriverMltTest, TheMarchAtTheReportedFsClosesWithTheReportedForces) {
     for (int j = i + 1; j < n; ++j) {
       SCOPED_TRACE(testing::Message() << "blocks " << i << " - " << j);
       const auto run = list->CreateBlockList(i, j);
-      const FsResult r = RunFs(driver, run.get());
+      const MltFsResult r = RunFs(driver, run.get());
       const struct {
         double fs, t, s;
         bool seismic;
@@ -349,8 +335,8 @@ TEST_F(CalcDriverMltTest, AMirroredSectionGivesTheSameFsTAndS) {
   for (int i = 0; i < n - 1; ++i) {
     for (int j = i + 1; j < n; ++j) {
       SCOPED_TRACE(testing::Message() << "blocks " << i << " - " << j);
-      const FsResult a = RunFs(driverRight, right->CreateBlockList(i, j).get());
-      const FsResult b = RunFs(driverLeft, left->CreateBlockList(i, j).get());
+      const MltFsResult a = RunFs(driverRight, right->CreateBlockList(i, j).get());
+      const MltFsResult b = RunFs(driverLeft, left->CreateBlockList(i, j).get());
       ASSERT_NE(a.fsN, kNo);
       ASSERT_NE(a.fsQ, kNo);
       EXPECT_NEAR(b.fsN, a.fsN, 1e-9);
@@ -373,7 +359,7 @@ TEST_F(CalcDriverMltTest, ANarrowLastBlockInTensionClosesOnAnEndFaceThatCannotHo
   const CBlock& last = *list->GetBlockPtr(4);
   ASSERT_EQ(last.GetLeftX(), 12);
   ASSERT_EQ(last.GetRightX(), 12.125);
-  const FsResult r = RunFs(slope_.Driver(true, true), list.get());
+  const MltFsResult r = RunFs(slope_.Driver(true, true), list.get());
   for (const auto& [fs, end] : {std::pair{r.fsN, r.ends.normal}, std::pair{r.fsQ, r.ends.quake}}) {
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->fs, fs);
@@ -408,7 +394,7 @@ TEST_F(CalcDriverMltTest, AResidualThatKeepsItsSignReportsTheLimitOrNoValue) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto one = OneBlock(*list, c.block);
-    const FsResult r = RunFs(driver, one.get(), c.c, c.tanPhi);
+    const MltFsResult r = RunFs(driver, one.get(), c.c, c.tanPhi);
     EXPECT_EQ(r.fsN, c.fs);
     EXPECT_EQ(r.fsQ, c.fs);
     for (const double force : {r.tN, r.sN, r.tQ, r.sQ}) EXPECT_EQ(force, kNo);
@@ -422,10 +408,10 @@ TEST_F(CalcDriverMltTest, AResidualThatKeepsItsSignReportsTheLimitOrNoValue) {
 TEST_F(CalcDriverMltTest, OnlyTheSwitchedOnCasesAreIterated) {
   const auto list = slope_.AutoDivision();
   const auto run = list->CreateBlockList(2, 5);
-  const FsResult both = RunFs(slope_.Driver(true, true), run.get());
-  const FsResult quake = RunFs(slope_.Driver(false, true), run.get());
-  const FsResult normal = RunFs(slope_.Driver(true, false), run.get());
-  const FsResult none = RunFs(slope_.Driver(false, false), run.get());
+  const MltFsResult both = RunFs(slope_.Driver(true, true), run.get());
+  const MltFsResult quake = RunFs(slope_.Driver(false, true), run.get());
+  const MltFsResult normal = RunFs(slope_.Driver(true, false), run.get());
+  const MltFsResult none = RunFs(slope_.Driver(false, false), run.get());
   ASSERT_NE(both.fsN, kNo);
   ASSERT_NE(both.fsQ, kNo);
   EXPECT_EQ(quake.fsQ, both.fsQ);
@@ -449,7 +435,7 @@ TEST_F(CalcDriverMltTest, WithoutSeismicDataTheSeismicCaseGivesNoValue) {
   slope_.SetSeismic(kNo, 0);
   CCalcDriverMlt noKh = slope_.Driver(true, true);
   for (const CCalcDriverMlt* driver : {&noSection, &noKh}) {
-    const FsResult r = RunFs(*driver, run.get());
+    const MltFsResult r = RunFs(*driver, run.get());
     EXPECT_NE(r.fsN, kNo);
     EXPECT_EQ(r.fsQ, kNo);
     EXPECT_EQ(r.tQ, kNo);
@@ -468,7 +454,7 @@ TEST_F(CalcDriverMltTest, WithoutSeismicDataTheSeismicCaseGivesNoValue) {
 TEST_F(CalcDriverMltTest, WithoutAListTheDriverTakesItsOwn) {
   const auto list = slope_.AutoDivision();
   CCalcDriverMlt driver = slope_.Driver(true, true);
-  const FsResult none = RunFs(driver, nullptr);
+  const MltFsResult none = RunFs(driver, nullptr);
   for (const double value : {none.fsN, none.tN, none.sN, none.fsQ, none.tQ, none.sQ}) {
     EXPECT_EQ(value, kNo);
   }
@@ -484,9 +470,9 @@ TEST_F(CalcDriverMltTest, WithoutAListTheDriverTakesItsOwn) {
   EXPECT_FALSE(driver.CalcMultiPlaneN(1.5, t, s, residual, nullptr, kNo, kNo));
   EXPECT_EQ(residual, 3);
 
-  const FsResult given = RunFs(driver, list->CreateBlockList(2, 5).get());
+  const MltFsResult given = RunFs(driver, list->CreateBlockList(2, 5).get());
   driver.SetBlockList(list->CreateBlockList(2, 5));
-  const FsResult own = RunFs(driver, nullptr);
+  const MltFsResult own = RunFs(driver, nullptr);
   EXPECT_EQ(own.fsN, given.fsN);
   EXPECT_EQ(own.sQ, given.sQ);
   double c1 = kNo;
@@ -505,7 +491,7 @@ TEST_F(CalcDriverMltTest, AnEmptyRunClosesAtOnceWithNoForces) {
   EXPECT_EQ(t, 0);
   EXPECT_EQ(s, 0);
   EXPECT_EQ(residual, 0);
-  const FsResult r = RunFs(driver, &empty);
+  const MltFsResult r = RunFs(driver, &empty);
   EXPECT_EQ(r.fsN, kStart);
   EXPECT_EQ(r.fsQ, kStart);
   EXPECT_EQ(r.tQ, 0);
@@ -516,7 +502,7 @@ TEST_F(CalcDriverMltTest, AStartValueNotAboveZeroGivesNoValue) {
   const auto list = slope_.AutoDivision();
   const auto run = list->CreateBlockList(2, 5);
   for (const double start : {0.0, -1.0, kNo}) {
-    const FsResult r = RunFs(slope_.Driver(true, true), run.get(), kNo, kNo, start);
+    const MltFsResult r = RunFs(slope_.Driver(true, true), run.get(), kNo, kNo, start);
     EXPECT_EQ(r.fsN, kNo);
     EXPECT_EQ(r.fsQ, kNo);
   }
@@ -541,14 +527,14 @@ class StrengthTest : public CalcDriverMltTest {
     block.ReplaceShape(block.SearchDevyStratum(block.GetDEVYsize() - 2), nullptr);
     return run;
   }
-  FsResult Fs(const CBlockList& run, double c = kNo, double tanPhi = kNo) const {
+  MltFsResult Fs(const CBlockList& run, double c = kNo, double tanPhi = kNo) const {
     return RunFs(slope_.Driver(true, true), &run, c, tanPhi);
   }
 
   std::unique_ptr<CBlockList> list_;
 };
 
-void ExpectSameResult(const FsResult& a, const FsResult& b) {
+void ExpectSameResult(const MltFsResult& a, const MltFsResult& b) {
   EXPECT_EQ(a.fsN, b.fsN);
   EXPECT_EQ(a.tN, b.tN);
   EXPECT_EQ(a.sN, b.sN);
@@ -574,9 +560,7 @@ TEST_F(StrengthTest, RunsOfBlocksReadOnceGiveTheResultsOfTheirCutLists) {
     for (int last = first + 1; last < list_->GetBlockSize(); ++last) {
       SCOPED_TRACE(std::to_string(first) + ".." + std::to_string(last));
       const std::unique_ptr<CBlockList> cut = list_->CreateBlockList(first, last);
-      FsResult read;
-      forward.KeisanFs(read.fsN, read.fsQ, forFs, first, last, read.tN, read.sN, read.tQ, read.sQ,
-                       kNo, kNo);
+      const MltFsResult read = forward.KeisanFs(kStart, kStart, forFs, first, last, kNo, kNo);
       ExpectSameResult(read, RunFs(forward, cut.get()));
       double c0 = 0;
       double tanPhi0 = 0;
@@ -595,7 +579,7 @@ TEST_F(StrengthTest, RunsOfBlocksReadOnceGiveTheResultsOfTheirCutLists) {
 // Given c and tan(phi) replace the strength of every block, whatever its strength type.
 TEST_F(StrengthTest, GivenStrengthReplacesThatOfEveryBlock) {
   const double tanPhi = TanDeg(30);
-  const FsResult reference = Fs(*Run({2, 2, 2, 2}), 15, tanPhi);
+  const MltFsResult reference = Fs(*Run({2, 2, 2, 2}), 15, tanPhi);
   ASSERT_NE(reference.fsN, kNo);
   ExpectSameResult(Fs(*Run({3, 0, 5, 1}), 15, tanPhi), reference);
   EXPECT_NE(Fs(*Run({2, 2, 2, 2})).fsN, reference.fsN);
@@ -604,8 +588,8 @@ TEST_F(StrengthTest, GivenStrengthReplacesThatOfEveryBlock) {
 // Type 3 drops the cohesion; a later block of another type keeps the strength of the block
 // before; the first block of another type takes its stratum's as type 2 does.
 TEST_F(StrengthTest, EachBlockTakesTheStrengthItsTypeSays) {
-  const FsResult stratum = Fs(*Run({2, 2, 2, 2}));
-  const FsResult frictionOnly = Fs(*Run({3, 3, 3, 3}));
+  const MltFsResult stratum = Fs(*Run({2, 2, 2, 2}));
+  const MltFsResult frictionOnly = Fs(*Run({3, 3, 3, 3}));
   ASSERT_NE(stratum.fsN, kNo);
   ASSERT_NE(frictionOnly.fsN, kNo);
   EXPECT_LT(frictionOnly.fsN, stratum.fsN);
@@ -624,7 +608,7 @@ TEST_F(StrengthTest, ABlockWithoutABaseStratumGivesNoValue) {
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     const auto run = WithoutStratum(i);
-    const FsResult r = Fs(*run);
+    const MltFsResult r = Fs(*run);
     for (const double value : {r.fsN, r.tN, r.sN, r.fsQ, r.tQ, r.sQ}) EXPECT_EQ(value, kNo);
     EXPECT_EQ(Fs(*run, 10, kNo).fsN, kNo);
     EXPECT_EQ(Fs(*run, kNo, 0.5).fsN, kNo);

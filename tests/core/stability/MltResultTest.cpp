@@ -434,14 +434,10 @@ std::vector<DriverCase> ChainedCases(const CBlockList& list, const CDanmenStab& 
   for (int i = 0; i + 1 < n; ++i) {
     double start = rowStart;
     for (int j = i + 1; j < n; ++j) {
-      double fsN = start;
-      double fsQ = CCalcStabMlt::kStartFs;
-      double t, s, tq, sq;
-      FsEndFaces ends;
-      driver.KeisanFs(fsN, fsQ, list.CreateBlockList(i, j).get(), t, s, tq, sq, kNoValue, kNoValue,
-                      &ends);
-      found.push_back({fsN, ends.normal});
-      start = next(fsN);
+      const MltFsResult r = driver.KeisanFs(start, CCalcStabMlt::kStartFs,
+                                            list.CreateBlockList(i, j).get(), kNoValue, kNoValue);
+      found.push_back({r.fsN, r.ends.normal});
+      start = next(r.fsN);
       if (j == i + 1) rowStart = start;
     }
   }
@@ -471,9 +467,9 @@ TEST_F(CalcStabMltTest, EachPairStartsFromThePairBeforeAsTheRowsChainThem) {
   // Not all from 1.5: the chain does make a difference here.
   CCalcDriverMlt fresh;
   fresh.SetCalcNormal(true);
-  double fsN = CCalcStabMlt::kStartFs, fsQ = 1.5, t, s, tq, sq;
-  fresh.KeisanFs(fsN, fsQ, list_.CreateBlockList(0, 5).get(), t, s, tq, sq, kNoValue, kNoValue);
-  EXPECT_NE(fsN, expected[4]);
+  const MltFsResult r = fresh.KeisanFs(CCalcStabMlt::kStartFs, 1.5,
+                                       list_.CreateBlockList(0, 5).get(), kNoValue, kNoValue);
+  EXPECT_NE(r.fsN, expected[4]);
 }
 
 TEST_F(CalcStabMltTest, APairWithoutAValueLetsTheNextRowStartAfreshFromOnePointFive) {
@@ -709,14 +705,13 @@ std::vector<std::array<double, 6>> PlainFiling(const CBlockList& list, const CDa
     double fsN = rowN;
     double fsQ = rowQ;
     for (int j = i + 1; j < list.GetBlockSize(); ++j) {
-      double tN, sN, tQ, sQ;
-      driver.KeisanFs(fsN, fsQ, list.CreateBlockList(i, j).get(), tN, sN, tQ, sQ, kNoValue,
-                      kNoValue);
-      filed.push_back({CCoreConfig::GetRound(sN, 241), CCoreConfig::GetRound(tN, 301),
-                       CCoreConfig::GetRound(fsN, 163), CCoreConfig::GetRound(sQ, 241),
-                       CCoreConfig::GetRound(tQ, 301), CCoreConfig::GetRound(fsQ, 163)});
-      fsN = next(fsN);
-      fsQ = next(fsQ);
+      const MltFsResult r =
+          driver.KeisanFs(fsN, fsQ, list.CreateBlockList(i, j).get(), kNoValue, kNoValue);
+      filed.push_back({CCoreConfig::GetRound(r.sN, 241), CCoreConfig::GetRound(r.tN, 301),
+                       CCoreConfig::GetRound(r.fsN, 163), CCoreConfig::GetRound(r.sQ, 241),
+                       CCoreConfig::GetRound(r.tQ, 301), CCoreConfig::GetRound(r.fsQ, 163)});
+      fsN = next(r.fsN);
+      fsQ = next(r.fsQ);
       if (j == i + 1) {
         rowN = fsN;
         rowQ = fsQ;
