@@ -60,6 +60,44 @@ double ArcLever(const CDArc& arc, const CDPoint* centroid) {
   return (arc.centre.y - centroid->y) / arc.R;
 }
 
+// The seismic force's driving moment over R about the arc's centre, from its vertical loads
+// times kh (withT), made in moment; for a straight base its part along the base. False, leaving
+// moment as it was, for an arc of radius 0, which has none. (A returned optional costs the slice
+// loop instructions.)
+[[gnu::always_inline]] inline bool SeismicDrivingMoment(const CSlice& slice, double withT,
+                                                        double cosAlpha, const CDPoint* centroid,
+                                                        double& moment) {
+  if (!IsArcBase(slice)) {
+    moment = withT * cosAlpha;
+  } else if (const double lever = ArcLever(*slice.GetBottomArc(), centroid); IsSetValue(lever)) {
+    moment = withT * lever;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A force of one code in both cases: the normal case's, the seismic case's (the normal case's
+// where both cases carry the same loads) and the seismic term, rounded beside the normal case's
+// force.
+struct CaseForce {
+  double normal;
+  double seismic;
+  double seismicTerm;
+};
+
+[[gnu::always_inline]] inline CaseForce RoundCaseForce(const tagRESULTSLICE& r,
+                                                       const CalcRounding& rounding, double part,
+                                                       int loadPart, double seismicTerm, int code) {
+  const double normalLoad = r[R::kLoadNormal + loadPart];
+  const double quakeLoad = r[R::kLoadQuake + loadPart];
+  const CalcRounding::Pair normal = rounding.RoundPair(part + normalLoad, seismicTerm, code);
+  const bool sameLoad =
+      std::bit_cast<std::uint64_t>(normalLoad) == std::bit_cast<std::uint64_t>(quakeLoad);
+  return CaseForce{normal.a, sameLoad ? normal.a : rounding.Round(part + quakeLoad, code),
+                   normal.b};
+}
+
 }  // namespace
 
 bool CCalcBase::CheckCaseParams() const {
@@ -128,41 +166,26 @@ bool CCalcBase::SetSliceParam(CSlice& slice) {
   const double sinPart = weight * sinAlpha;
   const double cosPart = weight * cosAlpha;
   // The seismic terms before their rounding: the horizontal seismic force's part normal to the
-  // base, and its driving moment over R about the arc's centre (for a straight base its part
-  // along the base), which an arc of radius 0 lacks.
+  // base, and its driving moment, which an arc of radius 0 lacks.
   double seismicNormal = 0;
   double seismicDriving = 0;
   bool seismicDrivingKnown = true;
   if (seismic) {
     seismicNormal = sinAlpha * (weight + r[R::kLoadQuake + kVerticalWithN]) * kh_;
-    const double withT = (weight + r[R::kLoadQuake + kVerticalWithT]) * kh_;
-    if (!IsArcBase(slice)) {
-      seismicDriving = withT * cosAlpha;
-    } else if (const double lever = ArcLever(*slice.GetBottomArc(), centroid); IsSetValue(lever)) {
-      seismicDriving = withT * lever;
-    } else {
-      seismicDrivingKnown = false;
-    }
+    seismicDrivingKnown =
+        SeismicDrivingMoment(slice, (weight + r[R::kLoadQuake + kVerticalWithT]) * kh_, cosAlpha,
+                             centroid, seismicDriving);
   }
-  // The seismic case's forces are the normal case's where both cases carry the same loads; the
-  // seismic term of a force's code is rounded beside the normal case's force.
-  const auto caseForces = [&r, &rounding](double part, int loadPart, double seismicTerm, int code) {
-    const double normalLoad = r[R::kLoadNormal + loadPart];
-    const double quakeLoad = r[R::kLoadQuake + loadPart];
-    const CalcRounding::Pair normal = rounding.RoundPair(part + normalLoad, seismicTerm, code);
-    const bool sameLoad =
-        std::bit_cast<std::uint64_t>(normalLoad) == std::bit_cast<std::uint64_t>(quakeLoad);
-    return std::tuple{normal.a, sameLoad ? normal.a : rounding.Round(part + quakeLoad, code),
-                      normal.b};
-  };
-  double driving = 0;
-  double normal = 0;
-  std::tie(r[R::kT], r[R::kTs], driving) =
-      caseForces(sinPart, kTangentialPart, seismicDriving, kRoundCodeDriving);
-  std::tie(r[R::kN], r[R::kNs], normal) =
-      caseForces(cosPart, kNormalPart, seismicNormal, kRoundCodeNormalForce);
-  r[R::kTe] = seismic && seismicDrivingKnown ? driving : 0;
-  r[R::kNe] = seismic ? normal : 0;
+  const CaseForce driving =
+      RoundCaseForce(r, rounding, sinPart, kTangentialPart, seismicDriving, kRoundCodeDriving);
+  r[R::kT] = driving.normal;
+  r[R::kTs] = driving.seismic;
+  const CaseForce normal =
+      RoundCaseForce(r, rounding, cosPart, kNormalPart, seismicNormal, kRoundCodeNormalForce);
+  r[R::kN] = normal.normal;
+  r[R::kNs] = normal.seismic;
+  r[R::kTe] = seismic && seismicDrivingKnown ? driving.seismicTerm : 0;
+  r[R::kNe] = seismic ? normal.seismicTerm : 0;
   r[R::kS] = r[R::kSe] = 0;
   return seismicDrivingKnown;
 }

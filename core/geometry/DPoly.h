@@ -70,7 +70,7 @@ class CDPoly {
 
   static void SetShowHilight(int show) { bShowHilight = show; }
   static int GetShowHilight() { return bShowHilight; }
-  // The crossing tolerance of TrimPoint: 0 unless a ScopedSmallLimit sets another.
+  // The crossing tolerance of TrimPoint on this thread: 0 unless a ScopedSmallLimit sets another.
   static double GetSmallLimit() { return small_limit; }
 
   // ---- Virtual interface (subclasses override) ----
@@ -351,7 +351,9 @@ class CDPoly {
 
  private:
   friend class ScopedSmallLimit;
-  inline static double small_limit = 0;
+  // One per thread: the cuts that set it hold it while they work on their own thread, so that
+  // cuts on worker threads neither race on it nor see one another's.
+  static thread_local double small_limit;
 
   // The boundary entry of the edge with its ends ordered by x when it spans [x1, x2] and its
   // mean lies at or above ylimit (GetDEVYArray, for an edge that the cuts' reach does not miss).
@@ -368,8 +370,9 @@ class CDPoly {
   CDPoint innerPoint_;
 };
 
-// Sets the crossing tolerance of TrimPoint for the guard's lifetime: the polygon cuts that need a
-// tolerance hold one while they work, and the previous tolerance comes back on every exit path.
+// Sets the crossing tolerance of TrimPoint on this thread for the guard's lifetime: the polygon
+// cuts that need a tolerance hold one while they work, and the previous tolerance comes back on
+// every exit path.
 class ScopedSmallLimit {
  public:
   explicit ScopedSmallLimit(double limit) : previous_(CDPoly::small_limit) {

@@ -251,15 +251,18 @@ void CDPoly::TrimStartpoint() {
   if (n >= 2 && points_[n - 1]->flag == 0 && points_[n - 2]->flag == 1) RemoveAt(n - 1);
 }
 
+thread_local double CDPoly::small_limit = 0;
+
 int CDPoly::TrimPoint(const CDPoint* p1, const CDPoint* p2, CDPoint& out, double& dist) const {
   const int n = GetSize();
   if (n < 2) return -1;
   dist = kAreaNotSet;
   int result = -1;
+  const double tolerance = small_limit;
   for (int i = 0; i + 1 < n; ++i) {
     const CDPoint* a = points_[i].get();
     CDPoint cross;
-    const int code = CrossLL(small_limit, p1, p2, a, points_[i + 1].get(), &cross);
+    const int code = CrossLL(tolerance, p1, p2, a, points_[i + 1].get(), &cross);
     const bool onSegment = code == 2 || code == kOnBoth;
     const bool vertexAtEnd = *a == *p2;
     if (!onSegment && !vertexAtEnd) continue;

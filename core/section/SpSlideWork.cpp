@@ -30,11 +30,7 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr int kOnBoth = 3;             // CrossLL: the crossing lies on both segments
 constexpr double kRayLength = 1000.0;  // the segment that stands for a ray at an angle
 constexpr double kOnGround = 0.001;    // an end this close to the ground needs no stretching
-// Fitting lifts the surface by this, so that vertices on a stratum edge lie inside the upper
-// stratum.
-constexpr double kLiftOntoStratum = 1e-8;
 constexpr double kAngleTolerance = 1e-6;
-constexpr int kTakeStored = -99;  // a stretch argument that takes the process-wide setting
 
 double SquaredDistance(const CDPoint& a, const CDPoint& b) {
   const double dx = b.x - a.x;
@@ -300,10 +296,6 @@ int CSpSlideWork::GetStrengthIndex(int i) const { return slide_strength::Index(E
 
 int CSpSlideWork::GetStrengthType(int i) const { return slide_strength::Type(Entry(i)); }
 
-int CSpSlideWork::StrengthTypeOrZero(int i) const {
-  return i >= 0 && i < GetStrengthSize() ? GetStrengthType(i) : 0;
-}
-
 int CSpSlideWork::LastStrengthType() const { return StrengthTypeOrZero(GetStrengthSize() - 1); }
 
 void CSpSlideWork::SetStrengthSize(int n) {
@@ -311,28 +303,9 @@ void CSpSlideWork::SetStrengthSize(int n) {
   strengths_.resize(static_cast<std::size_t>(n), 0u);
 }
 
-void CSpSlideWork::YcoordPrimitive(double dy) {
-  for (const auto& p : Points()) p->y += dy;
-}
-
 const CDArc* CSpSlideWork::GetArcAt(int index) const {
   if (index < 0 || index >= GetArcCount()) throw std::out_of_range("CSpSlideWork: arc index");
   return arcs_[static_cast<std::size_t>(index)].get();
-}
-
-int CSpSlideWork::ArcIndexAt(int i) const {
-  if (i < 0 || i >= GetSize()) return -1;
-  return ArcIndexOf(*GetAt(i));
-}
-
-const CDArc* CSpSlideWork::GetArcFromPointIndex(int i) const {
-  const int index = ArcIndexAt(i);
-  return index < 0 ? nullptr : arcs_[static_cast<std::size_t>(index)].get();
-}
-
-CDArc* CSpSlideWork::EditArc(int i) {
-  const int index = ArcIndexAt(i);
-  return index < 0 ? nullptr : arcs_[static_cast<std::size_t>(index)].get();
 }
 
 bool CSpSlideWork::RunsForward(int i) const {
@@ -522,206 +495,6 @@ void CSpSlideWork::MergeCoincidentVertices(std::vector<ArcEnds>& ends) {
       ++i;
     }
   }
-}
-
-// ---- Fitting to the ground ----
-
-namespace {
-
-// Whether the point keeps further than the reach from every segment of the line (which has one):
-// its squared distance from each segment near it clearly beyond the reach's square. A point found
-// on a segment (a foot, an end) lies off it by no more than the rounding of a few operations, far
-// below the relative 1e-13 of the coordinates' scale that widens the reach.
-bool KeepsClearOfLine(const CDPoly::PointList& line, const CDPoint& p, double reach) {
-  if (line.size() < 2) return false;
-  for (std::size_t i = 1; i < line.size(); ++i) {
-    const CDPoint& a = *line[i - 1];
-    const CDPoint& b = *line[i];
-    const double scale = std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y) +
-                         std::fabs(p.x) + std::fabs(p.y);
-    const double r = reach + 1e-13 * scale;
-    if (p.x < std::min(a.x, b.x) - r || p.x > std::max(a.x, b.x) + r ||
-        p.y < std::min(a.y, b.y) - r || p.y > std::max(a.y, b.y) + r) {
-      continue;
-    }
-    if (!(SquaredSegmentDistance(p, a, b) > r * r)) return false;
-  }
-  return true;
-}
-
-// The middle of the arc with the given end points, as the point of the radius through its
-// chord's midpoint (on the far side of the centre for a sweep beyond a half turn), without a sine
-// or cosine. Near a half turn that midpoint comes near the centre, where the middle angle's point
-// is taken instead.
-CDPoint ArcMiddle(const CDArc& arc, const CDArc::EndPoints& ends) {
-  const double dx = (ends.start.x + ends.end.x) / 2 - arc.centre.x;
-  const double dy = (ends.start.y + ends.end.y) / 2 - arc.centre.y;
-  const double length = std::sqrt(dx * dx + dy * dy);
-  if (!(length > arc.R / 2)) return arc.GetMid(0.5);
-  const double unwrappedEnd = arc.end > arc.start ? arc.end : arc.end + kTwoPi;
-  const double scale = (unwrappedEnd - arc.start > kPi ? -arc.R : arc.R) / length;
-  return CDPoint(arc.centre.x + dx * scale, arc.centre.y + dy * scale);
-}
-
-// Whether the point lies on the ground line: its nearest ground point within 1e-6 in x and y.
-bool IsOnGroundLine(const CSpGround& ground, const CDPoint& p) {
-  // Such a ground point lies within 1e-6 times the root of 2 of the point: a point clear of the
-  // line by 2e-6 has none.
-  constexpr double kClearOfLine = 2e-6;
-  if (KeepsClearOfLine(ground.Points(), p, kClearOfLine)) return false;
-  double dist = kAreaNotSet;
-  int segment = -1;
-  const CDPoint near = ground.GetOnlineNear(&p, dist, segment);
-  return std::fabs(near.x - p.x) < 1e-6 && std::fabs(near.y - p.y) < 1e-6;
-}
-
-}  // namespace
-
-bool CSpSlideWork::StretchesNoEnd() {
-  const CSpSlide::StretchParam stretch = CSpSlide::GetStretchParam();
-  return stretch.typeHead < 0 && stretch.typeTail < 0;
-}
-
-void CSpSlideWork::LiftInto(CSpSlideWork& out) const {
-  out.AssignSlideWork(*this);
-  out.YcoordPrimitive(kLiftOntoStratum);
-}
-
-bool CSpSlideWork::FitFirstPieceInto(const CSpGround* ground, CSpSlideWork& out) const {
-  const CDPolyArray* strata = ground != nullptr ? ground->GetPolyArray() : nullptr;
-  if (strata == nullptr || strata->IsEmpty()) return false;
-  // Without a stretch the one piece is the surface itself, lifted: made in out directly.
-  if (StretchesNoEnd()) {
-    LiftInto(out);
-    return true;
-  }
-  CSpSlideFitting fitting;
-  if (CorrectSlideObj(ground, fitting, false) == 0) return false;
-  out.AssignSlideWork(fitting.GetAt(0));
-  return true;
-}
-
-int CSpSlideWork::CorrectSlideObj(const CSpGround* ground, CDPolyArray* pieces, bool noStretch,
-                                  const StrataTable* table) const {
-  const CDPolyArray* strata = ground != nullptr ? ground->GetPolyArray() : nullptr;
-  if (strata == nullptr || strata->IsEmpty()) return 0;
-  CSpSlideFitting fitting;
-  CorrectSlideObj(ground, fitting, noStretch, table);
-  pieces->DeleteAll();
-  for (int k = 0; k < fitting.GetSize(); ++k) {
-    pieces->Add(std::move(fitting.pieces_[static_cast<std::size_t>(k)]));
-  }
-  return pieces->GetSize();
-}
-
-int CSpSlideWork::CorrectSlideObj(const CSpGround* ground, CSpSlideFitting& fitting, bool noStretch,
-                                  const StrataTable* table) const {
-  fitting.count_ = 0;
-  CDPolyArray* strata = ground != nullptr ? ground->GetPolyArray() : nullptr;
-  if (strata == nullptr || strata->IsEmpty()) return 0;
-  if (!noStretch && StretchesNoEnd()) {
-    LiftInto(fitting.OpenPiece());
-    return 1;
-  }
-
-  // The walk runs over a lifted copy, so that this surface keeps its coordinates exactly.
-  CSpSlideWork& lifted = fitting.lifted_;
-  LiftInto(lifted);
-  CSpSlideWork& walk = fitting.walk_;
-  const std::vector<ArcEnds>& walkEnds = fitting.walkEnds_;
-  lifted.InsCrossPointInto(walk, strata, true, table, fitting.cuts_, fitting.walkEnds_);
-  CSpSlideWork* current = nullptr;
-  const auto finish = [&] {
-    if (noStretch) {
-      current->DisposeOverArc(strata);
-    } else {
-      current->Strech(ground, kTakeStored, kTakeStored, kTakeStored, kTakeStored, kTakeStored,
-                      kTakeStored);
-    }
-    current = nullptr;
-  };
-  const auto openPiece = [&] {
-    current = &fitting.OpenPiece();
-    current->SetName(GetName());
-  };
-  for (int f = 0; f + 1 < walk.GetSize(); ++f) {
-    const CDPoint& vertex = *walk.GetAt(f);
-    const int type = walk.StrengthTypeOrZero(f);
-    // The walk is cut at every stratum edge: each inner point of a piece lies in the piece's
-    // stratum, and an arc's middle is found from its ends.
-    const int arcIndex = walk.ArcIndexAt(f);
-    const CDPoint probe = arcIndex < 0 ? walk.GetMid(f)
-                                       : ArcMiddle(*walk.GetArcFromPointIndex(f),
-                                                   walkEnds[static_cast<std::size_t>(arcIndex)]);
-    const CDPoly* holder = table != nullptr ? strata->FindPolygon(&probe, table->outlines_)
-                                            : strata->FindPolygon(&probe);
-    if (holder == nullptr) {
-      if (current != nullptr) {
-        current->AddNewPoint(vertex, nullptr, type);
-        finish();
-      }
-      continue;
-    }
-    // A piece that ends with an arc on the ground line is closed there (at the end the surface
-    // reaches, which is the arc's start for an arc walked clockwise).
-    if (noStretch && current != nullptr && f > 0) {
-      const int previous = walk.ArcIndexAt(f - 1);
-      const ArcEnds* ends = previous >= 0 ? &walkEnds[static_cast<std::size_t>(previous)] : nullptr;
-      if (ends != nullptr &&
-          IsOnGroundLine(*ground,
-                         RunsForward(*walk.GetAt(f - 1), *ends) ? ends->end : ends->start)) {
-        current->AddNewPoint(vertex, nullptr, type);
-        finish();
-        openPiece();
-      }
-    }
-    if (current == nullptr) openPiece();
-    const CDArc* arc = walk.GetArcFromPointIndex(f);
-    if (arc == nullptr) {
-      current->AddNewPoint(vertex, nullptr, type);
-      continue;
-    }
-    CDArc* last = current->GetSize() > 0 ? current->EditArc(current->GetSize() - 1) : nullptr;
-    const bool continuesLast = last != nullptr && arc->centre == last->centre &&
-                               arc->R == last->R &&
-                               std::fabs(arc->start - last->end) < kAngleTolerance;
-    if (continuesLast) {
-      last->end = arc->end;
-    } else {
-      current->AddNewPoint(vertex, *arc, type);
-    }
-  }
-  if (current != nullptr) {
-    const int lastVertex = current->GetSize() - 1;
-    const CDArc* arc = current->GetArcFromPointIndex(lastVertex);
-    const CDPoint end = arc == nullptr
-                            ? *lifted.GetLastPt()
-                            : (current->RunsForward(lastVertex) ? arc->GetEnd() : arc->GetStart());
-    current->AddNewPoint(end, nullptr, walk.LastStrengthType());
-    finish();
-  }
-  return fitting.GetSize();
-}
-
-CSpSlideWork& CSpSlideFitting::GetAt(int k) {
-  if (k < 0 || k >= count_) throw std::out_of_range("CSpSlideFitting: piece index");
-  return *pieces_[static_cast<std::size_t>(k)];
-}
-
-void CSpSlideFitting::Reserve(std::size_t crossings) {
-  // The crossings cut the circle's one arc into as many pieces and one more, each starting at a
-  // vertex of the walk, which ends at one more.
-  walk_.Reserve(crossings + 2);
-  walkEnds_.reserve(crossings + 1);
-  cuts_.Reserve(crossings);
-  pieces_.reserve(crossings + 1);
-}
-
-CSpSlideWork& CSpSlideFitting::OpenPiece() {
-  const auto k = static_cast<std::size_t>(count_++);
-  if (k == pieces_.size()) pieces_.push_back(std::make_unique<CSpSlideWork>());
-  pieces_[k]->Clear();
-  return *pieces_[k];
 }
 
 // ---- Stretching the ends ----

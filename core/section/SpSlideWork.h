@@ -9,8 +9,9 @@
 // entry i belongs to the piece that starts at vertex i (high 16 bits the strength type, low 16
 // bits the strength index, as in CSpSlide).
 //
-// Members are implemented in SpSlideWork.cpp (building blocks, record, editing) and
-// SpSlideWorkGeometry.cpp (queries and crossings).
+// Members are implemented in SpSlideWork.cpp (building blocks, record, editing),
+// SpSlideWorkGeometry.cpp (queries and crossings) and SpSlideWorkFitting.cpp (fitting to the
+// ground).
 
 #include <array>
 #include <memory>
@@ -387,6 +388,9 @@ class CSpSlideWork : public CDPoly {
   std::unique_ptr<CSpSlide> TransSpSlide(int type) const;
 
  private:
+  // A stretch argument that takes the process-wide setting of CSpSlide.
+  static constexpr int kTakeStored = -99;
+
   // The stretch settings of one end: mode, angle (radians) and strength type.
   struct EndStretch {
     int mode;
@@ -434,11 +438,6 @@ class CSpSlideWork : public CDPoly {
   static int PieceAt(int vertex, int count) {
     return vertex == count - 1 && vertex > 0 ? vertex - 1 : vertex;
   }
-  // Whether the process-wide stretch settings leave both ends of a fitted surface as they are.
-  static bool StretchesNoEnd();
-  // The surface lifted onto the stratum it lies on, made in out (CorrectSlideObj's one piece
-  // when nothing is stretched).
-  void LiftInto(CSpSlideWork& out) const;
   // GetStrengthOfPosition with threePoint(x, out) answering as CSpSlide::Get3PStrength.
   template <class ThreePoint>
   int StrengthOfPosition(const Vertical& at, double x, double y, ThreePoint threePoint) const;
@@ -474,6 +473,16 @@ class CSpSlideWork : public CDPoly {
                          const StrataTable* table, CDArc::CutStorage& cuts,
                          std::vector<ArcEnds>& ends) const;
 
+  // ---- Fitting to the ground (SpSlideWorkFitting.cpp) ----
+
+  // One fitting's walk over the cut surface, gathering the pieces that lie in the strata.
+  class FittingWalk;
+  // Whether the process-wide stretch settings leave both ends of a fitted surface as they are.
+  static bool StretchesNoEnd();
+  // The surface lifted onto the stratum it lies on, made in out (CorrectSlideObj's one piece
+  // when nothing is stretched).
+  void LiftInto(CSpSlideWork& out) const;
+
   std::vector<std::unique_ptr<CDArc>> arcs_;
   std::vector<unsigned> strengths_;
   int crackIndex_ = -1;
@@ -481,6 +490,32 @@ class CSpSlideWork : public CDPoly {
   PointList sparePoints_;
   std::vector<std::unique_ptr<CDArc>> spareArcs_;
 };
+
+// The pieces' small accessors, inline where the fitting and the queries walk the pieces.
+inline void CSpSlideWork::YcoordPrimitive(double dy) {
+  for (const auto& p : Points()) p->y += dy;
+}
+
+inline int CSpSlideWork::StrengthTypeOrZero(int i) const {
+  return i >= 0 && i < GetStrengthSize()
+             ? slide_strength::Type(strengths_[static_cast<std::size_t>(i)])
+             : 0;
+}
+
+inline int CSpSlideWork::ArcIndexAt(int i) const {
+  if (i < 0 || i >= GetSize()) return -1;
+  return ArcIndexOf(*GetAt(i));
+}
+
+inline const CDArc* CSpSlideWork::GetArcFromPointIndex(int i) const {
+  const int index = ArcIndexAt(i);
+  return index < 0 ? nullptr : arcs_[static_cast<std::size_t>(index)].get();
+}
+
+inline CDArc* CSpSlideWork::EditArc(int i) {
+  const int index = ArcIndexAt(i);
+  return index < 0 ? nullptr : arcs_[static_cast<std::size_t>(index)].get();
+}
 
 // The clear runs' lookup, inline in a division's loops.
 inline const CSpSlideWork::VerticalTable::ClearRun* CSpSlideWork::VerticalTable::ClearRunAt(

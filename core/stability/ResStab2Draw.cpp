@@ -74,6 +74,102 @@ double CFaiStep(double range) {
   return step;
 }
 
+// The start blocks of the points that have a value on the y axis: the first, and how many there
+// are counted from block 0 (one more than the last); -1 and 0 when none has a value.
+struct StartBlocks {
+  int first = -1;
+  int count = 0;
+};
+
+StartBlocks StartBlocksOf(const std::vector<CMltPoint*>& all, int itemY) {
+  StartBlocks starts;
+  for (const CMltPoint* p : all) {
+    if (p->GetKeyValue(itemY) == kNoValue) continue;
+    starts.count = std::max(starts.count, p->startBlock + 1);
+    starts.first = starts.first == -1 ? p->startBlock : std::min(starts.first, p->startBlock);
+  }
+  return starts;
+}
+
+// The Fs graph's grid with its labels, the plot's frame and the axes' titles.
+void DrawFsFrame(Canvas& dc, const DevRect& graph, const DevRect& inner, const GraphAxis& x,
+                 const GraphAxis& y, const CDrawResGraphSetMltFs::Axes& axes) {
+  Grid(dc, x, axes.pitchX, true, inner, "%d", true);
+  Grid(dc, y, axes.pitchY, false, inner, "%.3f", false);
+  dc.SelectPen(kFramePen);
+  dc.SelectBrush(Brush{BrushStyle::Null, Color{}});
+  dc.Rectangle(inner);
+  dc.SetTextAlign(TextAlign::Center | TextAlign::Bottom);
+  dc.TextOut({(inner.left + inner.right) / 2, graph.bottom}, "終点ブロック番号");
+  dc.SetTextAlign(TextAlign::Left | TextAlign::Top);
+  dc.TextOut({graph.left, graph.top}, "安全率");
+}
+
+// The legend's size: entries (one per start block), columns and the width of a column.
+struct Legend {
+  int entries;
+  int columns;
+  int width;
+};
+
+// The legend: one entry per start block, its line in the block's colour and its number, in
+// columns right of the plot.
+void DrawStartLegend(Canvas& dc, const DevRect& inner, const Legend& legend,
+                     const std::vector<Color>& colors) {
+  const DevSize entry = dc.TextExtent("99");
+  const int rows = std::max(1, (legend.entries + legend.columns - 1) / legend.columns);
+  dc.TextOut({inner.right + 4, inner.top}, "始点ブロック番号");
+  for (int s = 0; s < legend.entries; ++s) {
+    const int cx = inner.right + 4 + (s / rows) * legend.width;
+    const int cy = inner.top + (s % rows + 1) * (entry.cy + 2);
+    dc.SelectPen(Pen{PenStyle::Solid, 1, colors[static_cast<std::size_t>(s)]});
+    dc.MoveTo({cx, cy + entry.cy / 2});
+    dc.LineTo({cx + legend.width / 3, cy + entry.cy / 2});
+    dc.TextOut({cx + legend.width / 3 + 2, cy}, Format("%d", s + 1));
+  }
+}
+
+// The line of one start block through its points in their order, broken where a point has no
+// value, with the block's number where the line last started.
+void DrawStartLine(Canvas& dc, const std::vector<CMltPoint*>& all, int start,
+                   const CDrawResGraphSetMltFs::Axes& axes, const GraphAxis& x,
+                   const GraphAxis& y) {
+  bool drawing = false;
+  DevPoint lineStart{};
+  bool started = false;
+  for (const CMltPoint* p : all) {
+    if (p->startBlock != start) continue;
+    const double vy = p->GetKeyValue(axes.itemY);
+    const double vx = p->GetKeyValue(axes.itemX) + 1;
+    if (vy == kNoValue || !std::isfinite(vy) || !std::isfinite(vx)) {
+      drawing = false;  // a point without a value interrupts the line
+      continue;
+    }
+    const DevPoint d{x.Map(vx), y.Map(vy)};
+    if (drawing) {
+      dc.LineTo(d);
+    } else {
+      dc.MoveTo(d);
+      lineStart = d;
+      started = true;
+      drawing = true;
+    }
+  }
+  if (started) dc.TextOut(lineStart, Format("%d", start + 1));
+}
+
+// The data: one line per start block in its colour, clipped to the plot.
+void DrawFsLines(Canvas& dc, const DevRect& inner, const std::vector<CMltPoint*>& all,
+                 const StartBlocks& starts, const CDrawResGraphSetMltFs::Axes& axes,
+                 const GraphAxis& x, const GraphAxis& y, const std::vector<Color>& colors) {
+  dc.SetClipRect(inner);
+  dc.SetTextAlign(TextAlign::Left | TextAlign::Bottom);
+  for (int s = std::max(starts.first, 0); s < starts.count; ++s) {
+    dc.SelectPen(Pen{PenStyle::Solid, 1, colors[static_cast<std::size_t>(s)]});
+    DrawStartLine(dc, all, s, axes, x, y);
+  }
+}
+
 }  // namespace
 
 void CResStab2::MakeGraphColors() {
@@ -95,24 +191,17 @@ void CResStab2::DrawGraphFs(CViewInfo* view, const DevRect& graph, const DevRect
   const CDrawResGraphSetMltFs::Axes& axes = graphFs.axes[k];
   std::vector<CMltPoint*> all;
   if (points_) points_->SerialCopyNoKey(all);
-
-  int firstStart = -1;
-  int starts = 0;
-  for (const CMltPoint* p : all) {
-    if (p->GetKeyValue(axes.itemY) == kNoValue) continue;
-    starts = std::max(starts, p->startBlock + 1);
-    firstStart = firstStart == -1 ? p->startBlock : std::min(firstStart, p->startBlock);
-  }
+  const StartBlocks starts = StartBlocksOf(all, axes.itemY);
   // Colours that do not fit the results are drawn from a temporary set; the stored ones stay.
   CDrawResGraphSetMltFs temporary;
   const std::vector<Color>* colors = &graphFs.lineColors;
-  if (static_cast<int>(colors->size()) != starts) {
+  if (static_cast<int>(colors->size()) != starts.count) {
     temporary.background = graphFs.background;
-    temporary.MakeLineColor(starts);
+    temporary.MakeLineColor(starts.count);
     colors = &temporary.lineColors;
   }
 
-  const int columns = std::max(2, starts / (view->IsWord() ? 35 : 25));
+  const int columns = std::max(2, starts.count / (view->IsWord() ? 35 : 25));
   DevRect inner = plot;
   inner.right -= legendWidth * columns;
   lastPlot_ = inner;
@@ -123,57 +212,9 @@ void CResStab2::DrawGraphFs(CViewInfo* view, const DevRect& graph, const DevRect
   dc.SetBackgroundMode(BackgroundMode::Transparent);
   const GraphAxis x{axes.minX, axes.maxX, inner.left, inner.right};
   const GraphAxis y{axes.minY, axes.maxY, inner.bottom, inner.top};
-  Grid(dc, x, axes.pitchX, true, inner, "%d", true);
-  Grid(dc, y, axes.pitchY, false, inner, "%.3f", false);
-  dc.SelectPen(kFramePen);
-  dc.SelectBrush(Brush{BrushStyle::Null, Color{}});
-  dc.Rectangle(inner);
-  dc.SetTextAlign(TextAlign::Center | TextAlign::Bottom);
-  dc.TextOut({(inner.left + inner.right) / 2, graph.bottom}, "終点ブロック番号");
-  dc.SetTextAlign(TextAlign::Left | TextAlign::Top);
-  dc.TextOut({graph.left, graph.top}, "安全率");
-
-  // The legend: one entry per start block, in columns right of the plot.
-  const DevSize entry = dc.TextExtent("99");
-  const int rows = std::max(1, (starts + columns - 1) / columns);
-  dc.TextOut({inner.right + 4, inner.top}, "始点ブロック番号");
-  for (int s = 0; s < starts; ++s) {
-    const int cx = inner.right + 4 + (s / rows) * legendWidth;
-    const int cy = inner.top + (s % rows + 1) * (entry.cy + 2);
-    dc.SelectPen(Pen{PenStyle::Solid, 1, (*colors)[static_cast<std::size_t>(s)]});
-    dc.MoveTo({cx, cy + entry.cy / 2});
-    dc.LineTo({cx + legendWidth / 3, cy + entry.cy / 2});
-    dc.TextOut({cx + legendWidth / 3 + 2, cy}, Format("%d", s + 1));
-  }
-
-  // The data, clipped to the plot.
-  dc.SetClipRect(inner);
-  dc.SetTextAlign(TextAlign::Left | TextAlign::Bottom);
-  for (int s = std::max(firstStart, 0); s < starts; ++s) {
-    dc.SelectPen(Pen{PenStyle::Solid, 1, (*colors)[static_cast<std::size_t>(s)]});
-    bool drawing = false;
-    DevPoint lineStart{};
-    bool started = false;
-    for (const CMltPoint* p : all) {
-      if (p->startBlock != s) continue;
-      const double vy = p->GetKeyValue(axes.itemY);
-      const double vx = p->GetKeyValue(axes.itemX) + 1;
-      if (vy == kNoValue || !std::isfinite(vy) || !std::isfinite(vx)) {
-        drawing = false;  // a point without a value interrupts the line
-        continue;
-      }
-      const DevPoint d{x.Map(vx), y.Map(vy)};
-      if (drawing) {
-        dc.LineTo(d);
-      } else {
-        dc.MoveTo(d);
-        lineStart = d;
-        started = true;
-        drawing = true;
-      }
-    }
-    if (started) dc.TextOut(lineStart, Format("%d", s + 1));
-  }
+  DrawFsFrame(dc, graph, inner, x, y, axes);
+  DrawStartLegend(dc, inner, Legend{starts.count, columns, legendWidth}, *colors);
+  DrawFsLines(dc, inner, all, starts, axes, x, y, *colors);
 }
 
 void CResStab2::DrawCFai(CViewInfo* view, const DevRect& rect) const {

@@ -607,8 +607,6 @@ void CSheetGrid::SetMaxRows(int count) {
 
 int CSheetGrid::DataRowCnt() const { return model_->DataRowCount(); }
 
-int CSheetGrid::ColHeaderRows() const { return model_->HeaderRows(); }
-
 void CSheetGrid::SetColHeaderRows(int count) {
   model_->SetHeaderRows(count);
   HeadersChanged();
@@ -789,9 +787,7 @@ SheetBlock CSheetGrid::FirstSelectedBlock() const {
   return SheetBlock(cols.first + 1, rows.first + 1, cols.last + 1, rows.last + 1);
 }
 
-int CSheetGrid::SelBlockCol() const { return FirstSelectedBlock().col; }
 int CSheetGrid::SelBlockRow() const { return FirstSelectedBlock().row; }
-int CSheetGrid::SelBlockCol2() const { return FirstSelectedBlock().col2; }
 int CSheetGrid::SelBlockRow2() const { return FirstSelectedBlock().row2; }
 
 void CSheetGrid::SetSelMode(SheetSelMode mode) {

@@ -65,7 +65,6 @@ class CSheetGrid : public QTableView {
   // The last row that holds typed text (check boxes do not count); 0 when none does.
   int DataRowCnt() const;
   // One or two column-header rows.
-  int ColHeaderRows() const;
   void SetColHeaderRows(int count);
   void SetColWidth(int col, int width);
   // Joins header cells into one: (col, row) spans numCols columns and numRows header rows.
@@ -116,10 +115,8 @@ class CSheetGrid : public QTableView {
   // Selected block number index, kAll for whole rows or columns; the active cell when there is
   // no such block.
   SheetBlock GetSelection(int index) const;
-  // The first selected block with whole rows and columns spelled out.
-  int SelBlockCol() const;
+  // The first and last row of the first selected block, whole rows and columns spelled out.
   int SelBlockRow() const;
-  int SelBlockCol2() const;
   int SelBlockRow2() const;
   void SetSelMode(SheetSelMode mode);
   // True while a cell is being edited.

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/geometry/DPoly.h"
@@ -332,6 +333,27 @@ TEST(DPolyTrimTest, SmallLimitComesBackWhenTheGuardEndsByAnException) {
       },
       std::runtime_error);
   EXPECT_EQ(CDPoly::GetSmallLimit(), 1e-6);
+}
+
+// Each thread holds its own tolerance: a cut on a worker thread neither sees the tolerance that
+// the thread which started it holds nor changes it.
+TEST(DPolyTrimTest, SmallLimitBelongsToItsThread) {
+  const auto roof = MakePoly({{0, 0}, {2, 2}, {4, 0}});
+  const CDPoint p1(2, -2);
+  const CDPoint p2(2, 2);
+  CDPoint out;
+  double dist = 0;
+  const ScopedSmallLimit tolerance(1e-6);
+  int onWorker = -2;
+  std::thread([&] {
+    CDPoint workerOut;
+    double workerDist = 0;
+    onWorker = roof->TrimPoint(&p1, &p2, workerOut, workerDist);
+    const ScopedSmallLimit coarse(0.5);
+  }).join();
+  EXPECT_EQ(onWorker, 1) << "the worker cuts without a tolerance";
+  EXPECT_EQ(CDPoly::GetSmallLimit(), 1e-6);
+  EXPECT_EQ(roof->TrimPoint(&p1, &p2, out, dist), 0);
 }
 
 TEST(DPolyTrimTest, DelSamePointMergesAndKeepsJunctions) {

@@ -4,12 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <numbers>
 #include <random>
-#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "core/section/SpStratum.h"
 #include "platform/Archive.h"
 #include "platform/RecordingCanvas.h"
+#include "tests/core/section/SlideWorkTestUtil.h"
 #include "tests/support/DrawTestUtil.h"
 #include "tests/support/PolyTestUtil.h"
 #include "tests/support/RecordBytes.h"
@@ -33,69 +32,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// One piece of a surface: where it starts, its arc (R 0: straight) and its strength type.
-struct Piece {
-  double x;
-  double y;
-  int type = 0;
-  double cx = 0, cy = 0, r = 0, start = 0, end = 0;
-};
-
-std::unique_ptr<CSpSlideWork> MakeWork(std::initializer_list<Piece> pieces) {
-  auto work = std::make_unique<CSpSlideWork>();
-  for (const Piece& p : pieces) {
-    auto arc = p.r > 0 ? std::make_unique<CDArc>(p.cx, p.cy, p.r, p.start, p.end) : nullptr;
-    work->AddNewPoint(CDPoint(p.x, p.y), std::move(arc), p.type);
-  }
-  return work;
-}
-
-// The lower half of the circle of radius 5 about the origin, then a straight rise to (8, 4).
-std::unique_ptr<CSpSlideWork> BowlAndRise() {
-  return MakeWork({{-5, 0, 2, 0, 0, 5, kPi, 0}, {5, 0, 3}, {8, 4, 0}});
-}
-
 void ExpectNearPoint(const CDPoint& p, double x, double y, double tol = 1e-9) {
   EXPECT_NEAR(p.x, x, tol);
   EXPECT_NEAR(p.y, y, tol);
-}
-
-void ExpectSameWork(const CSpSlideWork& a, const CSpSlideWork& b) {
-  EXPECT_EQ(a.GetName(), b.GetName());
-  ASSERT_EQ(a.GetSize(), b.GetSize());
-  for (int i = 0; i < a.GetSize(); ++i) {
-    EXPECT_EQ(a.GetAt(i)->x, b.GetAt(i)->x) << i;
-    EXPECT_EQ(a.GetAt(i)->y, b.GetAt(i)->y) << i;
-    EXPECT_EQ(a.GetAt(i)->flag, b.GetAt(i)->flag) << i;
-  }
-  ASSERT_EQ(a.GetStrengthSize(), b.GetStrengthSize());
-  for (int i = 0; i < a.GetStrengthSize(); ++i) {
-    EXPECT_EQ(a.GetStrengthType(i), b.GetStrengthType(i)) << i;
-    EXPECT_EQ(a.GetStrengthIndex(i), b.GetStrengthIndex(i)) << i;
-  }
-  ASSERT_EQ(a.GetArcCount(), b.GetArcCount());
-  for (int i = 0; i < a.GetArcCount(); ++i) {
-    const CDArc& x = *a.GetArcAt(i);
-    const CDArc& y = *b.GetArcAt(i);
-    EXPECT_EQ(x.centre.x, y.centre.x);
-    EXPECT_EQ(x.centre.y, y.centre.y);
-    EXPECT_EQ(x.R, y.R);
-    EXPECT_EQ(x.start, y.start);
-    EXPECT_EQ(x.end, y.end);
-  }
-}
-
-// A ground line at y = 0 over x -10..10 whose strata are the given rectangles (each from
-// ylow to yhigh over the whole width).
-std::unique_ptr<CSpGround> FlatGround(std::initializer_list<std::pair<double, double>> layers) {
-  auto ground = MakePoly<CSpGround>({{-10, 0}, {10, 0}});
-  auto strata = std::make_unique<CDPolyArray>();
-  for (const auto& [low, high] : layers) {
-    strata->Add(
-        MakePoly<CSpStratumBlock>({{-10, low}, {10, low}, {10, high}, {-10, high}, {-10, low}}));
-  }
-  ground->SetPolyArray(std::move(strata));
-  return ground;
 }
 
 // ---- Building blocks ----
@@ -524,97 +463,7 @@ TEST(SlideWorkTest, InsCrossPointKeepsAVeryShortArc) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(cut->GetStrengthType(i), i + 1) << i;
 }
 
-// ---- Fitting to the ground ----
-
-TEST(SlideWorkTest, CorrectSlideObjWithoutStrataTouchesNothing) {
-  const auto work = BowlAndRise();
-  auto noStrata = std::make_unique<CSpGround>();
-  auto emptyStrata = FlatGround({});
-  const std::vector<const CSpGround*> grounds = {nullptr, noStrata.get(), emptyStrata.get()};
-  for (const CSpGround* ground : grounds) {
-    CDPolyArray pieces;
-    pieces.Add(MakePoly({{0, 0}, {1, 1}}));
-    EXPECT_EQ(work->CorrectSlideObj(ground, &pieces, false), 0);
-    EXPECT_EQ(pieces.GetSize(), 1);
-  }
-}
-
-TEST(SlideWorkTest, CorrectSlideObjInTheInitialStretchStateLiftsACopy) {
-  const auto work = BowlAndRise();
-  const auto ground = FlatGround({{-10, 0}});
-  CDPolyArray pieces;
-  pieces.Add(MakePoly({{0, 0}, {1, 1}}));
-  EXPECT_EQ(work->CorrectSlideObj(ground.get(), &pieces, false), 1);
-  ASSERT_EQ(pieces.GetSize(), 1);
-  const auto& piece = static_cast<const CSpSlideWork&>(*pieces.GetAt(0));
-  ASSERT_EQ(piece.GetSize(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(piece.GetAt(i)->y, work->GetAt(i)->y + 1e-8) << i;
-  EXPECT_EQ(piece.GetArcCount(), 1);
-  EXPECT_EQ(piece.GetStrengthType(0), 2);
-  ExpectSameWork(*work, *BowlAndRise());
-}
-
-TEST(SlideWorkTest, CorrectSlideObjKeepsThePiecesInsideTheStrata) {
-  // A trough that dips below the ground at y = 0 between two rises above it.
-  const auto work = MakeWork({{-8, 3, 1}, {-4, -2, 2}, {4, -2, 3}, {8, 3, 4}});
-  const auto ground = FlatGround({{-10, 0}});
-  CDPolyArray pieces;
-  EXPECT_EQ(work->CorrectSlideObj(ground.get(), &pieces, true), 1);
-  const auto& piece = static_cast<const CSpSlideWork&>(*pieces.GetAt(0));
-  ExpectPoints(piece, {{-5.6, 0, -1}, {-4, -2, -1}, {4, -2, -1}, {5.6, 0, -1}}, 1e-7);
-  EXPECT_EQ(piece.GetStrengthType(0), 1);
-  EXPECT_EQ(piece.GetStrengthType(1), 2);
-  EXPECT_EQ(piece.GetStrengthType(2), 3);
-  ExpectSameWork(*work, *MakeWork({{-8, 3, 1}, {-4, -2, 2}, {4, -2, 3}, {8, 3, 4}}));
-}
-
-TEST(SlideWorkTest, CorrectSlideObjJoinsArcsCutByStrataEdges) {
-  // Two strata: the bowl is cut by the edge at y = -3 and joined again; its vertical tangents
-  // are closed up to the top of the strata.
-  const auto work = MakeWork({{-5, 0.5, 2, 0, 0.5, 5, kPi, 0}, {5, 0.5}});
-  const auto ground = FlatGround({{-10, -3}, {-3, 1}});
-  CDPolyArray pieces;
-  EXPECT_EQ(work->CorrectSlideObj(ground.get(), &pieces, true), 1);
-  const auto& piece = static_cast<const CSpSlideWork&>(*pieces.GetAt(0));
-  ExpectPoints(piece, {{-5, 1, -1}, {-5, 0.5, 0}, {5, 0.5, -1}, {5, 1, -1}}, 1e-7);
-  ASSERT_EQ(piece.GetArcCount(), 1);
-  EXPECT_NEAR(NormalizeAngle(piece.GetArcAt(0)->start), kPi, 1e-9);
-  EXPECT_NEAR(NormalizeAngle(piece.GetArcAt(0)->end), 0, 1e-9);
-}
-
-TEST(SlideWorkTest, CorrectSlideObjSplitsWhereAClockwiseArcReachesTheGround) {
-  // A convex arc (walked clockwise) rises to touch the ground at (0, 0) and the surface goes
-  // down again: the piece is closed where the arc reaches the ground and a new one starts there.
-  const double r = 4.1;  // the circle about (0, -r) through (-4, -5) that touches y = 0 at x = 0
-  const auto work = MakeWork({{-8, -5, 1},
-                              {-4, -5, 2, 0, -r, r, kPi / 2, std::atan2(-5 + r, -4) + 2 * kPi},
-                              {0, 0, 3},
-                              {6, -5, 4},
-                              {9, -5, 5}});
-  ASSERT_FALSE(work->RunsForward(1));
-  const auto ground = FlatGround({{-10, 0}});
-  CDPolyArray pieces;
-  EXPECT_EQ(work->CorrectSlideObj(ground.get(), &pieces, true), 2);
-  ASSERT_EQ(pieces.GetSize(), 2);
-  const auto& first = static_cast<const CSpSlideWork&>(*pieces.GetAt(0));
-  const auto& second = static_cast<const CSpSlideWork&>(*pieces.GetAt(1));
-  ExpectPoints(first, {{-8, -5, -1}, {-4, -5, 0}, {0, 0, -1}}, 1e-7);
-  ExpectPoints(second, {{0, 0, -1}, {6, -5, -1}, {9, -5, -1}}, 1e-7);
-  EXPECT_EQ(second.GetStrengthType(0), 3);
-}
-
-TEST(SlideWorkTest, CorrectSlideObjStretchesWhenAModeIsSet) {
-  // Head (upper end; the first vertex of a level surface) straight up, tail level to the right.
-  CSpSlide::SetStretchParam(2, 2, 90.0, 0.0, -1, 5);
-  const auto work = MakeWork({{-4, -2, 1}, {4, -2, 1}});
-  const auto ground = FlatGround({{-10, 0}});
-  CDPolyArray pieces;
-  EXPECT_EQ(work->CorrectSlideObj(ground.get(), &pieces, false), 1);
-  const auto& piece = static_cast<const CSpSlideWork&>(*pieces.GetAt(0));
-  ExpectPoints(piece, {{-4, 0, -1}, {-4, -2, -1}, {4, -2, -1}, {10, -2, -1}}, 1e-7);
-  EXPECT_EQ(piece.GetStrengthType(0), 1);  // the adjacent piece's
-  EXPECT_EQ(piece.GetStrengthType(2), 5);
-}
+// ---- Stretching the ends ----
 
 TEST(SlideWorkTest, StrechModeZeroContinuesArcsToAVerticalTangent) {
   const auto ground = FlatGround({{-10, 0}});
@@ -640,99 +489,6 @@ TEST(SlideWorkTest, StrechModeZeroContinuesArcsToAVerticalTangent) {
   auto off = MakeWork({{-2, -3, 2, 0, -3, 2, kPi, 0}, {2, -3}});
   off->Strech(ground.get(), -1, -1, 0.0, 0.0, -1, -1);
   EXPECT_EQ(off->GetSize(), 2);
-}
-
-// A table of the strata answers the fitting's cuts and inside tests as the strata do, also when
-// narrowed to the circle fitted: lower half circles over the sample section, from shallow to
-// deep and from the toe to beyond the crest, and circles through the strata's vertices, give the
-// same pieces bit for bit.
-TEST(SlideWorkTest, CorrectSlideObjWithAStrataTableGivesTheSamePieces) {
-  const SampleSection sample = MakeSampleSection();
-  const CSpGround& ground = *sample.ground;
-  CSpSlideWork::StrataTable table;
-  table.Take(*ground.GetPolyArray());
-  CSpSlideWork::StrataTable narrowed;
-  narrowed.Take(*ground.GetPolyArray());
-  int pieceCount = 0;
-  const auto expectSamePieces = [&](const CDPoint& centre, double r) {
-    SCOPED_TRACE(testing::Message() << centre.x << ", " << centre.y << ", " << r);
-    const CDArc half(centre, r, kPi, 0);
-    CSpSlide line;
-    line.AddNewPoint(half.GetStart(), 1, 2);
-    line.AddNewPoint(half.GetMid(0.5), 0, 2);
-    line.AddNewPoint(half.GetEnd(), 0, 2);
-    const auto surface = line.CreateDrawObj();
-    CDPolyArray plain;
-    const int count = surface->CorrectSlideObj(&ground, &plain, true);
-    narrowed.NarrowTo(centre, r);
-    for (const CSpSlideWork::StrataTable* t : {&table, &narrowed}) {
-      CDPolyArray tabled;
-      ASSERT_EQ(surface->CorrectSlideObj(&ground, &tabled, true, t), count);
-      for (int k = 0; k < count; ++k) {
-        ExpectSameWork(static_cast<const CSpSlideWork&>(*plain.GetAt(k)),
-                       static_cast<const CSpSlideWork&>(*tabled.GetAt(k)));
-      }
-    }
-    pieceCount += count;
-  };
-  for (double cx = -4; cx <= 36; cx += 2.5) {
-    for (double cy = 6; cy <= 30; cy += 3) {
-      for (double r = 4; r <= 48; r += 2.75) expectSamePieces(CDPoint(cx, cy), r);
-    }
-  }
-  const CDPolyArray& strata = *ground.GetPolyArray();
-  for (const CDPoint centre : {CDPoint(8, 18), CDPoint(16.5, 24)}) {
-    for (int k = 0; k < strata.GetSize(); ++k) {
-      for (const auto& vertex : strata.GetAt(k)->Points()) {
-        if (vertex->y < centre.y) expectSamePieces(centre, Hypot(centre, *vertex));
-      }
-    }
-  }
-  EXPECT_GT(pieceCount, 1000);
-}
-
-// Surfaces built and fitted in storage kept from circle to circle (as a circle search does) are
-// those of a fresh build and fit, bit for bit, whatever the earlier circles left there: more or
-// fewer pieces, merged vertices, and a crack joined to every piece on the way.
-TEST(SlideWorkTest, FittingInKeptStorageGivesThePiecesOfAFreshFitting) {
-  const SampleSection sample = MakeSampleSection();
-  const CSpGround& ground = *sample.ground;
-  CSpSlideWork::StrataTable table;
-  table.Take(*ground.GetPolyArray());
-  CSpSlide line;
-  line.AddNewPoint(CDPoint(), 1, 2);
-  line.AddNewPoint(CDPoint(), 0, 2);
-  line.AddNewPoint(CDPoint(), 0, 2);
-  CSpSlideWork half;
-  CSpSlideFitting fitting;
-  std::set<int> counts;
-  for (double cx = -4; cx <= 36; cx += 5) {
-    for (double cy = 6; cy <= 30; cy += 4) {
-      for (double r = 48; r >= 4; r -= 5.5) {
-        SCOPED_TRACE(testing::Message() << cx << ", " << cy << ", " << r);
-        const CDArc arc(CDPoint(cx, cy), r, kPi, 0);
-        *line.GetAt(0) = arc.GetStart();
-        *line.GetAt(1) = arc.GetMid(0.5);
-        *line.GetAt(2) = arc.GetEnd();
-        line.CreateDrawObjInto(half);
-        const auto fresh = line.CreateDrawObj();
-        ExpectSameWork(half, *fresh);
-        CDPolyArray plain;
-        const int count = fresh->CorrectSlideObj(&ground, &plain, true, &table);
-        ASSERT_EQ(half.CorrectSlideObj(&ground, fitting, true, &table), count);
-        ASSERT_EQ(fitting.GetSize(), count);
-        for (int k = 0; k < count; ++k) {
-          CSpSlideWork& piece = fitting.GetAt(k);
-          ExpectSameWork(static_cast<const CSpSlideWork&>(*plain.GetAt(k)), piece);
-          EXPECT_EQ(piece.GetCrackIndex(), -1);
-          const CDPoint mid = piece.GetMid(0);
-          piece.MixCrackline(CDPoint(mid.x, mid.y + 3), CDPoint(mid.x, mid.y - 1), 4);
-        }
-        counts.insert(count);
-      }
-    }
-  }
-  EXPECT_TRUE(counts.contains(0) && counts.contains(1) && counts.contains(2));
 }
 
 TEST(SlideWorkTest, DisposeOverArcClosesVerticalTangentsUpToTheTopOfTheStrata) {
