@@ -86,6 +86,20 @@ void ExpectGround(const CDPoly& ground, const std::vector<std::pair<double, doub
   }
 }
 
+// Saves the document under name through 名前を付けて保存, starts a new one and opens the saved
+// file again: its active case is the one that was saved.
+void ExpectSavedAndOpenedAgainAsItIs(TestProgram& p, const char* name) {
+  const fs::path path = TestFolder() / name;
+  TestUi().ExpectFileDialog(path);
+  p.Command(CMainFrame::kFileSaveAs)->trigger();
+  CCase saved;
+  saved.Copy(p.Core().GetActiveCase());
+  p.Command(CMainFrame::kFileNew)->trigger();
+  TestUi().ExpectFileDialog(path);
+  p.Command(CMainFrame::kFileOpen)->trigger();
+  EXPECT_TRUE(p.Core().GetActiveCase()->IsSame(&saved));
+}
+
 TEST(CadImport, TheFileMenuImportsAnEzdxfDrawingThatSavesAndReopensEqual) {
   TestProgram p;
   p.Frame().Documents().OnFileNew();
@@ -123,15 +137,7 @@ TEST(CadImport, TheFileMenuImportsAnEzdxfDrawingThatSavesAndReopensEqual) {
   QCoreApplication::sendPostedEvents();
   SaveShot(p.Frame(), "MainFrame-cad-import");
 
-  const fs::path path = TestFolder() / "cad-import.qxmd";
-  TestUi().ExpectFileDialog(path);
-  p.Command(CMainFrame::kFileSaveAs)->trigger();
-  CCase saved;
-  saved.Copy(&active);
-  p.Command(CMainFrame::kFileNew)->trigger();
-  TestUi().ExpectFileDialog(path);
-  p.Command(CMainFrame::kFileOpen)->trigger();
-  EXPECT_TRUE(p.Core().GetActiveCase()->IsSame(&saved));
+  ExpectSavedAndOpenedAgainAsItIs(p, "cad-import.qxmd");
 }
 
 TEST(CadImport, TheUtf8DrawingImportsTheSame) {
@@ -352,15 +358,7 @@ TEST(CadImport, TheExampleCaseKeepsItsInputsAndTakesTheJoinedSection) {
   SaveShot(p.Frame(), "MainFrame-cad-import-line-ground");
 
   // It is saved and opened again as it is.
-  const fs::path path = TestFolder() / "line-ground.qxmd";
-  TestUi().ExpectFileDialog(path);
-  p.Command(CMainFrame::kFileSaveAs)->trigger();
-  CCase saved;
-  saved.Copy(&active);
-  p.Command(CMainFrame::kFileNew)->trigger();
-  TestUi().ExpectFileDialog(path);
-  p.Command(CMainFrame::kFileOpen)->trigger();
-  EXPECT_TRUE(p.Core().GetActiveCase()->IsSame(&saved));
+  ExpectSavedAndOpenedAgainAsItIs(p, "line-ground.qxmd");
 }
 
 // The question lists only what the case holds, and a case that holds none of it is not asked.

@@ -26,6 +26,18 @@ constexpr Color kLowest{0x40E6C8};
 constexpr Color kWhite{0xFFFFFF};
 const FrameMessage kRedraw{FrameMsg::WM_APP_REDRAW, 0, 0};
 
+// The rows registered for the normal and the seismic case, 1-based (0 for none), as the dialog
+// keeps them and as the grid's check boxes show them.
+void ExpectRegisteredRows(const CCmdStabMultiFsDlg& dlg, const CSheetGrid& grid, int normal,
+                          int quake) {
+  EXPECT_EQ(dlg.FindRegistered(0) + 1, normal);
+  EXPECT_EQ(dlg.FindRegistered(1) + 1, quake);
+  for (int row = 1; row <= grid.MaxRows(); ++row) {
+    EXPECT_EQ(grid.Value(1, row) == "1", row == normal) << row;
+    EXPECT_EQ(grid.Value(2, row) == "1", row == quake) << row;
+  }
+}
+
 class MultiFsDlgTest : public SampleCaseTest {
  public:
   CResStab2& Results() { return Case().GetResStab2(); }
@@ -165,12 +177,7 @@ TEST_F(MultiFsDlgTest, RegistrationClicksKeepOneRowPerLoadCase) {
   for (const auto& c : clicks) {
     SCOPED_TRACE(testing::Message() << "click " << c.col << "," << c.row);
     ClickCell(grid, c.col, c.row);
-    EXPECT_EQ(dlg.FindRegistered(0) + 1, c.normal);
-    EXPECT_EQ(dlg.FindRegistered(1) + 1, c.quake);
-    for (int row = 1; row <= grid.MaxRows(); ++row) {
-      EXPECT_EQ(grid.Value(1, row) == "1", row == c.normal) << row;
-      EXPECT_EQ(grid.Value(2, row) == "1", row == c.quake) << row;
-    }
+    ExpectRegisteredRows(dlg, grid, c.normal, c.quake);
   }
   EXPECT_EQ(Results().GetSelectRepPt(0), Serial()[3]);
   EXPECT_EQ(TestUi().FrameMessages().back(), kRedraw);
@@ -212,12 +219,7 @@ TEST_F(MultiFsDlgTest, RegisteringARowWithoutASafetyFactorIsRefusedPerLoadCase) 
     SCOPED_TRACE(testing::Message() << "click " << c.col << "," << c.row);
     if (c.message != nullptr) TestUi().ExpectMessageBox(MsgResult::Ok, c.message);
     ClickCell(grid, c.col, c.row);
-    EXPECT_EQ(dlg.FindRegistered(0) + 1, c.normal);
-    EXPECT_EQ(dlg.FindRegistered(1) + 1, c.quake);
-    for (int row = 1; row <= grid.MaxRows(); ++row) {
-      EXPECT_EQ(grid.Value(1, row) == "1", row == c.normal) << row;
-      EXPECT_EQ(grid.Value(2, row) == "1", row == c.quake) << row;
-    }
+    ExpectRegisteredRows(dlg, grid, c.normal, c.quake);
   }
   dlg.close();
 }
