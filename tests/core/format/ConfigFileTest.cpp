@@ -8,6 +8,7 @@
 #include "core/model/SystemConfig.h"
 #include "platform/ProgramDir.h"
 #include "platform/Text.h"
+#include "tests/core/format/SettingFileText.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFiles.h"
 
@@ -39,22 +40,7 @@ const Settings kEdited{"/data/土質.sxg", "/data/補強材.sxr", "/data/基準�
                        "/data/案件"};
 
 // The head both configuration files start with, as UTF-8.
-std::string Head(const std::string& fileInfo) {
-  return "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
-         "<ZELKO_Brixo>\n"
-         "  <FILE>\n"
-         "    <FILE_INFO>" +
-         fileInfo +
-         "</FILE_INFO>\n"
-         "    <FILE_VER>1</FILE_VER>\n"
-         "    <COMMENT></COMMENT>\n"
-         "  </FILE>\n"
-         "  <APPLICATION>\n"
-         "    <APP_NAME>RUrevavirazo</APP_NAME>\n"
-         "    <APP_VER>1.03</APP_VER>\n"
-         "    <NOTE></NOTE>\n"
-         "  </APPLICATION>\n";
-}
+std::string Head(const std::string& fileInfo) { return SettingFileHead(fileInfo); }
 
 TEST(SystemConfigTest, SettersChangeMemoryOnly) {
   EXPECT_EQ(Current(), Settings{});

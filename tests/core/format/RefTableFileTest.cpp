@@ -14,6 +14,7 @@
 #include "core/model/SystemConfig.h"
 #include "platform/ProgramDir.h"
 #include "platform/Text.h"
+#include "tests/core/format/SettingFileText.h"
 #include "tests/core/model/RefTableSamples.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFiles.h"
@@ -26,22 +27,7 @@ using Row = CRefGeology::Row;
 std::string PathIn(const char* name) { return (DataDir() / name).string(); }
 
 // The head of a soil file up to the row count, in UTF-8.
-std::string Head(const std::string& comment) {
-  return "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
-         "<ZELKO_Brixo>\n"
-         "  <FILE>\n"
-         "    <FILE_INFO>土質設定</FILE_INFO>\n"
-         "    <FILE_VER>1</FILE_VER>\n"
-         "    <COMMENT>" +
-         comment +
-         "</COMMENT>\n"
-         "  </FILE>\n"
-         "  <APPLICATION>\n"
-         "    <APP_NAME>RUrevavirazo</APP_NAME>\n"
-         "    <APP_VER>1.03</APP_VER>\n"
-         "    <NOTE></NOTE>\n"
-         "  </APPLICATION>\n";
-}
+std::string Head(const std::string& comment) { return SettingFileHead("土質設定", comment); }
 
 // A soil file with the rows as texts: name and the six numbers as written.
 std::string SoilFile(const std::string& comment, const char* size,
@@ -252,22 +238,7 @@ TEST(RefGeologyTest, AnEmptyPathAsksForTheFile) {
 
 // A bar file in UTF-8 up to the rows, which follow as given.
 std::string BarFile(const std::string& comment, const std::string& body) {
-  return Utf8ToCp932(
-      "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
-      "<ZELKO_Brixo>\n"
-      "  <FILE>\n"
-      "    <FILE_INFO>補強材設定</FILE_INFO>\n"
-      "    <FILE_VER>1</FILE_VER>\n"
-      "    <COMMENT>" +
-      comment +
-      "</COMMENT>\n"
-      "  </FILE>\n"
-      "  <APPLICATION>\n"
-      "    <APP_NAME>RUrevavirazo</APP_NAME>\n"
-      "    <APP_VER>1.03</APP_VER>\n"
-      "    <NOTE></NOTE>\n"
-      "  </APPLICATION>\n" +
-      body + "</ZELKO_Brixo>\n");
+  return Utf8ToCp932(SettingFileHead("補強材設定", comment) + body + "</ZELKO_Brixo>\n");
 }
 
 TEST(RefReinfTest, DefaultTableIsWrittenWithItsDecimalsAndReadsBack) {
