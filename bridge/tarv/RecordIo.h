@@ -26,7 +26,7 @@ std::vector<CDPoint> ReadPoints(Archive& ar);
 // A count (at most bound) and that many int32 values.
 std::vector<int> ReadIndices(Archive& ar, std::int32_t bound, const char* what);
 
-// The bounds of the counts (also in docs/ARCHITECTURE.md's record table).
+// The bounds of the counts (also in docs/bridge-and-cad-import.md's record table).
 inline constexpr std::int32_t kMaxPoints = 100000;
 inline constexpr std::int32_t kMaxShapes = 10000;
 inline constexpr std::int32_t kMaxEntries = 10000;

@@ -1,9 +1,9 @@
 #pragma once
 // Slope-stability documents for the tests of the bridge: the bytes of a document spelled out by
-// hand, record by record, in the layout docs/ARCHITECTURE.md gives (with RecordBytes, never with
-// the reader's code, so that the reader is checked against them), and a sample document of every
-// record at a given version. tools/MakeTarvFixtures.cpp writes the samples as the fixtures in
-// tests/data/tarv/.
+// hand, record by record, in the layout docs/bridge-and-cad-import.md gives (with RecordBytes,
+// never with the reader's code, so that the reader is checked against them), and a sample document
+// of every record at a given version. tools/MakeTarvFixtures.cpp writes the samples as the
+// fixtures in tests/data/tarv/.
 
 #include <cstdint>
 #include <vector>
