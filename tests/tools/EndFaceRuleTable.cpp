@@ -60,12 +60,18 @@ Rule MeAtLeast(double limit, double judgedAt) {
 }
 bool TodayOnWideEndBlock(const PairCase& p) { return Today(p) && p.endBlockAsWideAsHigh; }
 
-double Minimum(const std::vector<PairCase>& pairs, const Rule& rule) {
-  double found = kNoValue;
+// The case with the least Fs the rule takes; null when it takes none.
+const PairCase* Lowest(const std::vector<PairCase>& pairs, const Rule& rule) {
+  const PairCase* found = nullptr;
   for (const PairCase& p : pairs) {
-    if (p.face && rule(p) && (found == kNoValue || p.fs < found)) found = p.fs;
+    if (p.face && rule(p) && (found == nullptr || p.fs < found->fs)) found = &p;
   }
   return found;
+}
+
+double Minimum(const std::vector<PairCase>& pairs, const Rule& rule) {
+  const PairCase* lowest = Lowest(pairs, rule);
+  return lowest != nullptr ? lowest->fs : kNoValue;
 }
 
 bool Gone(const PairCase& p) { return p.face && ClosingOnly(p) && !Today(p); }
@@ -134,6 +140,19 @@ Division Measure(UniformSlope& slope, double ratio) {
 
 const char* const kCaseNames[] = {"常時", "地震時"};
 
+// Where the case with today's least Fs closed.
+void PrintLowest(double ratio, const Division& d) {
+  for (int k = 0; k < 2; ++k) {
+    const PairCase* p = Lowest(d.cases[k], Today);
+    if (p == nullptr) continue;
+    std::printf(
+        "- b/H %.3g: %s %d-%d, Fs %.3f, a+θprev %.1f°, m_e %.3f at the closing, %.3f at 1\n", ratio,
+        kCaseNames[k], p->start + 1, p->end + 1, p->fs,
+        Degrees(std::atan2(p->face->sinAPlusPrev, p->face->cosAPlusPrev)), p->face->Me(),
+        p->face->MeAt(1.0));
+  }
+}
+
 // The cases today's rule excludes that the closing alone kept; true when there is one.
 bool PrintGone(double ratio, const Division& d) {
   bool any = false;
@@ -197,6 +216,8 @@ void Run(const UniformSlopeSpec& spec, bool scan) {
                   Shown(Minimum(d.cases[k], Today), wide[1]).c_str(), Excluded(d.cases[k]));
     }
   }
+  std::printf("\nThe least Fs of today's rule:\n\n");
+  for (std::size_t r = 0; r < divisions.size(); ++r) PrintLowest(kRatios[r], divisions[r]);
   std::printf("\nExcluded where b >= H:\n\n");
   bool any = false;
   for (std::size_t r = 0; r < divisions.size() && kRatios[r] >= 1; ++r) {
