@@ -11,6 +11,7 @@
 // hand calculations and earlier reports. Values that cannot be computed are kNoValue; no
 // operation reports to the user.
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,10 +60,23 @@ struct EndFaceState {
   double tanPhi = 0;        // tan(phi) of the last block, as the march took it
   double fs = 0;            // the trial Fs, unrounded
 
-  double Me() const { return cosAPlusPrev - tanPhi * sinAPlusPrev / fs; }
+  // The Fs at or below which the face is also judged, whatever Fs the march closed on: at limit
+  // equilibrium.
+  static constexpr double kLimitFs = 1.0;
+
+  // m_e at the trial Fs the march closed on, and at another Fs.
+  double Me() const { return MeAt(fs); }
+  double MeAt(double trialFs) const { return cosAPlusPrev - tanPhi * sinAPlusPrev / trialFs; }
   // Whether the face holds the run as the method assumes: pressed (Ne > Ue), with m_e at least
-  // kMinMe.
-  bool IsValid() const { return ne > ue && Me() >= kMinMe; }
+  // kMinMe both at the closing Fs and at min(Fs, kLimitFs). For 0 < a + thetaPrev < 180 degrees
+  // m_e rises with Fs, so that "m_e >= kMinMe at the closing" alone is "Fs >= a floor set by the
+  // end block's shape": a narrow end block would drop its low roots and keep the inflated high
+  // ones, and a finer division would print a larger minimum. Judged where the slope fails as
+  // well, such an end block is excluded whichever root the march met. Where a + thetaPrev < 0
+  // m_e falls with Fs and the second judgement never excludes what the first keeps.
+  bool IsValid() const {
+    return ne > ue && Me() >= kMinMe && MeAt(std::min(fs, kLimitFs)) >= kMinMe;
+  }
 };
 
 // The end faces of the cases KeisanFs closed, each at its converged trial Fs; none for a case that

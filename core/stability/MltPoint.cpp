@@ -65,9 +65,12 @@ bool CMltPoint::IsValid(const CMltKey& key) const {
   return !key.IsExceptBlock2(startBlock, endBlock);
 }
 
-bool CMltPoint::IsValidFs(double fs) {
+bool CMltPoint::HasValidFs(int resultCase) const {
   constexpr double kMarkerTolerance = 5e-4;
-  return fs != kNoValue && std::isfinite(fs) && fs < CFsSearch::kOverLimit - kMarkerTolerance;
+  const double fs = Fs(resultCase);
+  if (fs == kNoValue || !std::isfinite(fs)) return false;
+  const bool marker = std::abs(fs - CFsSearch::kOverLimit) < kMarkerTolerance;
+  return !marker || T(resultCase) != kNoValue;
 }
 
 double CMltPoint::GetKeyValue(int item, int resultCase) const {

@@ -55,13 +55,15 @@ class CMltPoint {
   virtual void ClearRes();
   virtual bool IsSame(const CMltPoint& other) const;
 
-  // Whether a filed safety factor is a result: set, finite, and not the marker of a search that
-  // did not converge (99.999, which the rounding of filed values may leave a hair off). A case
-  // that converged on an end face that cannot hold its run is filed without a value.
-  static bool IsValidFs(double fs);
-  // The Fs of the case (0 normal, 1 seismic) and whether it is a result.
+  // The Fs and T of the case (0 normal, 1 seismic).
   double Fs(int resultCase) const { return resultCase == 1 ? fsQ : fsN; }
-  bool HasValidFs(int resultCase) const { return IsValidFs(Fs(resultCase)); }
+  double T(int resultCase) const { return resultCase == 1 ? tQ : tN; }
+  // Whether the case has a safety factor. It has none when its Fs is unset (no strength, or a
+  // closing on an end face that cannot hold the run), or when its Fs is the marker 99.999 of a
+  // search that did not converge, which leaves T unset (the rounding of filed values may leave
+  // the marker a hair off). A search that converged at or above 99.999 has T, and its Fs is a
+  // value.
+  bool HasValidFs(int resultCase) const;
 
   double GetKeyValue(int item) const { return GetKeyValue(item, item == 12 ? 1 : 0); }
   virtual double GetKeyValue(int item, int resultCase) const;

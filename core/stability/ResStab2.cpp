@@ -8,6 +8,7 @@
 
 #include "core/base/ExchangeSort.h"
 #include "core/base/Utility.h"
+#include "core/stability/FsSearch.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -74,24 +75,37 @@ bool SortKeys(const std::vector<CMltPoint*>& list, const tagMLTSORT& sort,
   return true;
 }
 
-// Whether the item's value is a result: not the unset value, and a safety factor a valid one.
-bool IsResultValue(int item, double v) {
-  if (item == 9 || item == 12) return CMltPoint::IsValidFs(v);
+bool IsFsItem(int item) { return item == 9 || item == 12; }
+
+// Whether the point's value v of the item is a result: set and finite, and for a safety factor
+// one the point has (CMltPoint::HasValidFs).
+bool IsResultValue(const CMltPoint& p, int item, double v) {
+  if (IsFsItem(item)) return p.HasValidFs(item == 12 ? 1 : 0);
   return v != kNoValue && std::isfinite(v);
 }
 
-template <class Better>
-double Extreme(const std::vector<CMltPoint*>& list, int item, double start, Better better) {
-  if (!(item == 0 || item == 1 || item == 2 || item == 3 || item == 9 || item == 12)) {
-    return kNoValue;
-  }
+// Whether the value is one the Fs graph's range takes: a result, and for a safety factor one
+// below 99.999. A search that converges at all beyond that (values of 44,578 are met on narrow
+// blocks) would otherwise stretch the axis until every other line lies flat along its foot; such
+// points are drawn, clipped at the top of the plot.
+bool IsInGraphRange(const CMltPoint& p, int item, double v) {
+  return IsResultValue(p, item, v) && !(IsFsItem(item) && v >= CFsSearch::kOverLimit);
+}
+
+template <class Takes, class Better>
+double Extreme(const std::vector<CMltPoint*>& list, int item, double start, Takes takes,
+               Better better) {
+  if (!(item == 0 || item == 1 || item == 2 || item == 3 || IsFsItem(item))) return kNoValue;
   double found = start;
   for (const CMltPoint* p : list) {
     const double v = p->GetKeyValue(item);
-    if (IsResultValue(item, v) && better(v, found)) found = v;
+    if (takes(*p, item, v) && better(v, found)) found = v;
   }
   return found == start ? kNoValue : found;
 }
+
+bool Less(double v, double found) { return v < found; }
+bool Greater(double v, double found) { return v > found; }
 
 // The unit of a graph range of width w.
 double HorizontalUnit(double w) {
@@ -187,7 +201,7 @@ double CResStab2::GetMinFs(int resultCase) const {
   double found = kNoValue;
   for (const CMltPoint* p : serial_) {
     const double fs = p->Fs(resultCase);
-    if (CMltPoint::IsValidFs(fs) && (found == kNoValue || fs < found)) found = fs;
+    if (p->HasValidFs(resultCase) && (found == kNoValue || fs < found)) found = fs;
   }
   return found;
 }
@@ -206,12 +220,20 @@ double CResStab2::GetMaxC() const {
   return found;
 }
 
+double CResStab2::GetSerialMin(int item) const {
+  return Extreme(serial_, item, 9e32, IsResultValue, Less);
+}
+
+double CResStab2::GetSerialMax(int item) const {
+  return Extreme(serial_, item, kNoValue, IsResultValue, Greater);
+}
+
 double CResStab2::GetGraphFsMin(const std::vector<CMltPoint*>& list, int item) {
-  return Extreme(list, item, 9e32, [](double v, double f) { return v < f; });
+  return Extreme(list, item, 9e32, IsInGraphRange, Less);
 }
 
 double CResStab2::GetGraphFsMax(const std::vector<CMltPoint*>& list, int item) {
-  return Extreme(list, item, kNoValue, [](double v, double f) { return v > f; });
+  return Extreme(list, item, kNoValue, IsInGraphRange, Greater);
 }
 
 CMltPoint* CResStab2::GetAtBlockRes(int start, int end) const {

@@ -50,11 +50,12 @@ class CResStab2 {
 
   // The first point of the ordered list that is the typical point of case 0 or 1; null else.
   CMltPoint* GetSelectRepPt(int resultCase) const;
-  // The smallest valid Fs (CMltPoint::IsValidFs) of the case over the ordered list; no value when
-  // none has one.
+  // The smallest Fs of the case over the ordered list of the points that have one
+  // (CMltPoint::HasValidFs), a converged Fs beyond 99.999 included; no value when none has one.
   double GetMinFs(int resultCase) const;
-  // How many pairs of the ordered list have no valid Fs of the case: not converged, or converged
-  // on an end face that cannot hold the run.
+  // How many pairs of the ordered list have no Fs of the case (CMltPoint::HasValidFs): their
+  // search did not converge, or it closed on an end face that cannot hold the run. The stored
+  // point tells the two apart only by the marker 99.999, so they are counted together.
   int CountWithoutValidFs(int resultCase) const;
   // Whether the ordered list holds pairs and none of them has a valid Fs of the case: there is no
   // row to register and no minimum to report.
@@ -63,13 +64,15 @@ class CResStab2 {
   }
   // The largest c of the back-analysis points of the ordered list; no value when none.
   double GetMaxC() const;
-  // The smallest / largest value of the item (0, 1, 2, 3, 9 or 12) over the list, ignoring no
-  // value and, for a safety factor, the marker of a search that did not converge; no value for
-  // another item or when none has one.
+  // The smallest / largest value of the item (0, 1, 2, 3, 9 or 12) over the ordered list, of the
+  // points that have one (for a safety factor, CMltPoint::HasValidFs); no value for another item
+  // or when none has one.
+  double GetSerialMin(int item) const;
+  double GetSerialMax(int item) const;
+  // The same over the list for the Fs graph's range, which also leaves out safety factors at or
+  // above 99.999, so that one far value does not flatten every line.
   static double GetGraphFsMin(const std::vector<CMltPoint*>& list, int item);
   static double GetGraphFsMax(const std::vector<CMltPoint*>& list, int item);
-  double GetSerialMin(int item) const { return GetGraphFsMin(serial_, item); }
-  double GetSerialMax(int item) const { return GetGraphFsMax(serial_, item); }
   // The point of the ordered list with these blocks; null when none.
   CMltPoint* GetAtBlockRes(int start, int end) const;
   double GetSpecifFs(int /*resultCase*/) const { return kNoValue; }

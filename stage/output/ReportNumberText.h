@@ -24,8 +24,12 @@ inline std::string SetExcelComma3(int value, int empty = INT_MIN) {
 
 // What the reports print where a safety factor stands that the method could not give.
 inline constexpr const char* kNoSafetyFactor = "算出不可";
-// Why a pair of start and end blocks can have no safety factor, as reports and dialogs say it.
-inline constexpr const char* kNoSafetyFactorReason = "（収束しない、または終端ブロックが細すぎる）";
+// Why a pair of start and end blocks can have no safety factor, as reports and dialogs say it:
+// its iteration did not converge, or it closed on an end face that cannot hold the run (not
+// pressed, or m_e below its limit at the closing Fs or at limit equilibrium). The stored pair
+// tells the two apart only by the marker 99.999, so one count names both.
+inline constexpr const char* kNoSafetyFactorReason =
+    "（収束しない、または終点ブロックの端面が解法の前提を満たさない）";
 // The sentence that says how many pairs of start and end blocks have no safety factor, after the
 // counted pairs ("28,680 組", "常時 3 組・地震時 5 組"), with the reasons a pair can have none.
 std::string NoSafetyFactorText(const std::string& counted);

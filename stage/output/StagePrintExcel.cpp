@@ -222,7 +222,8 @@ void CStagePrintExcel::ExcelMultiResultBlockFsList(int k) {
     if (fs == kNoValue) continue;
     const std::string cell = CellName(point->startBlock + 2, point->endBlock + 11);
     Cell(cell, AsShown(fs));
-    if (fs == serialMin) Highlight(cell);
+    // The marker of a search that did not converge keeps its cell but is no minimum.
+    if (fs == serialMin && point->HasValidFs(k)) Highlight(cell);
   }
 
   const CMltPoint* const minimum = MinimumPair(k);

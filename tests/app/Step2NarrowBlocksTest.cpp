@@ -137,9 +137,10 @@ TEST(NarrowBlocksProgramTest, TheExampleIn240BlocksHasNoSafetyFactorTheMethodCan
     // report selection, from which the report and the workbook are written.
     ASSERT_TRUE(results.NoPairHasValidFs(0) && results.NoPairHasValidFs(1));
     TestUi().ExpectMessageBox(MsgResult::Ok,
-                              "常時は安全率を算出できた組合せがありません（収束しない、または終端"
-                              "ブロックが細すぎる）。\n地震時は安全率を算出できた組合せがありません"
-                              "（収束しない、または終端ブロックが細すぎる）。");
+                              "常時は安全率を算出できた組合せがありません"
+                              "（収束しない、または終点ブロックの端面が解法の前提を満たさない）。\n"
+                              "地震時は安全率を算出できた組合せがありません"
+                              "（収束しない、または終点ブロックの端面が解法の前提を満たさない）。");
     ExpectModal<CPrnWordMultiDlg>([&](CPrnWordMultiDlg& w) {
       ASSERT_TRUE(ShowActive(w));
       Ctl<QCheckBox>(w, 3088)->setChecked(true);

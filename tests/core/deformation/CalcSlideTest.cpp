@@ -215,19 +215,20 @@ TEST_F(CalcSlideTest, ARowWithoutAConvergedSafetyFactorHasNoStrain) {
   EXPECT_FALSE(result_.IsJudgeDs());
 }
 
-// A chain of 1 m blocks under 2 m of top soil whose end face holds at the design coefficient: as
-// kh grows the seismic Fs falls, and with it the end face's m_e, until the face can no longer hold
-// the chain. Those rows have no Fsr, strain or displacement, as rows whose iteration found none,
-// although the driver closed them.
+// A chain of 1.2 m blocks under 2 m of top soil whose end face holds at the design coefficient,
+// and at Fs = 1: as kh grows the seismic Fs falls below 1, where the face is judged at that Fs,
+// and with it the end face's m_e, until the face can no longer hold the chain. Those rows have no
+// Fsr, strain or displacement, as rows whose iteration found none, although the driver closed
+// them.
 TEST_F(CalcSlideTest, RowsWhoseEndFaceCannotHoldTheChainHaveNoSafetyFactor) {
   std::vector<double> xs;
-  for (int x = 0; x <= 30; ++x) xs.push_back(x);
+  for (int k = 0; k <= 25; ++k) xs.push_back(1.2 * k);
   blocks_.CopyStX(xs);
-  ASSERT_EQ(blocks_.CreateBlock(nullptr, nullptr), 30);
-  point_.startBlock = 3;
-  point_.endBlock = 19;
+  ASSERT_EQ(blocks_.CreateBlock(nullptr, nullptr), 25);
+  point_.startBlock = 2;
+  point_.endBlock = 16;
   Calc().CalcStart();
-  const std::unique_ptr<CBlockList> chain = blocks_.CreateBlockList(3, 19);
+  const std::unique_ptr<CBlockList> chain = blocks_.CreateBlockList(2, 16);
   const auto closing = [&](double kh) {
     CDanmenStab section = section_;
     section.SetKh(kh);

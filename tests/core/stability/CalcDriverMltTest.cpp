@@ -372,6 +372,45 @@ TEST_F(CalcDriverMltTest, ANarrowLastBlockInTensionClosesOnAnEndFaceThatCannotHo
   }
 }
 
+// ---- Whether an end face holds ----
+
+// A closed case holds when its end face is pressed (Ne > Ue) and m_e = cos(x) - tan(phi) sin(x)
+// / Fs, x = a + thetaPrev, is at least 0.2 both at the Fs it closed on and at min(Fs, 1). With
+// phi 35 degrees: x = 50 is held at Fs 3 (m_e 0.46) but not at Fs 1 (0.11), and so excluded; an
+// Fs below 1 is judged at itself alone; for x < 0 m_e falls as Fs grows, so that the judgement at
+// min(Fs, 1) never excludes what the closing holds, and a face that fails at its closing fails.
+TEST(EndFaceStateTest, HoldsWhenPressedWithMeAtTheLimitAtItsClosingAndAtFsOne) {
+  const double tanPhi = TanDeg(35);
+  const struct {
+    const char* name;
+    double x;  // a + thetaPrev, degrees
+    double fs;
+    double ne;
+    double ue;
+    bool atTheClosing;  // what the closing alone says
+    bool holds;
+  } faces[] = {
+      {"held at its closing, not at Fs 1", 50, 3, 100, 0, true, false},
+      {"held at its closing and at Fs 1", 30, 3, 100, 0, true, true},
+      {"Fs below 1, held at its closing", 30, 0.8, 100, 0, true, true},
+      {"Fs below 1, not held at its closing, held at Fs 1", 30, 0.5, 100, 0, false, false},
+      {"x below 0, held at its closing", -20, 5, 100, 0, true, true},
+      {"x below 0, not held at its closing, held at Fs 1", -80, 50, 100, 0, false, false},
+      {"pulled", 30, 3, 10, 10, false, false},
+  };
+  for (const auto& f : faces) {
+    SCOPED_TRACE(f.name);
+    const EndFaceState face{.ne = f.ne,
+                            .ue = f.ue,
+                            .cosAPlusPrev = std::cos(DegToRad(f.x)),
+                            .sinAPlusPrev = std::sin(DegToRad(f.x)),
+                            .tanPhi = tanPhi,
+                            .fs = f.fs};
+    EXPECT_EQ(face.ne > face.ue && face.Me() >= EndFaceState::kMinMe, f.atTheClosing);
+    EXPECT_EQ(face.IsValid(), f.holds);
+  }
+}
+
 // ---- Non-convergence ----
 
 // The crest block alone is pushed up its diagonal: the end face takes more than arrives at any Fs,

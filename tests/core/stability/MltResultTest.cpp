@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "tests/support/RecordContract.h"
 #include "tests/support/SampleSection.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/UniformSlope.h"
 
 namespace {
 
@@ -337,9 +339,10 @@ class CalcStabMltTest : public testing::Test {
     list_.SetRightUpper(true);
     list_.SetStratumIndex(StratumIndex(sample_, "表土"));
   }
-  void Divide(int blocks) {
+  // Equal blocks over the slope's face, or between `from` and `to`.
+  void Divide(int blocks, double from = 6, double to = 24) {
     std::vector<double> xs;
-    for (int k = 0; k <= blocks; ++k) xs.push_back(6.0 + 18.0 * k / blocks);
+    for (int k = 0; k <= blocks; ++k) xs.push_back(from + (to - from) * k / blocks);
     list_.CopyStX(xs);
     ASSERT_EQ(list_.CreateBlock(nullptr, nullptr), blocks);
   }
@@ -486,47 +489,58 @@ TEST_F(CalcStabMltTest, APairWithoutAValueLetsTheNextRowStartAfreshFromOnePointF
   EXPECT_EQ(fs, ChainedFs(list_, stab_));
 }
 
-// Blocks 0.95 m wide under 2 m of top soil: some runs end on a face that holds, some on one whose
-// m_e has fallen below the limit. A case that converged on such a face is filed without Fs, S and
-// T; every other pair is filed as the driver gives it, and each pair still starts from the
-// converged Fs of the pair before, held or not. Among the pairs are some that close just above and
-// some just below the limit, so the test meets the limit itself, not a distant value.
+// The least m_e that decides whether a closed case's end face holds: at its closing Fs and at
+// min(Fs, 1).
+double DecidingMe(const EndFaceState& end) {
+  return std::min(end.Me(), end.MeAt(std::min(end.fs, EndFaceState::kLimitFs)));
+}
+
+// Blocks 1.14 to 1.17 m wide under 2 m of top soil: every run's end face holds at the Fs it
+// closed on, but at Fs = 1 some of them fall below the limit. A case whose end face cannot hold
+// the run is filed without Fs, S and T; every other pair is filed as the driver gives it, and
+// each pair still starts from the converged Fs of the pair before, held or not. Among the pairs
+// are some just above and some just below the limit, so the test meets the limit itself.
 TEST_F(CalcStabMltTest, ACaseWhoseEndFaceCannotHoldIsFiledWithoutAValueAndChainsOn) {
   const ScopedEnableRound unrounded(0);
-  Divide(19);
+  std::vector<double> xs{6};
+  for (int k = 0; k < 14; ++k) xs.push_back(xs.back() + 1.14 + 0.01 * (k % 4));
+  xs.push_back(24);  // the crest block, 1.85 m
+  list_.CopyStX(xs);
+  ASSERT_EQ(list_.CreateBlock(nullptr, nullptr), 15);
   Job().CalcStart();
   const std::vector<DriverCase> chained = ChainedCases(list_, stab_);
   const CMltBlocks& points = *result_.GetResult();
   ASSERT_EQ(points.GetSize(), static_cast<int>(chained.size()));
   int held = 0;
-  int notHeld = 0;
+  int heldOnlyAtTheClosing = 0;
   double lowestHeld = 1e9;
   double highestNotHeld = -1e9;
   for (int k = 0; k < points.GetSize(); ++k) {
     const CMltPoint& p = *points.GetMltPoint(k);
     const DriverCase& c = chained[static_cast<std::size_t>(k)];
     SCOPED_TRACE(testing::Message() << p.startBlock << "-" << p.endBlock);
-    if (c.end && !c.end->IsValid()) {
-      ++notHeld;
-      if (c.end->ne > c.end->ue) highestNotHeld = std::max(highestNotHeld, c.end->Me());
+    ASSERT_TRUE(c.end.has_value());
+    ASSERT_GT(c.end->ne, c.end->ue);
+    ASSERT_GE(c.end->Me(), EndFaceState::kMinMe);
+    if (!c.end->IsValid()) {
+      ++heldOnlyAtTheClosing;
+      highestNotHeld = std::max(highestNotHeld, DecidingMe(*c.end));
       EXPECT_EQ(p.fsN, kNoValue);
       EXPECT_EQ(p.sN, kNoValue);
       EXPECT_EQ(p.tN, kNoValue);
     } else {
-      if (c.end) {
-        ++held;
-        lowestHeld = std::min(lowestHeld, c.end->Me());
-        EXPECT_NE(p.tN, kNoValue);
-      }
+      ++held;
+      lowestHeld = std::min(lowestHeld, DecidingMe(*c.end));
+      EXPECT_NE(p.tN, kNoValue);
       EXPECT_EQ(p.fsN, c.fs);
     }
   }
   EXPECT_GT(held, 10);
-  EXPECT_GT(notHeld, 10);
+  EXPECT_GT(heldOnlyAtTheClosing, 10);
   EXPECT_GE(lowestHeld, EndFaceState::kMinMe);
-  EXPECT_LT(lowestHeld, EndFaceState::kMinMe + 0.005);
+  EXPECT_LT(lowestHeld, EndFaceState::kMinMe + 0.01);
   EXPECT_LT(highestNotHeld, EndFaceState::kMinMe);
-  EXPECT_GT(highestNotHeld, EndFaceState::kMinMe - 0.005);
+  EXPECT_GT(highestNotHeld, EndFaceState::kMinMe - 0.01);
 }
 
 // Five blocks whose last, at the toe end, is 0.125 m wide: the run of all five converges only
@@ -663,14 +677,14 @@ std::uint64_t Digest(const CMltBlocks& points) {
 
 // The digests are those of the pair-by-pair calculation in the order of the rows, which cut every
 // run's blocks from the list and read them anew: reading the blocks once per job and running the
-// rows on threads changes no bit. The blocks are 0.75 m wide under 2 m of top soil, narrower than
-// high: the forward digests are those with the pairs whose end face cannot hold filed without a
-// value (190 normal and 224 seismic of the 276); the back analysis files as before.
+// rows on threads changes no bit. The whole top soil, flat toe and crest included, in 2 m blocks
+// under 2 m of it: 105 pairs in 14 rows, of which 21 normal and 14 seismic cases are filed
+// without a value.
 TEST_F(CalcStabMltTest, ResultsAreBitIdenticalOnAnyNumberOfThreads) {
-  Divide(24);
+  Divide(15, 0, 30);
   prm_.assumedFs = 1.2;
-  const std::uint64_t sequential[2][2] = {{18151304321083099269u, 3436324797062023648u},
-                                          {8734960140084827109u, 3436324797062023648u}};
+  const std::uint64_t sequential[2][2] = {{4291149145166197447u, 8179616138665067485u},
+                                          {15371796223094611276u, 8179616138665067485u}};
   for (const bool seismic : {false, true}) {
     if (seismic) Seismic();
     for (const int kind : {CMltPoint::kKindForward, CMltPoint::kKindGyaku}) {
@@ -683,22 +697,33 @@ TEST_F(CalcStabMltTest, ResultsAreBitIdenticalOnAnyNumberOfThreads) {
             << seismic << kind << threads;
       }
       if (kind == CMltPoint::kKindForward) {
+        EXPECT_EQ(result_.CountWithoutValidFs(0), 21);
+        EXPECT_EQ(result_.CountWithoutValidFs(1), seismic ? 14 : 105);
         EXPECT_EQ(result_.GetResult()->GetMltPoint(0)->fsQ != kNoValue, seismic);
       }
     }
   }
 }
 
-// Both cases of every pair as they were filed before the end faces were judged: the driver's
-// values, chained as the job chains them, rounded by their codes.
-std::vector<std::array<double, 6>> PlainFiling(const CBlockList& list, const CDanmenStab& stab) {
+// Both cases of every pair as the job filed them when it judged an end face at the Fs it closed
+// on alone: the driver's values, chained as the job chains them, rounded by their codes, and
+// without a value where the face did not hold at that Fs.
+std::vector<std::array<double, 6>> FilingJudgedAtTheClosing(const CBlockList& list,
+                                                            const CDanmenStab& stab) {
   CCalcDriverMlt driver;
   driver.SetRightUpper(list.IsRightUpper());
   driver.SetDanmenStab(&stab);
   driver.SetCalcNormal(true);
   driver.SetCalcQuake(true);
   const auto next = [](double fs) { return fs == kNoValue ? CCalcStabMlt::kStartFs : fs; };
-  std::vector<std::array<double, 6>> filed;
+  const auto filed = [](double fs, double s, double t, const std::optional<EndFaceState>& end) {
+    if (end && !(end->ne > end->ue && end->Me() >= EndFaceState::kMinMe)) {
+      return std::array{kNoValue, kNoValue, kNoValue};
+    }
+    return std::array{CCoreConfig::GetRound(s, 241), CCoreConfig::GetRound(t, 301),
+                      CCoreConfig::GetRound(fs, 163)};
+  };
+  std::vector<std::array<double, 6>> filing;
   double rowN = CCalcStabMlt::kStartFs;
   double rowQ = CCalcStabMlt::kStartFs;
   for (int i = 0; i + 1 < list.GetBlockSize(); ++i) {
@@ -707,9 +732,9 @@ std::vector<std::array<double, 6>> PlainFiling(const CBlockList& list, const CDa
     for (int j = i + 1; j < list.GetBlockSize(); ++j) {
       const MltFsResult r =
           driver.KeisanFs(fsN, fsQ, list.CreateBlockList(i, j).get(), kNoValue, kNoValue);
-      filed.push_back({CCoreConfig::GetRound(r.sN, 241), CCoreConfig::GetRound(r.tN, 301),
-                       CCoreConfig::GetRound(r.fsN, 163), CCoreConfig::GetRound(r.sQ, 241),
-                       CCoreConfig::GetRound(r.tQ, 301), CCoreConfig::GetRound(r.fsQ, 163)});
+      const auto n = filed(r.fsN, r.sN, r.tN, r.ends.normal);
+      const auto q = filed(r.fsQ, r.sQ, r.tQ, r.ends.quake);
+      filing.push_back({n[0], n[1], n[2], q[0], q[1], q[2]});
       fsN = next(r.fsN);
       fsQ = next(r.fsQ);
       if (j == i + 1) {
@@ -718,39 +743,126 @@ std::vector<std::array<double, 6>> PlainFiling(const CBlockList& list, const CDa
       }
     }
   }
-  return filed;
+  return filing;
 }
 
-// Blocks at least as wide as they are high (2 m and 3 m under 2 m of top soil) end on faces that
-// hold: no pair loses its values, every bit is that of the filing before the end faces were
-// judged, and the digests are those that filing gave.
-TEST_F(CalcStabMltTest, BlocksAtLeastAsWideAsHighLoseNoPair) {
+// One load case of a pair: 0 normal, 1 seismic; 0-based blocks.
+struct PairCaseId {
+  int resultCase;
+  int start;
+  int end;
+  bool operator==(const PairCaseId&) const = default;
+};
+
+// What a division whose blocks are at least as wide as high files: its digest under the rule
+// that judged the end faces at their closing alone and under today's, and the cases that today's
+// rule takes away.
+struct WideDivisionFiling {
+  std::uint64_t before;
+  std::uint64_t after;
+  std::vector<PairCaseId> gone;
+};
+
+// A digest of a filing as Digest takes the points.
+std::uint64_t Digest(const CBlockList& list, const std::vector<std::array<double, 6>>& filing) {
+  CMltBlocks points;
+  std::size_t k = 0;
+  for (int i = 0; i + 1 < list.GetBlockSize(); ++i) {
+    for (int j = i + 1; j < list.GetBlockSize(); ++j, ++k) {
+      auto p = std::make_unique<CMltPoint>();
+      p->id = static_cast<int>(k);
+      p->startBlock = i;
+      p->endBlock = j;
+      std::tie(p->sN, p->tN, p->fsN, p->sQ, p->tQ, p->fsQ) = std::tuple_cat(filing[k]);
+      points.Add(std::move(p));
+    }
+  }
+  return Digest(points);
+}
+
+// The job's points on a division of blocks at least as wide as high are those of the filing that
+// judged the end faces at their closing alone, but for the expected cases, which lose their
+// values; the smallest Fs of each case stays.
+void ExpectWideDivisionFiling(const CBlockList& list, const CDanmenStab& stab,
+                              const CResStab2& result, const WideDivisionFiling& expected) {
+  for (int k = 0; k < list.GetBlockSize(); ++k) {
+    const CBlock& block = *list.GetBlockPtr(k);
+    ASSERT_GE(block.GetRightX() - block.GetLeftX() + 1e-9,
+              std::max(block.GetH(true), block.GetH(false)));
+  }
+  const std::vector<std::array<double, 6>> before = FilingJudgedAtTheClosing(list, stab);
+  const CMltBlocks& points = *result.GetResult();
+  ASSERT_EQ(points.GetSize(), static_cast<int>(before.size()));
+  std::vector<PairCaseId> gone;
+  std::array<double, 2> lowestBefore{kNoValue, kNoValue};
+  for (int k = 0; k < points.GetSize(); ++k) {
+    const CMltPoint& p = *points.GetMltPoint(k);
+    const std::array<double, 6>& old = before[static_cast<std::size_t>(k)];
+    const std::array<double, 6> filed{p.sN, p.tN, p.fsN, p.sQ, p.tQ, p.fsQ};
+    for (int c = 0; c < 2; ++c) {
+      const auto at = static_cast<std::size_t>(3 * c);
+      const double oldFs = old[at + 2];
+      if (oldFs != kNoValue && (lowestBefore[c] == kNoValue || oldFs < lowestBefore[c])) {
+        lowestBefore[c] = oldFs;
+      }
+      if (filed[at + 2] == kNoValue && oldFs != kNoValue) {
+        gone.push_back({c, p.startBlock, p.endBlock});
+        EXPECT_EQ(filed[at], kNoValue);
+        EXPECT_EQ(filed[at + 1], kNoValue);
+      } else {
+        EXPECT_EQ(std::vector(filed.begin() + at, filed.begin() + at + 3),
+                  std::vector(old.begin() + at, old.begin() + at + 3))
+            << p.startBlock << "-" << p.endBlock << " case " << c;
+      }
+    }
+  }
+  std::stable_sort(gone.begin(), gone.end(), [](const PairCaseId& a, const PairCaseId& b) {
+    return a.resultCase < b.resultCase;
+  });
+  EXPECT_EQ(gone, expected.gone);
+  EXPECT_EQ(result.GetMinFs(0), lowestBefore[0]);
+  EXPECT_EQ(result.GetMinFs(1), lowestBefore[1]);
+  EXPECT_EQ(Digest(list, before), expected.before);
+  EXPECT_EQ(Digest(points), expected.after);
+}
+
+// Blocks at least as wide as high. The sample in 2 m and 3 m blocks under 2 m of top soil ends
+// every run on a face that holds at limit equilibrium too: no pair loses its values. The steep
+// wet slope in blocks as wide as high (5 m) loses the cases that end on block 11, the first block
+// past the toe bend, whose end face stands at a + thetaPrev = 56.7 degrees: held at the Fs they
+// closed on (m_e 0.20 to 0.50 there, Fs 1.7 to 11.1), m_e is -0.036 at Fs = 1. The run ending on
+// block 12, on the flat toe beyond it, keeps its values (m_e 0.21 at Fs = 1), and so does every
+// minimum.
+TEST_F(CalcStabMltTest, BlocksAtLeastAsWideAsHighLoseOnlyRunsWhoseEndFaceFailsAtFsOne) {
   Seismic();
   const struct {
     int blocks;
     std::uint64_t digest;
-  } cases[] = {{9, 12146185727841840810u}, {6, 14044786228029097901u}};
-  for (const auto& c : cases) {
+  } samples[] = {{9, 12146185727841840810u}, {6, 14044786228029097901u}};
+  for (const auto& c : samples) {
     SCOPED_TRACE(c.blocks);
     Divide(c.blocks);
-    for (int k = 0; k < list_.GetBlockSize(); ++k) {
-      const CBlock& block = *list_.GetBlockPtr(k);
-      ASSERT_GE(block.GetRightX() - block.GetLeftX() + 1e-9,
-                std::max(block.GetH(true), block.GetH(false)));
-    }
     Job().CalcStart();
-    const std::vector<std::array<double, 6>> plain = PlainFiling(list_, stab_);
-    const CMltBlocks& points = *result_.GetResult();
-    ASSERT_EQ(points.GetSize(), static_cast<int>(plain.size()));
-    for (int k = 0; k < points.GetSize(); ++k) {
-      const CMltPoint& p = *points.GetMltPoint(k);
-      const std::array<double, 6> filed{p.sN, p.tN, p.fsN, p.sQ, p.tQ, p.fsQ};
-      EXPECT_EQ(filed, plain[static_cast<std::size_t>(k)]) << k;
-    }
+    ExpectWideDivisionFiling(list_, stab_, result_, {c.digest, c.digest, {}});
     EXPECT_EQ(result_.CountWithoutValidFs(0), 0);
     EXPECT_EQ(result_.CountWithoutValidFs(1), 0);
-    EXPECT_EQ(Digest(points), c.digest);
   }
+
+  UniformSlope steep(SteepWetSlope());
+  CBlockList list;
+  ASSERT_EQ(steep.Divide(list, 1.0), 12);
+  CResStab2 result;
+  CCalcStabMlt({.normal = &steep.Normal(),
+                .seismic = &steep.Quake(),
+                .prm = &prm_,
+                .result = &result,
+                .blocks = &list})
+      .CalcStart();
+  std::vector<PairCaseId> gone;
+  for (int start = 0; start < 9; ++start) gone.push_back({0, start, 10});
+  for (const int start : {0, 4, 5, 6, 7, 8, 9}) gone.push_back({1, start, 10});
+  ExpectWideDivisionFiling(list, steep.Normal(), result,
+                           {5305395283555403997u, 13489254692788468720u, gone});
 }
 
 TEST_F(CalcStabMltTest, FewerThanTwoBlocksComputeNothing) {

@@ -105,8 +105,9 @@ TEST(ResStab2Test, AVersionTwoDocumentKeepsTheAdoptedValuesAndGraphSettingsIniti
   EXPECT_TRUE(result.graphFs.IsSame(CDrawResGraphSetMltFs()));
 }
 
-// No value and the marker of a search that did not converge (99.999, also a hair off it as a
-// rounding may leave it) are no results: never the minimum, and counted as pairs without one.
+// No value and the marker of a search that did not converge (99.999 with T unset, also a hair off
+// it as a rounding may leave it) are no results: never the minimum, and counted as pairs without
+// one.
 TEST(ResStab2Test, SearchesOverTheOrderedListSkipPointsWithoutAValidFs) {
   CResStab2 result;
   EXPECT_EQ(result.GetMinFs(0), kNoValue);  // an empty list gives the start values
@@ -139,6 +140,39 @@ TEST(ResStab2Test, SearchesOverTheOrderedListSkipPointsWithoutAValidFs) {
   EXPECT_EQ(result.GetSelectRepPt(2), nullptr);
   EXPECT_EQ(result.GetAtBlockRes(0, 2)->id, 1);
   EXPECT_EQ(result.GetAtBlockRes(2, 3), nullptr);
+}
+
+// A search that converged at or beyond 99.999 has T, and its Fs is a value: not counted among
+// the pairs without one, and the minimum where nothing lower has a value. Only the Fs graph's
+// range leaves such values out, with the marker, so that one Fs of 44,578 does not flatten the
+// other lines.
+TEST(ResStab2Test, AConvergedFsAtOrBeyondTheMarkerIsAValueLeftOutOfTheGraphsRange) {
+  const auto converged = [](int id, int start, int end, double fsN, double fsQ) {
+    std::unique_ptr<CMltPoint> p = Point(id, start, end, fsN, fsQ);
+    p->tN = fsN == kNoValue ? kNoValue : 10.0;
+    p->tQ = fsQ == kNoValue ? kNoValue : 10.0;
+    return p;
+  };
+  CResStab2 result;
+  std::vector<std::unique_ptr<CMltPoint>> points;
+  points.push_back(converged(0, 0, 1, 44578.711, 103.726));
+  points.push_back(converged(1, 0, 2, 99.99900000000001, 120.492));  // converged at the marker
+  points.push_back(Point(2, 0, 3, 99.999, 99.999));                  // did not converge
+  points.push_back(converged(3, 1, 2, 2.5, kNoValue));
+  Fill(result, std::move(points));
+  const std::vector<CMltPoint*>& list = result.GetSerial();
+  EXPECT_TRUE(list[0]->HasValidFs(0) && list[0]->HasValidFs(1));
+  EXPECT_TRUE(list[1]->HasValidFs(0));
+  EXPECT_FALSE(list[2]->HasValidFs(0) || list[2]->HasValidFs(1));
+  EXPECT_EQ(result.CountWithoutValidFs(0), 1);
+  EXPECT_EQ(result.CountWithoutValidFs(1), 2);
+  EXPECT_EQ(result.GetMinFs(0), 2.5);
+  EXPECT_EQ(result.GetMinFs(1), 103.726);
+  EXPECT_EQ(result.GetSerialMin(12), 103.726);
+  EXPECT_EQ(result.GetSerialMax(9), 44578.711);
+  EXPECT_EQ(CResStab2::GetGraphFsMin(list, 9), 2.5);
+  EXPECT_EQ(CResStab2::GetGraphFsMax(list, 9), 2.5);
+  EXPECT_EQ(CResStab2::GetGraphFsMax(list, 12), kNoValue);
 }
 
 TEST(ResStab2Test, GraphRangesSnapToTheirPitchAndAnEmptyResultKeepsItsRange) {

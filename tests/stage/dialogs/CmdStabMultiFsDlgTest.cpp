@@ -57,6 +57,14 @@ class MultiFsDlgTest : public SampleCaseTest {
   void ClearRegistrations() {
     for (CMltPoint* p : Serial()) p->typicalN = p->typicalQ = 0;
   }
+  // Files the case (0 normal, 1 seismic) of the row's pair as the job files a search that did not
+  // converge: Fs 99.999, S and T unset.
+  void MarkUnconverged(int row, int resultCase) {
+    CMltPoint& p = *Serial()[static_cast<std::size_t>(row - 1)];
+    (resultCase == 0 ? p.fsN : p.fsQ) = kUnconverged;
+    (resultCase == 0 ? p.sN : p.sQ) = kNoValue;
+    (resultCase == 0 ? p.tN : p.tQ) = kNoValue;
+  }
   // The rows' pairs in grid order.
   static std::vector<std::pair<int, int>> RowPairs(const CSheetGrid& grid) {
     std::vector<std::pair<int, int>> pairs;
@@ -186,13 +194,15 @@ TEST_F(MultiFsDlgTest, RegistrationClicksKeepOneRowPerLoadCase) {
 
 // A pair without a safety factor of a load case (none, or the marker of an iteration that did not
 // converge) is no slip surface of that case: its registration is refused with a message naming
-// the case, also for one case of the first registration, which takes the other.
+// the case, also for one case of the first registration, which takes the other. A search that
+// converged beyond 99.999 gave a safety factor, and its row is registered.
 TEST_F(MultiFsDlgTest, RegisteringARowWithoutASafetyFactorIsRefusedPerLoadCase) {
   ClearRegistrations();
   Serial()[2]->fsQ = kNoValue;  // row 3: no seismic Fs
-  Serial()[3]->fsN = 99.999;    // row 4: the normal case did not converge
+  MarkUnconverged(4, 0);        // row 4: the normal case did not converge
   Serial()[5]->fsN = kNoValue;  // row 6: neither
-  Serial()[5]->fsQ = 99.999;
+  MarkUnconverged(6, 1);
+  Serial()[6]->fsQ = 120.492;  // row 7: the seismic case converged there
   CCmdStabMultiFsDlg dlg(core_);
   ASSERT_TRUE(ShowActive(dlg));
   CSheetGrid& grid = Grid(dlg);
@@ -214,6 +224,7 @@ TEST_F(MultiFsDlgTest, RegisteringARowWithoutASafetyFactorIsRefusedPerLoadCase) 
       {2, 4, nullptr, 3, 4},
       {1, 4, normalRefused.c_str(), 3, 4},
       {1, 3, nullptr, 0, 4},  // clearing is always possible
+      {2, 7, nullptr, 0, 7},
   };
   for (const auto& c : clicks) {
     SCOPED_TRACE(testing::Message() << "click " << c.col << "," << c.row);
@@ -240,13 +251,15 @@ TEST_F(MultiFsDlgTest, TheHeaderCountsThePairsWithoutASafetyFactor) {
   EXPECT_EQ(shown(), "");
   Serial()[0]->fsN = kNoValue;
   Serial()[1]->fsQ = kNoValue;
-  Serial()[2]->fsQ = 99.999;
+  MarkUnconverged(3, 1);
+  Serial()[3]->fsN = 103.726;  // converged there: a safety factor, not counted
   EXPECT_EQ(shown(),
-            "常時 1 組・地震時 2 組は安全率を算出できません（収束しない、または終端ブロックが細す"
-            "ぎる）");
+            "常時 1 組・地震時 2 組は安全率を算出できません"
+            "（収束しない、または終点ブロックの端面が解法の前提を満たさない）");
   Case().GetPrmStab().quakeOn = 0;
   EXPECT_EQ(shown(),
-            "常時 1 組は安全率を算出できません（収束しない、または終端ブロックが細すぎる）");
+            "常時 1 組は安全率を算出できません"
+            "（収束しない、または終点ブロックの端面が解法の前提を満たさない）");
 }
 
 // A load case without any pair with a safety factor has no row to register: the checks say so
@@ -257,7 +270,8 @@ TEST_F(MultiFsDlgTest, ALoadCaseWithoutAnySafetyFactorIsSaidSoAndTheReportGoesOn
   for (CMltPoint* p : Serial()) p->fsQ = kNoValue;
   Serial()[0]->typicalN = 1;
   const std::string message =
-      "地震時は安全率を算出できた組合せがありません（収束しない、または終端ブロックが細すぎる）。";
+      "地震時は安全率を算出できた組合せがありません"
+      "（収束しない、または終点ブロックの端面が解法の前提を満たさない）。";
   CCmdStabMultiFsDlg dlg(core_);
   TestUi().ExpectMessageBox(MsgResult::Ok, message);
   EXPECT_FALSE(dlg.CheckRegistered());

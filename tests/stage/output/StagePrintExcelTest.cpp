@@ -329,7 +329,8 @@ TEST_F(ExcelWorkbookTest, NoValidFsIsNeverTheMinimumAndIsCounted) {
     EXPECT_EQ(ValueAt(book, sheet, "D4"), 1);
     EXPECT_EQ(ValueAt(book, sheet, "F4"), 3);
     EXPECT_EQ(ValueAt(book, sheet, "A7"),
-              "2 組は安全率を算出できません（収束しない、または終端ブロックが細すぎる）");
+              "2 組は安全率を算出できません"
+              "（収束しない、または終点ブロックの端面が解法の前提を満たさない）");
     EXPECT_EQ(ValueAt(book, sheet, "B14"), QJsonValue());
   }
   EXPECT_TRUE(SameValue(ValueAt(book, kNormal, "G4"), 1.2));
@@ -349,8 +350,25 @@ TEST_F(ExcelWorkbookTest, ASheetWithoutAnySafetyFactorSaysSoForTheMinimum) {
     EXPECT_EQ(ValueAt(book, kNormal, cell), QJsonValue()) << cell;
   }
   EXPECT_EQ(ValueAt(book, kNormal, "A7"),
-            "6 組は安全率を算出できません（収束しない、または終端ブロックが細すぎる）");
+            "6 組は安全率を算出できません"
+            "（収束しない、または終点ブロックの端面が解法の前提を満たさない）");
   EXPECT_EQ(FilledCells(book, kNormal), std::vector<std::string>{"C4"});
+}
+
+// A search that converged beyond 99.999 gave a safety factor: where no pair has a lower one it
+// is the minimum, and it is not counted among the pairs without one.
+TEST_F(ExcelWorkbookTest, AConvergedFsBeyondTheMarkerIsAMinimumAndNotCounted) {
+  FillResults([](int start, int end) -> std::optional<double> {
+    return start == 1 && end == 2 ? 120.492 : kUnconverged;
+  });
+  const QJsonObject book = RunAndRead();
+  EXPECT_EQ(ValueAt(book, kNormal, "D4"), 2);
+  EXPECT_EQ(ValueAt(book, kNormal, "F4"), 3);
+  EXPECT_TRUE(SameValue(ValueAt(book, kNormal, "J4"), 120.492));
+  EXPECT_TRUE(SameValue(ValueAt(book, kSeismic, "J4"), 121.492));
+  EXPECT_EQ(ValueAt(book, kNormal, "A7"),
+            "5 組は安全率を算出できません"
+            "（収束しない、または終点ブロックの端面が解法の前提を満たさない）");
 }
 
 // Of two pairs with the smallest Fs the first of the list names rows 3-4 and the heads; every

@@ -292,11 +292,13 @@ TEST_F(WordReportTest, ALoadCaseWithoutAnySafetyFactorSaysSoInsteadOfAMinimum) {
   const std::vector<CMltPoint*>& serial = Case().GetResStab2().GetSerial();
   for (std::size_t k = 0; k < serial.size(); ++k) {
     serial[k]->fsQ = k % 2 == 0 ? kNoValue : 99.999;
+    serial[k]->sQ = kNoValue;
+    serial[k]->tQ = kNoValue;
     serial[k]->typicalQ = 0;
   }
   const std::string counted = std::to_string(serial.size()) +
-                              " 組は安全率を算出できません（収束しない、または終端ブロックが細"
-                              "すぎる）。";
+                              " 組は安全率を算出できません"
+                              "（収束しない、または終点ブロックの端面が解法の前提を満たさない）。";
   for (const int mode : {0, 1}) {
     SCOPED_TRACE(mode);
     calls_.clear();
@@ -327,14 +329,19 @@ TEST_F(WordReportTest, ARegisteredRowWithoutAValidFsIsPrintedAsNoFsAndCounted) {
   Record();
   CMltPoint* normal = Case().GetResStab2().GetSelectRepPt(0);
   ASSERT_NE(normal, nullptr);
+  // The marker of a search that did not converge, as the job files it.
   normal->fsN = 99.999;
+  normal->sN = kNoValue;
+  normal->tN = kNoValue;
   Case().GetPrmStab().quakeOn = 0;
   ASSERT_EQ(RunMulti(Output("a.docx")), 1);
   EXPECT_EQ(FieldBefore("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＤＡＮＭＥＮ＿Ｎ", "Ｆｓ"),
             std::vector<std::string>{"算出不可"});
+  const std::string counted =
+      "1 組は安全率を算出できません"
+      "（収束しない、または終点ブロックの端面が解法の前提を満たさない）。";
   EXPECT_EQ(FieldBefore("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＮＯＦＳ＿ＣＯＵＮＴ", "ＮｏＦｓＰａｉｒｓ"),
-            std::vector<std::string>{
-                "1 組は安全率を算出できません（収束しない、または終端ブロックが細すぎる）。"});
+            std::vector<std::string>{counted});
   EXPECT_EQ(CountBlocks("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＭＩＮＦＳ"), 0);
 }
 

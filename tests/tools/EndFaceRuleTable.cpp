@@ -1,0 +1,238 @@
+// Measures how the smallest safety factor of a multi-plane division moves as its blocks narrow,
+// under the end-face rule of the step-2 job and under the judgement at the closing Fs alone that
+// it replaced, on the uniform slopes of tests/support. For each slope and load case, at b / H = 2,
+// 1, 0.8, 0.5, 0.4, 0.25 and 1/8: the least Fs filed as a value (3 decimals, as filed) with its
+// ratio to the b = 2H one, and how many cases today's rule excludes that the closing alone kept;
+// for divisions of b >= H it lists those cases. The pairs are chained as the job chains them,
+// and the column of today's rule is checked against the job's own minimum. Markdown tables.
+//   usage: brixo_end_face_table [--scan]
+// --scan adds, per slope, the worst ratio over the narrower divisions for other limits of m_e and
+// other Fs at which to judge it, and for a rule on the end block's shape.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/CoreConfig.h"
+#include "core/base/CoreSettings.h"
+#include "core/model/PrmStab.h"
+#include "core/stability/Block.h"
+#include "core/stability/BlockList.h"
+#include "core/stability/CalcDriverMlt.h"
+#include "core/stability/CalcStabMlt.h"
+#include "core/stability/ResStab2.h"
+#include "tests/support/UniformSlope.h"
+
+namespace {
+
+constexpr double kRatios[] = {2, 1, 0.8, 0.5, 0.4, 0.25, 0.125};
+constexpr int kCodeFs = 163;
+
+// One load case of one pair as the driver gave it.
+struct PairCase {
+  int start;
+  int end;
+  double fs;                         // rounded as filed, before the end face is judged
+  std::optional<EndFaceState> face;  // where it closed; none when it did not converge
+  bool endBlockAsWideAsHigh;
+};
+
+// Whether a closed case is taken as a value.
+using Rule = std::function<bool(const PairCase&)>;
+
+// The rules take converged cases only.
+bool ClosingOnly(const PairCase& p) {
+  return p.face->ne > p.face->ue && p.face->Me() >= EndFaceState::kMinMe;
+}
+bool Today(const PairCase& p) { return p.face->IsValid(); }
+// m_e at least `limit` at the closing and at min(Fs, judgedAt).
+Rule MeAtLeast(double limit, double judgedAt) {
+  return [=](const PairCase& p) {
+    const EndFaceState& f = *p.face;
+    return f.ne > f.ue && f.Me() >= limit && f.MeAt(std::min(f.fs, judgedAt)) >= limit;
+  };
+}
+bool TodayOnWideEndBlock(const PairCase& p) { return Today(p) && p.endBlockAsWideAsHigh; }
+
+// The case with the least Fs the rule takes; null when it takes none.
+const PairCase* Lowest(const std::vector<PairCase>& pairs, const Rule& rule) {
+  const PairCase* found = nullptr;
+  for (const PairCase& p : pairs) {
+    if (p.face && rule(p) && (found == nullptr || p.fs < found->fs)) found = &p;
+  }
+  return found;
+}
+
+double Minimum(const std::vector<PairCase>& pairs, const Rule& rule) {
+  const PairCase* lowest = Lowest(pairs, rule);
+  return lowest != nullptr ? lowest->fs : kNoValue;
+}
+
+bool Gone(const PairCase& p) { return p.face && ClosingOnly(p) && !Today(p); }
+
+int Excluded(const std::vector<PairCase>& pairs) {
+  return static_cast<int>(std::count_if(pairs.begin(), pairs.end(), Gone));
+}
+
+std::string Shown(double fs, double wide) {
+  if (fs == kNoValue) return "算出不可";
+  char text[40];
+  std::snprintf(text, sizeof text, "%.3f (%.2f)", fs, fs / wide);
+  return text;
+}
+
+double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
+
+// Both load cases of every pair of the division, chained as the job chains them.
+struct Division {
+  int blocks = 0;
+  std::vector<PairCase> cases[2];
+};
+
+Division Measure(UniformSlope& slope, double ratio) {
+  CBlockList list;
+  Division d;
+  d.blocks = slope.Divide(list, ratio);
+  CCalcDriverMlt driver;
+  driver.SetRightUpper(true);
+  driver.SetDanmenStab(&slope.Normal());
+  driver.SetCalcNormal(true);
+  driver.SetCalcQuake(true);
+  const auto next = [](double fs) { return fs == kNoValue ? CCalcStabMlt::kStartFs : fs; };
+  double row[2] = {CCalcStabMlt::kStartFs, CCalcStabMlt::kStartFs};
+  for (int i = 0; i + 1 < d.blocks; ++i) {
+    double fs[2] = {row[0], row[1]};
+    for (int j = i + 1; j < d.blocks; ++j) {
+      const MltFsResult r =
+          driver.KeisanFs(fs[0], fs[1], list.CreateBlockList(i, j).get(), kNoValue, kNoValue);
+      const CBlock& end = *list.GetBlockPtr(j);
+      const bool wide =
+          end.GetRightX() - end.GetLeftX() + 1e-9 >= std::max(end.GetH(true), end.GetH(false));
+      d.cases[0].push_back({i, j, CCoreConfig::GetRound(r.fsN, kCodeFs), r.ends.normal, wide});
+      d.cases[1].push_back({i, j, CCoreConfig::GetRound(r.fsQ, kCodeFs), r.ends.quake, wide});
+      fs[0] = next(r.fsN);
+      fs[1] = next(r.fsQ);
+      if (j == i + 1) std::copy(std::begin(fs), std::end(fs), std::begin(row));
+    }
+  }
+  // The job, for its own minimum.
+  CPrmStab prm;
+  CResStab2 result;
+  CCalcStabMlt({.normal = &slope.Normal(),
+                .seismic = &slope.Quake(),
+                .prm = &prm,
+                .result = &result,
+                .blocks = &list})
+      .CalcStart();
+  for (int k = 0; k < 2; ++k) {
+    if (result.GetMinFs(k) != Minimum(d.cases[k], Today)) {
+      std::printf("!! the job's minimum %.3f differs from the chained one\n", result.GetMinFs(k));
+    }
+  }
+  return d;
+}
+
+const char* const kCaseNames[] = {"常時", "地震時"};
+
+// Where the case with today's least Fs closed.
+void PrintLowest(double ratio, const Division& d) {
+  for (int k = 0; k < 2; ++k) {
+    const PairCase* p = Lowest(d.cases[k], Today);
+    if (p == nullptr) continue;
+    std::printf(
+        "- b/H %.3g: %s %d-%d, Fs %.3f, a+θprev %.1f°, m_e %.3f at the closing, %.3f at 1\n", ratio,
+        kCaseNames[k], p->start + 1, p->end + 1, p->fs,
+        Degrees(std::atan2(p->face->sinAPlusPrev, p->face->cosAPlusPrev)), p->face->Me(),
+        p->face->MeAt(1.0));
+  }
+}
+
+// The cases today's rule excludes that the closing alone kept; true when there is one.
+bool PrintGone(double ratio, const Division& d) {
+  bool any = false;
+  for (int k = 0; k < 2; ++k) {
+    for (const PairCase& p : d.cases[k]) {
+      if (!Gone(p)) continue;
+      std::printf(
+          "- b/H %.3g: %s %d-%d, Fs %.3f, a+θprev %.1f°, m_e %.3f at the closing, %.3f at 1\n",
+          ratio, kCaseNames[k], p.start + 1, p.end + 1, p.fs,
+          Degrees(std::atan2(p.face->sinAPlusPrev, p.face->cosAPlusPrev)), p.face->Me(),
+          p.face->MeAt(1.0));
+      any = true;
+    }
+  }
+  return any;
+}
+
+// The worst ratio to the b = 2H minimum over the narrower divisions; 0 when all give none.
+double WorstRatio(const std::vector<Division>& divisions, int k, const Rule& rule) {
+  const double wide = Minimum(divisions.front().cases[k], rule);
+  double worst = 0;
+  for (std::size_t r = 1; r < divisions.size(); ++r) {
+    const double v = Minimum(divisions[r].cases[k], rule);
+    if (v != kNoValue && wide != kNoValue) worst = std::max(worst, v / wide);
+  }
+  return worst;
+}
+
+void PrintScan(const std::vector<Division>& divisions) {
+  std::printf("\n| rule | worst ratio 常時 | worst ratio 地震時 |\n|---|---|---|\n");
+  const auto row = [&](const std::string& name, const Rule& rule) {
+    std::printf("| %s | %.2f | %.2f |\n", name.c_str(), WorstRatio(divisions, 0, rule),
+                WorstRatio(divisions, 1, rule));
+  };
+  for (const double judgedAt : {1.0, 0.8, 0.6}) {
+    for (const double limit : {0.2, 0.3, 0.4, 0.45, 0.5}) {
+      char name[64];
+      std::snprintf(name, sizeof name, "m_e >= %.2f at the closing and at min(Fs, %.1f)", limit,
+                    judgedAt);
+      row(name, MeAtLeast(limit, judgedAt));
+    }
+  }
+  row("today's rule, and the end block at least as wide as high", TodayOnWideEndBlock);
+  std::printf("\n(worst: the largest ratio to the b = 2H minimum over b/H < 2; 0: no value)\n");
+}
+
+void Run(const UniformSlopeSpec& spec, bool scan) {
+  UniformSlope slope(spec);
+  std::printf("\n### %s, kh %.2f\n\n", spec.name, spec.kh);
+  std::printf("| b/H | b (m) | blocks | case | closing only | today's rule | excluded |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
+  std::vector<Division> divisions;
+  for (const double ratio : kRatios) {
+    divisions.push_back(Measure(slope, ratio));
+    const Division& d = divisions.back();
+    for (int k = 0; k < 2; ++k) {
+      const double wide[2] = {Minimum(divisions.front().cases[k], ClosingOnly),
+                              Minimum(divisions.front().cases[k], Today)};
+      std::printf("| %.3g | %.3g | %d | %s | %s | %s | %d |\n", ratio, ratio * spec.thickness,
+                  d.blocks, kCaseNames[k], Shown(Minimum(d.cases[k], ClosingOnly), wide[0]).c_str(),
+                  Shown(Minimum(d.cases[k], Today), wide[1]).c_str(), Excluded(d.cases[k]));
+    }
+  }
+  std::printf("\nThe least Fs of today's rule:\n\n");
+  for (std::size_t r = 0; r < divisions.size(); ++r) PrintLowest(kRatios[r], divisions[r]);
+  std::printf("\nExcluded where b >= H:\n\n");
+  bool any = false;
+  for (std::size_t r = 0; r < divisions.size() && kRatios[r] >= 1; ++r) {
+    any = PrintGone(kRatios[r], divisions[r]) || any;
+  }
+  if (!any) std::printf("none\n");
+  if (scan) PrintScan(divisions);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool scan = argc > 1 && std::strcmp(argv[1], "--scan") == 0;
+  const ScopedEnableRound rounding(1);
+  Run(SteepWetSlope(), scan);
+  Run(GentleWeakLayerSlope(), scan);
+  return 0;
+}
