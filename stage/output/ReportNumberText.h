@@ -26,6 +26,14 @@ inline std::string SetExcelComma3(int value, int empty = INT_MIN) {
 inline constexpr const char* kNoSafetyFactor = "算出不可";
 // Why a pair of start and end blocks can have no safety factor, as reports and dialogs say it.
 inline constexpr const char* kNoSafetyFactorReason = "（収束しない、または終端ブロックが細すぎる）";
+// Why an iteration gave no safety factor where it did not converge (the 99.999 marker).
+inline constexpr const char* kNotConvergedReason = "（収束しない）";
+// 算出不可 with the reason a safety factor is missing: an iteration that did not converge, or
+// (where the record cannot tell which) the reasons of a pair without one.
+inline std::string NoSafetyFactorWithReason(bool notConverged) {
+  return std::string(kNoSafetyFactor) +
+         (notConverged ? kNotConvergedReason : kNoSafetyFactorReason);
+}
 // The sentence that says how many pairs of start and end blocks have no safety factor, after the
 // counted pairs ("28,680 組", "常時 3 組・地震時 5 組"), with the reasons a pair can have none.
 std::string NoSafetyFactorText(const std::string& counted);
