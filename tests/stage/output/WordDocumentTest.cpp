@@ -583,7 +583,12 @@ TEST_F(WordDocumentTest, ExampleReportPrintsTheMarchAndTheQuantitiesThatCloseIt)
         "F = ( We・sin a + S′e ) / cos(a + θ)", "khi = kh × 補正係数i",
         "F = ( We・sin a + S′e − khe・We・cos a ) / cos(a + θ)",
         "Ne = [ We・cosθ − khe・We・sinθ + (c・Le − Ue・tanφ)・sin(a + θ) / Fs ]",
-        "T = ΣS′i + S′e　　S = T・Fs　　Fs = S / T", "補正係数 = 2 − d / H"}) {
+        "T = ΣS′i + S′e　　S = T・Fs　　Fs = S / T", "補正係数 = 2 − d / H",
+        // U and Ue as the blocks compute them, and the rule that decides which pairs count.
+        "U = γw・hw・b・cosα", "Ue = γw・hw・b・cos a", "・収束した Fs で Ne > Ue",
+        "・me(x) = cos(a + θ) − tanφ・sin(a + θ) / x ≧ 0.2 が、x = Fs と x = min(Fs, 1.0) "
+        "で成り立つ",
+        "条件を満たさない組合せと収束しない組合せは「算出不可」とし、安全率を持たない。"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
   }
   EXPECT_EQ(text.find("Σ( W・sinα )"), std::string::npos);
