@@ -212,6 +212,10 @@ class CCase {
   CCalcStabMlt StabGyakuJob();
   void CalcStartStab() { StabJob().CalcStart(); }
   void CalcStartStabGyaku() { StabGyakuJob().CalcStart(); }
+  // The forward pair start..end as the multi-plane calculation finds it on the case as it stands,
+  // unrounded (CCalcStabMlt::ForwardPair); the reports print T and S of the typical run from it.
+  // Changes nothing.
+  MltFsResult StabPairUnrounded(int start, int end);
   // The slide deformation on the run registered for the seismic case, with the back-analysed
   // strength when there is one.
   CCalcSlide SlideJob();
@@ -345,6 +349,8 @@ class CCase {
   void TakeRecord(SlotRecord& read, int version);
   // Copies the calculation conditions of the stability conditions into the section data.
   void SendCalcCond(std::initializer_list<CDanmenStab*> sections);
+  // What the forward multi-plane calculation reads of the case.
+  CCalcStabMlt::Inputs StabInputs();
   // The stratum polygons of the ground seen by a section data; null when there are none.
   static const CDPolyArray* TisoBlocks(const CDanmen& section);
   // The reasons of the checks, in the order they are shown.

@@ -152,15 +152,23 @@ bool CCase::PreCalcShear(bool show) {
 
 // ---- Calculation starts ----
 
+CCalcStabMlt::Inputs CCase::StabInputs() {
+  return {.normal = &danmenNormal_,
+          .seismic = &danmenQuake_,
+          .prm = &prmStab_,
+          .result = &resStab2_,
+          .gyaku = prmStab_.gyakuOn != 0 ? &resGyaku_ : nullptr,
+          .blocks = &blockList_};
+}
+
 CCalcStabMlt CCase::StabJob() {
   danmenNormal_.SetSlideWork(nullptr);
   danmenQuake_.SetSlideWork(nullptr);
-  return CCalcStabMlt({.normal = &danmenNormal_,
-                       .seismic = &danmenQuake_,
-                       .prm = &prmStab_,
-                       .result = &resStab2_,
-                       .gyaku = prmStab_.gyakuOn != 0 ? &resGyaku_ : nullptr,
-                       .blocks = &blockList_});
+  return CCalcStabMlt(StabInputs());
+}
+
+MltFsResult CCase::StabPairUnrounded(int start, int end) {
+  return CCalcStabMlt(StabInputs()).ForwardPair(start, end);
 }
 
 CCalcStabMlt CCase::StabGyakuJob() {

@@ -164,13 +164,14 @@ tagSLIDERES CCalcSlide::CalcSpecifEngine(double kh) const {
   if (IsSet(kh)) section.SetKh(kh);
   const MltFsResult found = SeismicDriver(section).KeisanFs(
       in_.point->fsN, in_.point->fsQ, chain.get(), strength->c, strength->tanPhi);
-  // An Fs the end face cannot hold would understate the strain: the row has none, as a row whose
-  // iteration found no Fs.
+  // Only a closing the end face holds gives the row a safety factor, and only a safety factor a
+  // strain. An Fs the end face cannot hold would understate the strain: the row keeps no Fsr. An
+  // iteration that did not converge keeps the driver's Fs (the 99.999 marker, or none), which is
+  // no safety factor either: a strain from the marker would pass for a stable slope.
   const std::optional<EndFaceState>& end = found.ends.quake;
-  const double fsQ = end && !end->IsValid() ? kNoValue : found.fsQ;
-
-  row.fsr = CCoreConfig::GetRound(fsQ, kCodeFs);
-  row.gammaS = SlideStrain(fsQ);
+  const bool endFaceFails = end && !end->IsValid();
+  row.fsr = CCoreConfig::GetRound(endFaceFails ? kNoValue : found.fsQ, kCodeFs);
+  row.gammaS = end && !endFaceFails ? SlideStrain(found.fsQ) : kNoValue;
   row.ds = SlideDisplacement(in_.conditions->h, row.gammaS);
   return row;
 }

@@ -35,10 +35,10 @@ bool IsPlottable(double v) {
 }
 
 template <class Better>
-double Extreme(const std::vector<tagSLIDERES>& rows, double tagSLIDERES::*column, Better better) {
+double Extreme(const std::vector<tagSLIDERES>& rows, int kind, Better better) {
   double found = kNoValue;
   for (const tagSLIDERES& row : rows) {
-    const double v = row.*column;
+    const double v = CResSlide::GraphValue(row, kind);
     if (IsPlottable(v) && (found == kNoValue || better(v, found))) found = v;
   }
   return found;
@@ -180,12 +180,25 @@ double CResSlide::GetMaxKh() const {
   return found;
 }
 
-double CResSlide::GetMinFsr() const { return Extreme(rows, &tagSLIDERES::fsr, Less); }
-double CResSlide::GetMaxFsr() const { return Extreme(rows, &tagSLIDERES::fsr, Greater); }
-double CResSlide::GetMinGammaS() const { return Extreme(rows, &tagSLIDERES::gammaS, Less); }
-double CResSlide::GetMaxGammaS() const { return Extreme(rows, &tagSLIDERES::gammaS, Greater); }
-double CResSlide::GetMinStrain() const { return Extreme(rows, &tagSLIDERES::ds, Less); }
-double CResSlide::GetMaxStrain() const { return Extreme(rows, &tagSLIDERES::ds, Greater); }
+double CResSlide::GraphValue(const tagSLIDERES& row, int kind) {
+  switch (kind) {
+    case kGraphFsr:
+      return row.HasFsr() ? row.fsr : kNoValue;
+    case kGraphGammaS:
+      return row.gammaS;
+    case kGraphDs:
+      return row.ds;
+    default:
+      return kNoValue;
+  }
+}
+
+double CResSlide::GetMinFsr() const { return Extreme(rows, kGraphFsr, Less); }
+double CResSlide::GetMaxFsr() const { return Extreme(rows, kGraphFsr, Greater); }
+double CResSlide::GetMinGammaS() const { return Extreme(rows, kGraphGammaS, Less); }
+double CResSlide::GetMaxGammaS() const { return Extreme(rows, kGraphGammaS, Greater); }
+double CResSlide::GetMinStrain() const { return Extreme(rows, kGraphDs, Less); }
+double CResSlide::GetMaxStrain() const { return Extreme(rows, kGraphDs, Greater); }
 
 void CResSlide::Store(Archive& ar, int version) const {
   StoreSlideRes(ar, designRow);

@@ -20,12 +20,21 @@ class Archive;
 class CViewInfo;
 
 // One result row: kh, Fsr, gs (dimensionless) and Ds (mm).
+//
+// A row without a safety factor keeps no strain and no displacement. Its Fsr tells why, as far as
+// the record can: a row whose iteration did not converge keeps the driver's marker (99.999), one
+// whose closing the end face cannot hold (or whose iteration ended below the marker) keeps none.
 struct tagSLIDERES {
   double kh = kNoValue;
   double fsr = kNoValue;
   double gammaS = kNoValue;
   double ds = kNoValue;
   bool operator==(const tagSLIDERES&) const = default;
+
+  // The row has a safety factor: a set Fsr with the strain that follows from it.
+  bool HasFsr() const { return fsr != kNoValue && gammaS != kNoValue; }
+  // The row keeps the marker of an iteration that did not converge: an Fsr without a strain.
+  bool IsNotConverged() const { return fsr != kNoValue && gammaS == kNoValue; }
 };
 
 // One row as four doubles in member order.
@@ -86,8 +95,13 @@ class CResSlide {
   void SetResult(std::unique_ptr<CMltBlocks> points);
   const CMltBlocks* GetResult() const { return points_.get(); }
 
-  // Extremes over the rows; kNoValue without a row. The Fsr, gs and Ds extremes skip unset
-  // values and values that cannot be drawn (not finite, negative subnormal).
+  // The value of the graph kind a row shows: Fsr only where the row has one (HasFsr), gs or Ds
+  // as stored.
+  static double GraphValue(const tagSLIDERES& row, int kind);
+
+  // Extremes over the rows; kNoValue without a row. The Fsr, gs and Ds extremes take the values
+  // the graphs show (GraphValue) and skip unset values and values that cannot be drawn (not
+  // finite, negative subnormal).
   double GetMaxKh() const;
   double GetMinFsr() const;
   double GetMaxFsr() const;

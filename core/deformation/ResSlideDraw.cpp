@@ -40,12 +40,11 @@ struct GraphText {
   const char* yCaption;
   const char* title;
   const char* yFormat;
-  double tagSLIDERES::*value;
 };
 constexpr GraphText kGraphText[CResSlide::kGraphCount] = {
-    {"相対安全率", "地震時の相対安全率", "%.2f", &tagSLIDERES::fsr},
-    {"すべりひずみ", "地震時のすべりひずみ", "%.2f", &tagSLIDERES::gammaS},
-    {"すべり変形量(mm)", "斜面対策のすべり活動変位", "%d", &tagSLIDERES::ds},
+    {"相対安全率", "地震時の相対安全率", "%.2f"},
+    {"すべりひずみ", "地震時のすべりひずみ", "%.2f"},
+    {"すべり変形量(mm)", "斜面対策のすべり活動変位", "%d"},
 };
 constexpr const char* kXCaption = "水平震度";
 
@@ -232,15 +231,15 @@ void CResSlide::DrawGraphDataOnly(CViewInfo* view, const DevRect& /*area*/, int 
   const ScopedCanvasState state(dc);
   dc.SetClipRect(plotRect_);
   const int scale = Scale(*view);
-  const double tagSLIDERES::*value = kGraphText[kind].value;
   dc.SelectPen(ScaledPen(*view, kind == kGraphFsr ? PenStyle::Dot : PenStyle::Solid, kDataBlue));
   bool joined = false;
   for (const tagSLIDERES& row : rows) {
-    if (!IsPlottable(row.kh) || !IsPlottable(row.*value)) {
+    const double value = GraphValue(row, kind);
+    if (!IsPlottable(row.kh) || !IsPlottable(value)) {
       joined = false;  // a row without a value breaks the line
       continue;
     }
-    const DevPoint at = map.At(row.kh, row.*value);
+    const DevPoint at = map.At(row.kh, value);
     if (joined) {
       dc.LineTo(at);
     } else {

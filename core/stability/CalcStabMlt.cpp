@@ -249,6 +249,23 @@ std::unique_ptr<CMltBlocks> CCalcStabMlt::Process(ProgressFeedback& feedback, in
   return points;
 }
 
+MltFsResult CCalcStabMlt::ForwardPair(int first, int last) const {
+  ProgressFeedback unread;
+  const Job job(in_, unread);
+  if (!job.Forward() || first < 0 || first >= last || last >= job.n) return {};
+  MltFsResult result;
+  double fsN = kStartFs;
+  double fsQ = kStartFs;
+  const auto march = [&](int i, int j) {
+    result = job.driver.KeisanFs(fsN, fsQ, job.read, i, j, job.c, job.tanPhi);
+    fsN = NextStart(result.fsN);
+    fsQ = NextStart(result.fsQ);
+  };
+  for (int i = 0; i < first; ++i) march(i, i + 1);
+  for (int j = first + 1; j <= last; ++j) march(first, j);
+  return result;
+}
+
 void CCalcStabMlt::Post(std::unique_ptr<CMltBlocks> points) {
   CResStab2& result = *in_.result;
   points->SetTypicalPoint(&result.GetKey());

@@ -66,6 +66,12 @@ class CCalcStabMlt {
   // colours.
   void Post(std::unique_ptr<CMltBlocks> points);
 
+  // The forward pair first..last as Process finds it, unfiled and unrounded: marched from the same
+  // start values (the rows' first pairs in order, then the pairs of its row before it), so it
+  // closes on the same trial Fs to the last bit. Nothing for a pair outside the block list or a
+  // back analysis. Reads only; Prepare is not needed.
+  MltFsResult ForwardPair(int first, int last) const;
+
  private:
   struct Row;
   struct Job;

@@ -24,6 +24,7 @@
 #include "stage/controls/SheetCell.h"
 #include "stage/controls/SheetGrid.h"
 #include "stage/dialogs/JudgementCell.h"
+#include "stage/output/ReportNumberText.h"
 #include "stage/output/WordRequest.h"
 
 namespace {
@@ -116,6 +117,31 @@ struct Header {
   const char* top;
   const char* bottom;
 };
+// What a calculated row without a safety factor shows in the cells of Fsr, gs and Ds.
+constexpr const char* kNoValueCell = "－";
+
+// The note under the rows: per reason, the coefficients (the design one first) whose rows have no
+// safety factor; empty when every calculated row has one.
+std::string NoFsrNote(const CResSlide& results, int khDecimals) {
+  if (results.rows.empty()) return {};
+  std::string note;
+  for (const bool notConverged : {true, false}) {
+    const auto lacks = [notConverged](const tagSLIDERES& row) {
+      return !row.HasFsr() && row.IsNotConverged() == notConverged;
+    };
+    std::string which = lacks(results.designRow) ? "設計水平震度" : "";
+    std::string khs;
+    for (const tagSLIDERES& row : results.rows) {
+      if (lacks(row)) khs += (khs.empty() ? "kh = " : "、") + DblToText(khDecimals, row.kh);
+    }
+    if (!khs.empty()) which += (which.empty() ? "" : "、") + khs;
+    if (which.empty()) continue;
+    if (!note.empty()) note += "\n";
+    note += NoSafetyFactorWithReason(notConverged) + "：" + which;
+  }
+  return note;
+}
+
 constexpr Header kRowHeaders[] = {
     {"水平震度", "kh"}, {"相対安全率", "Fsr"}, {"すべりひずみ", "γs"}, {"すべり変形量", "δs (mm)"}};
 
@@ -155,6 +181,7 @@ CCmdSlideResultDlg::CCmdSlideResultDlg(CCase& target, QWidget* parent)
       results_(target.GetResSlide()),
       summary_(new CSheetGrid),
       rows_(new CSheetGrid),
+      noFsr_(new QLabel),
       calculate_(MakeButton("計算開始", 5256)),
       word_(MakeButton("Word出力", 6357)) {
   setWindowTitle(QStringLiteral("すべり変形計算・出力"));
@@ -243,6 +270,11 @@ void CCmdSlideResultDlg::BuildLayout() {
   left->addLayout(top);
   left->addWidget(summary_);
   left->addWidget(rows_, 1);
+  noFsr_->setObjectName(QStringLiteral("noFsr"));
+  noFsr_->setStyleSheet(QStringLiteral("color: #c00000"));
+  noFsr_->setWordWrap(true);
+  noFsr_->hide();
+  left->addWidget(noFsr_);
 
   auto* right = new QVBoxLayout;
   for (std::size_t i = 0; i < kGraphCount; ++i) {
@@ -266,6 +298,7 @@ CDrawResGraphSet& CCmdSlideResultDlg::GraphSet(int i) { return results_.GetGraph
 void CCmdSlideResultDlg::Show() {
   ShowSummary();
   ShowRows();
+  ShowNoFsrNote();
   for (int i = 0; i < kGraphCount; ++i) {
     ShowAxis(i);
     GraphSet(i).refValues[kDesignKhMark] = DesignKh();
@@ -276,9 +309,15 @@ void CCmdSlideResultDlg::ShowSummary() {
   const CUnitFilter units = CCoreConfig::GetUnitFilter();
   const tagSLIDERES& design = results_.designRow;
   SpreadSetDbl(*summary_, 1, kKhRow, units.Digit(kKhCode), "", DesignKh());
-  SpreadSetDbl(*summary_, 1, kFsrRow, units.Digit(kFsCode), "", design.fsr);
-  SpreadSetDbl(*summary_, 1, kGammaRow, kStrainDecimals, "", design.gammaS);
-  SpreadSetDbl(*summary_, 1, kDsRow, kDsDecimals, "", design.ds);
+  if (!results_.rows.empty() && !design.HasFsr()) {
+    SpreadSetText(*summary_, 1, kFsrRow, kNoSafetyFactor);
+    SpreadSetText(*summary_, 1, kGammaRow, kNoValueCell);
+    SpreadSetText(*summary_, 1, kDsRow, kNoValueCell);
+  } else {
+    SpreadSetDbl(*summary_, 1, kFsrRow, units.Digit(kFsCode), "", design.fsr);
+    SpreadSetDbl(*summary_, 1, kGammaRow, kStrainDecimals, "", design.gammaS);
+    SpreadSetDbl(*summary_, 1, kDsRow, kDsDecimals, "", design.ds);
+  }
   if (!results_.IsResult()) {
     for (const int row : {kGammaRow, kDsRow}) {
       SpreadSetText(*summary_, 3, row, "");
@@ -301,11 +340,23 @@ void CCmdSlideResultDlg::ShowRows() {
   for (int r = 1; r <= count; ++r) {
     const tagSLIDERES& row = results_.rows[static_cast<std::size_t>(r - 1)];
     SpreadSetDbl(*rows_, 1, r, units.Digit(kKhCode), "", row.kh);
+    if (!row.HasFsr()) {
+      SpreadSetText(*rows_, 2, r, kNoSafetyFactor);
+      SpreadSetText(*rows_, 3, r, kNoValueCell);
+      SpreadSetText(*rows_, 4, r, kNoValueCell);
+      continue;
+    }
     SpreadSetDbl(*rows_, 2, r, units.Digit(kFsCode), "", row.fsr);
     SpreadSetDbl(*rows_, 3, r, kStrainDecimals, "", row.gammaS);
     SpreadSetDbl(*rows_, 4, r, kDsDecimals, "", row.ds);
   }
   rows_->SetReDraw(true);
+}
+
+void CCmdSlideResultDlg::ShowNoFsrNote() {
+  const std::string note = NoFsrNote(results_, CCoreConfig::GetUnitFilter().Digit(kKhCode));
+  noFsr_->setText(QString::fromStdString(note));
+  noFsr_->setVisible(!note.empty());
 }
 
 void CCmdSlideResultDlg::ShowAxis(int i) {

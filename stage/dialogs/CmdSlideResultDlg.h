@@ -4,7 +4,8 @@
 // design row's Fsr, γs and δs with the allowable values and their judgements, one row per
 // calculated seismic coefficient, and three graphs against kh (Fsr, γs, δs) whose vertical axes
 // the user sets in a small grid under each. OK and 閉じる both just close: the results and the
-// axis settings are the case's.
+// axis settings are the case's. A calculated row without a safety factor reads 算出不可, and a red
+// note under the rows says which coefficients have none and why.
 //
 // An axis keeps a usable range: an automatic range of zero width is widened, a typed minimum at
 // or above the maximum and a pitch that would draw more than kMaxGridLines lines are refused.
@@ -18,6 +19,7 @@ class CCase;
 class CDrawResGraphSet;
 class CResSlide;
 class CSheetGrid;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -58,6 +60,7 @@ class CCmdSlideResultDlg : public StageDialog {
   void Show();
   void ShowSummary();
   void ShowRows();
+  void ShowNoFsrNote();
   void ShowAxis(int i);
   // The automatic axes of graph i: the horizontal one always, the vertical one with fill.
   void AutoRange(int i, bool fill);
@@ -71,6 +74,7 @@ class CCmdSlideResultDlg : public StageDialog {
 
   CSheetGrid* summary_;
   CSheetGrid* rows_;
+  QLabel* noFsr_;
   std::array<QWidget*, kGraphCount> frames_{};
   std::array<CSheetGrid*, kGraphCount> axes_{};
   std::array<QImage, kGraphCount> images_;

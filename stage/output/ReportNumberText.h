@@ -30,6 +30,14 @@ inline constexpr const char* kNoSafetyFactor = "算出不可";
 // tells the two apart only by the marker 99.999, so one count names both.
 inline constexpr const char* kNoSafetyFactorReason =
     "（収束しない、または終点ブロックの端面が解法の前提を満たさない）";
+// Why an iteration gave no safety factor where it did not converge (the 99.999 marker).
+inline constexpr const char* kNotConvergedReason = "（収束しない）";
+// 算出不可 with the reason a safety factor is missing: an iteration that did not converge, or
+// (where the record cannot tell which) the reasons of a pair without one.
+inline std::string NoSafetyFactorWithReason(bool notConverged) {
+  return std::string(kNoSafetyFactor) +
+         (notConverged ? kNotConvergedReason : kNoSafetyFactorReason);
+}
 // The sentence that says how many pairs of start and end blocks have no safety factor, after the
 // counted pairs ("28,680 組", "常時 3 組・地震時 5 組"), with the reasons a pair can have none.
 std::string NoSafetyFactorText(const std::string& counted);

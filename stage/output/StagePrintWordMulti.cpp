@@ -2,16 +2,22 @@
 // calculation conditions, the block model, the back analysis (normal case only) and the results,
 // or a one-page summary of the results.
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "core/base/Constants.h"
 #include "core/base/CoreConfig.h"
+#include "core/base/UnitFilter.h"
 #include "core/base/Utility.h"
 #include "core/case/Case.h"
 #include "core/model/PrnInfo.h"
 #include "core/section/SpStratum.h"
 #include "core/stability/Block.h"
 #include "core/stability/BlockList.h"
+#include "core/stability/CalcStabMlt.h"
+#include "platform/NumberText.h"
 #include "platform/word/WordTemplate.h"
 #include "stage/output/ReportNumberText.h"
 #include "stage/output/StagePrintWord.h"
@@ -71,6 +77,114 @@ bool HasCaseWithoutFs(const CCase& c) {
   const CResStab2& results = c.GetResStab2();
   return (stab.IsNormal() && results.NoPairHasValidFs(0)) ||
          (stab.IsQuake() && results.NoPairHasValidFs(1));
+}
+
+// The rounding the printed safety factors went through: the setting's direction while the
+// calculation rounds; otherwise (and for a direction the setting does not know, which leaves the
+// value as it is) printing to the digits takes the nearest.
+int PrintedFsMode(const CUnitFilter& rules) {
+  const int mode = rules.IsEnableRoundValue() != 0 ? rules.modeSafetyFactor : kRoundModeHalfUp;
+  return mode == kRoundModeTruncate || mode == kRoundModeUp ? mode : kRoundModeHalfUp;
+}
+
+// That rounding in the report's words: "小数第4位以下切り捨て" for the default three digits.
+std::string FsRoundingText(const CUnitFilter& rules) {
+  const std::string place = "小数第" + std::to_string(rules.Digit(kCodeFs) + 1) + "位";
+  switch (PrintedFsMode(rules)) {
+    case kRoundModeTruncate:
+      return place + "以下切り捨て";
+    case kRoundModeUp:
+      return place + "以下切り上げ";
+    default:
+      return place + "四捨五入";
+  }
+}
+
+// A decimal text ("435.213") as an integer of its digits and the count of its decimals.
+struct Decimal {
+  std::int64_t digits;
+  int decimals;
+};
+std::optional<Decimal> DecimalOf(const std::string& text) {
+  std::string digits;
+  int decimals = 0;
+  bool point = false;
+  for (const char ch : text) {
+    if (ch == '.') {
+      point = true;
+    } else {
+      digits += ch;
+      decimals += point ? 1 : 0;
+    }
+  }
+  std::int64_t value = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [last, error] = std::from_chars(digits.data(), end, value);
+  if (error != std::errc() || last != end) return std::nullopt;
+  return Decimal{value, decimals};
+}
+
+// Whether S / T, worked exactly on the printed texts of S and T (with as many decimals each),
+// gives the printed Fs under the rounding of the safety factors: with q = S / T and u the unit of
+// Fs's last digit, Fs <= q < Fs + u when cut, Fs - u/2 <= q < Fs + u/2 when rounded to the nearest
+// and Fs - u < q <= Fs when raised; compared in integers, so that no rounding of the check decides.
+bool QuotientGivesFs(const std::string& s, const std::string& t, const std::string& fs,
+                     const CUnitFilter& rules) {
+  const std::optional<Decimal> ds = DecimalOf(s);
+  const std::optional<Decimal> dt = DecimalOf(t);
+  const std::optional<Decimal> df = DecimalOf(fs);
+  if (!ds || !dt || !df || ds->decimals != dt->decimals || dt->digits <= 0) return false;
+  // q = s / t on the digits (they share their decimals), and q < f u  <=>  s 10^D < f t for Fs's
+  // D decimals.
+  __int128 scale = 1;
+  for (int i = 0; i < df->decimals; ++i) scale *= 10;
+  const __int128 sScaled = static_cast<__int128>(ds->digits) * scale;
+  const __int128 t128 = dt->digits;
+  const __int128 f = df->digits;
+  switch (PrintedFsMode(rules)) {
+    case kRoundModeTruncate:
+      return f * t128 <= sScaled && sScaled < (f + 1) * t128;
+    case kRoundModeUp:
+      return (f - 1) * t128 < sScaled && sScaled <= f * t128;
+    default:
+      return (2 * f - 1) * t128 <= 2 * sScaled && 2 * sScaled < (2 * f + 1) * t128;
+  }
+}
+
+// T and S of a load case of the typical run as its table prints them.
+struct RunSums {
+  std::string t;
+  std::string s;
+};
+
+// The stored T and S are rounded (T to 3 decimals, S to 2), so that S / T on them can miss the
+// printed Fs by a digit. The run calculated again gives them unrounded; they are printed to the
+// fewest decimals (at least T's) from which S / T gives the printed Fs under the rounding the
+// report states. When the run calculated again is not the stored one (the case has changed since),
+// or no count of decimals up to kMostDecimals gives the printed Fs, the stored values stand.
+RunSums PrintedRunSums(CCase& c, const CMltPoint& point, int k) {
+  constexpr int kMostDecimals = 9;
+  const double storedT = k == 0 ? point.tN : point.tQ;
+  const double storedS = k == 0 ? point.sN : point.sQ;
+  const RunSums stored{Dbl(storedT, kCodeT), Dbl(storedS, kCodeS)};
+  const MltFsResult run = c.StabPairUnrounded(point.startBlock, point.endBlock);
+  const double t = k == 0 ? run.tN : run.tQ;
+  const double s = k == 0 ? run.sN : run.sQ;
+  double filedFs = kNoValue;
+  double filedS = kNoValue;
+  double filedT = kNoValue;
+  CCalcStabMlt::FileCase(k == 0 ? run.fsN : run.fsQ, s, t,
+                         k == 0 ? run.ends.normal : run.ends.quake, filedFs, filedS, filedT);
+  if (filedFs != Fs(point, k) || filedS != storedS || filedT != storedT || !(t > 0) || !(s > 0)) {
+    return stored;
+  }
+  const CUnitFilter rules = CCoreConfig::GetUnitFilter();
+  const std::string fs = Dbl(Fs(point, k), kCodeFs);
+  for (int decimals = rules.Digit(kCodeT); decimals <= kMostDecimals; ++decimals) {
+    RunSums sums{FormatFixed(t, decimals), FormatFixed(s, decimals)};
+    if (QuotientGivesFs(sums.s, sums.t, fs, rules)) return sums;
+  }
+  return stored;
 }
 
 // The stratum polygons of the ground; empty when the strata are not recognised.
@@ -326,20 +440,23 @@ void CStagePrintWord::WordMultiKhHosei() {
 }
 
 void CStagePrintWord::WordMultiFormula(int k) {
+  if (k != 0 && k != 1) return;
+  // The formula says how the printed safety factors were rounded.
+  Field("ＦｓＲｏｕｎｄｉｎｇ", FsRoundingText(CCoreConfig::GetUnitFilter()));
   if (k == 0) {
     pages_->Block("ＺＰ＿ＦＯＲＭＵＬＡ＿Ｎ", 0);
     pages_->PageReturn();
     WordMultiFormulaParam(0);
     pages_->CheckPageReturn(21, 1);
     pages_->Block("ＺＰ＿ＦＯＲＭＵＬＡ＿Ｎ２", 25);
-  } else if (k == 1) {
+  } else {
     pages_->Block("ＺＰ＿ＦＯＲＭＵＬＡ＿Ｑ", 0);
     pages_->PageReturn();
     WordMultiFormulaParam(1);
     pages_->CheckPageReturn(36, 1);
     pages_->Block("ＺＰ＿ＦＯＲＭＵＬＡ＿Ｑ２", 10);
     pages_->CheckPageReturn(32, 1);
-    pages_->Block("ＺＰ＿ＦＯＲＭＵＬＡ＿Ｑ３", 14);
+    pages_->Block("ＺＰ＿ＦＯＲＭＵＬＡ＿Ｑ３", 16);
   }
 }
 
@@ -642,12 +759,14 @@ void CStagePrintWord::WordMultiCalcRun(int k) {
     pages_->Block(data, 1);
   }
 
-  const int sumLines = k == 0 ? 3 : 4;
+  const int sumLines = k == 0 ? 5 : 6;
   pages_->CheckPageReturn(WordPages::kLinesPerPage - sumLines, 0);
   if (k == 1) Field("ｋｈ", Dbl(stab.kh, kCodeKh));
-  Field("Ｔ", Dbl(k == 0 ? point.tN : point.tQ, kCodeT));
-  Field("Ｓ", Dbl(k == 0 ? point.sN : point.sQ, kCodeS));
+  const RunSums sums = PrintedRunSums(*m_pCase, point, k);
+  Field("Ｔ", sums.t);
+  Field("Ｓ", sums.s);
   Field("Ｆｓ", Dbl(Fs(point, k), kCodeFs));
+  Field("ＦｓＲｏｕｎｄｉｎｇ", FsRoundingText(CCoreConfig::GetUnitFilter()));
   pages_->Block(ByCase(k, "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＲＵＮ＿ＳＵＭ",
                        "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＲＵＮ＿ＳＵＭ＿Ｑ"),
                 sumLines);

@@ -59,7 +59,7 @@ void CStagePrintWord::WordSlideCalcCond() {
 }
 
 void CStagePrintWord::WordSlideCalcFsrGammaS() {
-  pages_->Block("ＺＰ＿ＣＡＬＣ＿ＦＳＲ＿ＧＡＭＭＡＳ", 9);
+  pages_->Block("ＺＰ＿ＣＡＬＣ＿ＦＳＲ＿ＧＡＭＭＡＳ", 11);
   WordSlideCalcFsr();
   WordSlideStrain();
 }
@@ -363,6 +363,12 @@ void CStagePrintWord::WordSlideStrain() {
   for (const tagSLIDERES& row : result.rows) {
     pages_->RowCheck(kHead, 3);
     Field("ｋｈ", Dbl(row.kh, kCodeKh));
+    // A row without a safety factor says so, and why, across its Fsr, gs and Ds.
+    if (!row.HasFsr()) {
+      Field("ＮｏＦｓｒ", NoSafetyFactorWithReason(row.IsNotConverged()));
+      pages_->Block("ＺＰ＿ＣＡＬＣ＿ＦＳＲ＿ＧＡＭＭＡＳ＿ＮＯＦＳＲ", 1);
+      continue;
+    }
     Field("Ｆｓｒ", Dbl(row.fsr, kCodeFs));
     Field("γｓ", Dbl(row.gammaS, kCodeValue5));
     Field("Ｓｔｒａｉｎ", Dbl(row.ds, kCodeStrain));

@@ -22,6 +22,7 @@
 #include "core/section/SpStratum.h"
 #include "core/stability/BlockList.h"
 #include "core/stability/CalcDriverMlt.h"
+#include "core/stability/FsSearch.h"
 #include "core/stability/MltPoint.h"
 #include "core/stability/ResStab2.h"
 #include "platform/ProgressFeedback.h"
@@ -213,6 +214,52 @@ TEST_F(CalcSlideTest, ARowWithoutAConvergedSafetyFactorHasNoStrain) {
   EXPECT_FALSE(result_.IsResult());
   EXPECT_FALSE(result_.IsJudgeGs());
   EXPECT_FALSE(result_.IsJudgeDs());
+}
+
+// A chain of 1 m blocks on the flat toe: at small coefficients nothing drives it, the residual
+// keeps its sign and the trial climbs past 99.999 without closing. The driver's marker is kept as
+// the row's Fsr, which tells the row's reason, but it is no safety factor: no strain and no
+// displacement follow from it (a strain from 99.999 would pass for a slope that cannot move), and
+// the design row without one gives no result and no judgement.
+TEST_F(CalcSlideTest, TheMarkerOfAnIterationThatDidNotConvergeGivesNoStrain) {
+  std::vector<double> xs;
+  for (int x = 0; x <= 30; ++x) xs.push_back(x);
+  blocks_.CopyStX(xs);
+  ASSERT_EQ(blocks_.CreateBlock(nullptr, nullptr), 30);
+  point_.startBlock = 0;
+  point_.endBlock = 4;
+  Calc().CalcStart();
+  const std::unique_ptr<CBlockList> chain = blocks_.CreateBlockList(0, 4);
+  const auto found = [&](double kh) {
+    CDanmenStab section = section_;
+    section.SetKh(kh);
+    CCalcDriverMlt driver;
+    driver.SetDanmenStab(&section);
+    driver.SetCalcQuake(true);
+    return driver.KeisanFs(kNo, point_.fsQ, chain.get(), kTopSoilC + kDeltaC,
+                           std::tan(DegToRad(kTopSoilPhi)));
+  };
+  int markers = 0;
+  for (const tagSLIDERES& row : result_.rows) {
+    SCOPED_TRACE(row.kh);
+    const MltFsResult r = found(row.kh);
+    if (r.ends.quake) continue;  // converged: the end face decides (the test above)
+    ++markers;
+    EXPECT_EQ(r.fsQ, CFsSearch::kOverLimit);
+    EXPECT_EQ(row.fsr, CFsSearch::kOverLimit);
+    EXPECT_EQ(row.gammaS, kNo);
+    EXPECT_EQ(row.ds, kNo);
+    EXPECT_TRUE(row.IsNotConverged());
+    EXPECT_FALSE(row.HasFsr());
+  }
+  EXPECT_GE(markers, 4);
+  EXPECT_TRUE(result_.rows.front().IsNotConverged());
+  EXPECT_TRUE(result_.designRow.IsNotConverged());
+  EXPECT_EQ(result_.designRow.ds, kNo);
+  EXPECT_FALSE(result_.IsResult());
+  EXPECT_FALSE(result_.IsJudgeGs());
+  EXPECT_FALSE(result_.IsJudgeDs());
+  EXPECT_NE(result_.GetMaxFsr(), CFsSearch::kOverLimit);
 }
 
 // A chain of 1.2 m blocks under 2 m of top soil whose end face holds at the design coefficient,

@@ -299,6 +299,35 @@ TEST(ResSlideTest, ExtremesSkipUnsetAndUndrawableValues) {
   EXPECT_EQ(result.GetMaxStrain(), 40);
 }
 
+// A row without a safety factor tells why as far as its record can: an iteration that did not
+// converge keeps the driver's marker without a strain, a closing the end face cannot hold keeps
+// no Fsr. Neither is a value of the Fsr graph or its extremes, so that one marker does not stretch
+// the graph to 100.
+TEST(ResSlideTest, ARowWithoutASafetyFactorIsNoValueOfTheFsrGraph) {
+  const struct {
+    const char* name;
+    tagSLIDERES row;
+    bool hasFsr;
+    bool notConverged;
+  } rows[] = {
+      {"a safety factor", Row(0, 1.5, 0.008, 40), true, false},
+      {"a safety factor without a thickness", Row(0, 1.5, 0.008, kNo), true, false},
+      {"not converged", Row(0.9, 99.999, kNo, kNo), false, true},
+      {"an end face that does not hold", Row(0.95, kNo, kNo, kNo), false, false},
+  };
+  CResSlide result;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(r.row.HasFsr(), r.hasFsr);
+    EXPECT_EQ(r.row.IsNotConverged(), r.notConverged);
+    EXPECT_EQ(CResSlide::GraphValue(r.row, CResSlide::kGraphFsr), r.hasFsr ? r.row.fsr : kNo);
+    result.rows.push_back(r.row);
+  }
+  EXPECT_EQ(result.GetMaxFsr(), 1.5);
+  EXPECT_EQ(result.GetMinFsr(), 1.5);
+  EXPECT_EQ(result.GetMaxGammaS(), 0.008);
+}
+
 // ---- Graphs ----
 
 class ResSlideGraphTest : public testing::Test {
@@ -345,6 +374,17 @@ TEST_F(ResSlideGraphTest, DataLineBreaksAtAnUnsetRowAndTheAllowableLinesFollow) 
   const auto design = Lines(Color::Rgb(128, 0, 0));
   ASSERT_EQ(design.size(), 1u);
   EXPECT_EQ(design.back(), (std::vector<DevPoint>{{150, 300}, {150, 100}}));
+}
+
+TEST_F(ResSlideGraphTest, TheFsrLineBreaksAtARowWhoseIterationDidNotConverge) {
+  result_.rows[2] = Row(0.75, 99.999, kNo, kNo);
+  result_.graphs[CResSlide::kGraphFsr].maxY = 2;
+  result_.DrawGraph(&view_, area_, inner_, CResSlide::kGraphFsr);
+  // Fsr 0..2: (0, 1.5) -> (100, 150), (0.5, 1.2) -> (200, 180); the marker ends the line, and
+  // the row after it begins none.
+  const auto data = Lines(Color::Rgb(0, 0, 128));
+  ASSERT_EQ(data.size(), 1u);
+  EXPECT_EQ(data[0], (std::vector<DevPoint>{{100, 150}, {200, 180}}));
 }
 
 TEST_F(ResSlideGraphTest, StrainGraphMarksEachPointAndDrawsTheAllowableStrain) {

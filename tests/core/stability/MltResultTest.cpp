@@ -875,6 +875,40 @@ TEST_F(CalcStabMltTest, FewerThanTwoBlocksComputeNothing) {
   EXPECT_EQ(result_.graphFs.axes[0].maxY, 10);
 }
 
+// One forward pair marched again, as the reports do for T and S of the typical run, closes where
+// the job closed it: filed, it is every pair's stored point to the bit, in both load cases, on a
+// division whose chain of start values runs through pairs with and without a value. A pair
+// outside the list, or a back analysis, gives nothing.
+TEST_F(CalcStabMltTest, APairMarchedAgainClosesWhereTheJobClosedIt) {
+  Seismic();
+  Divide(24);
+  Job().CalcStart();
+  const CMltBlocks& points = *result_.GetResult();
+  ASSERT_EQ(points.GetSize(), 276);
+  const CCalcStabMlt job = Job();
+  for (int k = 0; k < points.GetSize(); ++k) {
+    const CMltPoint& p = *points.GetMltPoint(k);
+    SCOPED_TRACE(std::to_string(p.startBlock) + "-" + std::to_string(p.endBlock));
+    const MltFsResult again = job.ForwardPair(p.startBlock, p.endBlock);
+    CMltPoint filed;
+    CCalcStabMlt::FileCase(again.fsN, again.sN, again.tN, again.ends.normal, filed.fsN, filed.sN,
+                           filed.tN);
+    CCalcStabMlt::FileCase(again.fsQ, again.sQ, again.tQ, again.ends.quake, filed.fsQ, filed.sQ,
+                           filed.tQ);
+    const std::array<double, 6> stored{p.sN, p.tN, p.fsN, p.sQ, p.tQ, p.fsQ};
+    EXPECT_EQ((std::array<double, 6>{filed.sN, filed.tN, filed.fsN, filed.sQ, filed.tQ, filed.fsQ}),
+              stored);
+  }
+  EXPECT_GT(result_.CountWithoutValidFs(0), 0);
+  for (const auto& [first, last] : {std::pair{-1, 3}, std::pair{3, 3}, std::pair{5, 24}}) {
+    const MltFsResult none = job.ForwardPair(first, last);
+    EXPECT_EQ(none.fsN, kNoValue) << first << "-" << last;
+    EXPECT_EQ(none.fsQ, kNoValue) << first << "-" << last;
+  }
+  result_.SetMltType(CMltPoint::kKindGyaku);
+  EXPECT_EQ(Job().ForwardPair(0, 3).fsN, kNoValue);
+}
+
 // ---- Block drawing ----
 
 using BlockDrawTest = CalcStabMltTest;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "stage/controls/SheetCell.h"
 #include "stage/controls/SheetGrid.h"
 #include "stage/dialogs/CmdSlideResultDlg.h"
+#include "stage/output/ReportNumberText.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
 
 namespace {
@@ -154,6 +156,42 @@ TEST_F(SlideResultDlgTest, JudgementCellsShowTheStates) {
       EXPECT_EQ(summary.ForeColor(4, 3), gs == "OK" ? Color{0xFF0000} : Color{0x0000FF});
     }
   }
+}
+
+// A calculated row without a safety factor reads 算出不可, with "－" for its strain and
+// displacement, and the red note under the rows names its coefficient and why: the marker of an
+// iteration that did not converge (99.999 without a strain), or no Fsr at all (a closing the end
+// face cannot hold, or an iteration that ended below the marker).
+TEST_F(SlideResultDlgTest, RowsWithoutASafetyFactorSayWhy) {
+  CResSlide& results = Case().GetResSlide();
+  ASSERT_GE(results.rows.size(), 5u);
+  for (const std::size_t i : {2u, 3u})
+    results.rows[i] = {results.rows[i].kh, kNoValue, kNoValue, kNoValue};
+  results.rows.back() = {results.rows.back().kh, 99.999, kNoValue, kNoValue};
+  results.designRow = {kNoValue, 99.999, kNoValue, kNoValue};
+  CCmdSlideResultDlg dlg(Case());
+  ASSERT_TRUE(ShowActive(dlg));
+  CSheetGrid& rows = *Ctl<CSheetGrid>(dlg, kRows);
+  const int last = rows.MaxRows();
+  for (const int r : {3, 4, last}) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(rows.Text(2, r), "算出不可");
+    EXPECT_EQ(rows.Text(3, r), "－");
+    EXPECT_EQ(rows.Text(4, r), "－");
+  }
+  EXPECT_EQ(rows.Text(2, 2), QString::fromStdString(DblToText(3, results.rows[1].fsr)));
+  CSheetGrid& summary = *Ctl<CSheetGrid>(dlg, kSummary);
+  EXPECT_EQ(summary.Text(1, 2), "算出不可");
+  EXPECT_EQ(summary.Text(4, 3), "");  // no judgement without a strain
+  const auto* note = dlg.findChild<QLabel*>(QStringLiteral("noFsr"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isVisible());
+  const auto kh = [&](std::size_t i) { return DblToText(3, results.rows[i].kh); };
+  EXPECT_EQ(note->text().toStdString(),
+            "算出不可（収束しない）：設計水平震度、kh = " + kh(results.rows.size() - 1) + "\n" +
+                NoSafetyFactorWithReason(false) + "：kh = " + kh(2) + "、" + kh(3));
+  SaveShot(dlg, "CCmdSlideResultDlgNoFsr");
+  QTest::mouseClick(Ctl<QPushButton>(dlg, 2), Qt::LeftButton);
 }
 
 // Typed axis values: an emptied cell takes the stored value back; a minimum at or above the

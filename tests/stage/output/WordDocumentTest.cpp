@@ -15,6 +15,8 @@
 #include <numbers>
 #include <regex>
 
+#include "core/base/CoreConfig.h"
+#include "core/base/UnitFilter.h"
 #include "core/base/Utility.h"
 #include "core/deformation/ResFocus.h"
 #include "core/deformation/ResShear.h"
@@ -27,6 +29,7 @@
 #include "stage/controls/SheetCell.h"
 #include "stage/output/ReportNumberText.h"
 #include "tests/stage/output/WordReportTestSupport.h"
+#include "tests/support/SampleDocument.h"
 #include "tests/support/qt/QtTestSupport.h"
 
 namespace {
@@ -291,17 +294,31 @@ std::string ValueOf(const QJsonObject& doc, const std::string& label, std::size_
   return "<no row " + label + ">";
 }
 
+// The slide report's rows; a row without a safety factor (an iteration that did not converge
+// keeps the 99.999 marker without a strain, an end face that does not hold keeps no Fsr) says
+// 算出不可 and why across its Fsr, gs and Ds instead of leaving them empty.
 TEST_F(WordDocumentTest, SlideReportHoldsTheResultRowsAndJudgements) {
+  CResSlide& result = Case().GetResSlide();
+  ASSERT_GE(result.rows.size(), 3u);
+  result.rows[1] = {result.rows[1].kh, kNoValue, kNoValue, kNoValue};
+  result.rows.back() = {result.rows.back().kh, 99.999, kNoValue, kNoValue};
   const QJsonObject doc = WriteAndRender(2, 0, "Slide");
   const CResSlide& slide = Case().GetResSlide();
   const auto rows = BodyRows(doc, {"kh", "Fsr", "γs", "Ds"}, 2);
   ASSERT_EQ(rows.size(), slide.rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const tagSLIDERES& r = slide.rows[i];
-    EXPECT_EQ(rows[i], (std::vector<std::string>{SetWordDbl(r.kh, 211), SetWordDbl(r.fsr, 163),
-                                                 SetWordDbl(r.gammaS, 995), SetWordDbl(r.ds, 994)}))
-        << i;
+    const std::string kh = SetWordDbl(r.kh, 211);
+    const std::vector<std::string> expected =
+        i == 1 ? std::vector<std::string>{kh, NoSafetyFactorWithReason(false)}
+        : i + 1 == rows.size()
+            ? std::vector<std::string>{kh, "算出不可（収束しない）"}
+            : std::vector<std::string>{kh, SetWordDbl(r.fsr, 163), SetWordDbl(r.gammaS, 995),
+                                       SetWordDbl(r.ds, 994)};
+    EXPECT_EQ(rows[i], expected) << i;
   }
+  EXPECT_NE(AllText(doc).find("「算出不可」とし、すべりひずみとすべり変形量を求めない。"),
+            std::string::npos);
   EXPECT_EQ(ValueOf(doc, "すべりひずみ γs", 4), slide.IsJudgeGs() ? "OK" : "OUT");
   EXPECT_EQ(ValueOf(doc, "すべり変形量 Ds (mm)", 4), slide.IsJudgeDs() ? "OK" : "OUT");
   EXPECT_EQ(ValueOf(doc, "相対安全率 Fsr"), SetWordDbl(slide.designRow.fsr, 163));
@@ -470,6 +487,80 @@ double PrintedMarchResidual(const std::vector<std::vector<std::string>>& rows, d
   return 0;
 }
 
+// T, S and Fs of a typical run as its table prints them, and the words of Fs's rounding.
+struct PrintedSums {
+  std::string t;
+  std::string s;
+  std::string fs;
+  std::string rounding;
+};
+
+// Every typical run's sums in the document, in order: the line of T and S, then Fs with its
+// rounding.
+std::vector<PrintedSums> RunSumsOf(const QJsonObject& doc) {
+  static const std::regex sums("T = ΣS′i \\+ S′e = ([0-9.]+) kN/m　　S = T・Fs = ([0-9.]+) kN/m");
+  static const std::regex fs("Fs = S / T = ([0-9.]+)　（(.+)）");
+  std::vector<PrintedSums> found;
+  const QJsonArray paragraphs = doc["paragraphs"].toArray();
+  for (qsizetype i = 0; i + 1 < paragraphs.size(); ++i) {
+    const std::string line = paragraphs[i].toString().toStdString();
+    const std::string next = paragraphs[i + 1].toString().toStdString();
+    std::smatch a;
+    std::smatch b;
+    if (std::regex_match(line, a, sums) && std::regex_match(next, b, fs)) {
+      found.push_back({a[1], a[2], b[1], b[2]});
+    }
+  }
+  return found;
+}
+
+// A decimal text as the integer of its digits and its count of decimals.
+std::pair<__int128, int> DecimalDigits(const std::string& text) {
+  __int128 digits = 0;
+  int decimals = 0;
+  bool point = false;
+  for (const char ch : text) {
+    if (ch == '.') {
+      point = true;
+      continue;
+    }
+    digits = digits * 10 + (ch - '0');
+    decimals += point ? 1 : 0;
+  }
+  return {digits, decimals};
+}
+
+__int128 PowerOfTen(int n) {
+  __int128 p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+// What a checker does with the printed numbers: S / T, exactly, rounded to the printed Fs's
+// decimals as the report says ("小数第4位以下切り捨て", "小数第4位四捨五入" or
+// "小数第4位以下切り上げ"), is the printed Fs.
+bool GivesPrintedFs(const PrintedSums& p) {
+  std::smatch rule;
+  if (!std::regex_match(p.rounding, rule,
+                        std::regex("小数第([0-9])位(以下切り捨て|四捨五入|以下切り上げ)"))) {
+    ADD_FAILURE() << "no rounding in " << p.rounding;
+    return false;
+  }
+  const auto [s, sDecimals] = DecimalDigits(p.s);
+  const auto [t, tDecimals] = DecimalDigits(p.t);
+  const auto [f, fDecimals] = DecimalDigits(p.fs);
+  EXPECT_EQ(fDecimals + 1, std::stoi(rule[1])) << p.rounding;
+  // S / T against f / 10^fDecimals, all scaled to integers: q = s * 10^tDecimals / (t *
+  // 10^sDecimals), compared with f / 10^fDecimals as 2 * q * 10^fDecimals against 2f +- 1 or 2f +
+  // 2.
+  const __int128 num = 2 * s * PowerOfTen(tDecimals + fDecimals);  // 2 q 10^fD, times the den
+  const __int128 den = t * PowerOfTen(sDecimals);
+  const std::string how = rule[2];
+  if (how == "以下切り捨て") return 2 * f * den <= num && num < (2 * f + 2) * den;
+  if (how == "以下切り上げ") return (2 * f - 2) * den < num && num <= 2 * f * den;
+  return (2 * f - 1) * den <= num && num < (2 * f + 1) * den;
+}
+
 // The example's step-2 report shows the method that made its numbers. Its critical run, blocks 3
 // to 6 of "測線 No.2", is printed base by base with the end body that closes it; the march of the
 // formula section, worked on those printed numbers alone, closes between the printed safety
@@ -492,13 +583,20 @@ TEST_F(WordDocumentTest, ExampleReportPrintsTheMarchAndTheQuantitiesThatCloseIt)
         "F = ( We・sin a + S′e ) / cos(a + θ)", "khi = kh × 補正係数i",
         "F = ( We・sin a + S′e − khe・We・cos a ) / cos(a + θ)",
         "Ne = [ We・cosθ − khe・We・sinθ + (c・Le − Ue・tanφ)・sin(a + θ) / Fs ]",
-        "T = ΣS′i + S′e　　S = T・Fs　　Fs = S / T", "補正係数 = 2 − d / H"}) {
+        "T = ΣS′i + S′e　　S = T・Fs　　Fs = S / T", "補正係数 = 2 − d / H",
+        // U and Ue as the blocks compute them, and the rule that decides which pairs count.
+        "U = γw・hw・b・cosα", "Ue = γw・hw・b・cos a", "・収束した Fs で Ne > Ue",
+        "・me(x) = cos(a + θ) − tanφ・sin(a + θ) / x ≧ 0.2 が、x = Fs と x = min(Fs, 1.0) "
+        "で成り立つ",
+        "条件を満たさない組合せと収束しない組合せは「算出不可」とし、安全率を持たない。"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
   }
   EXPECT_EQ(text.find("Σ( W・sinα )"), std::string::npos);
 
   const auto rows = BodyRows(doc, {"ブロック", "面", "α, a"}, 2);
   ASSERT_EQ(rows.size(), 8u) << "blocks 3 to 6, normal then seismic";
+  const std::vector<PrintedSums> printed = RunSumsOf(doc);
+  ASSERT_EQ(printed.size(), 2u) << "normal then seismic";
   const CBlockList& blocks = Case().GetBlockList();
   for (const int k : {0, 1}) {
     SCOPED_TRACE(k);
@@ -528,14 +626,16 @@ TEST_F(WordDocumentTest, ExampleReportPrintsTheMarchAndTheQuantitiesThatCloseIt)
     EXPECT_GT(PrintedMarchResidual(run, kh, printedFs), 0);
     EXPECT_LT(PrintedMarchResidual(run, kh, printedFs + 0.001), 0);
 
-    const std::string t = SetWordDbl(k == 0 ? point.tN : point.tQ, 301);
-    const std::string s = SetWordDbl(k == 0 ? point.sN : point.sQ, 241);
-    EXPECT_NE(text.find("T = ΣS′i + S′e = " + t + " kN/m　　S = T・Fs = " + s +
-                        " kN/m　　Fs = S / T = " + SetWordDbl(fs, 163)),
-              std::string::npos);
-    EXPECT_GE(std::stod(s) / std::stod(t), printedFs);
-    EXPECT_LT(std::stod(s) / std::stod(t), printedFs + 0.001);
+    // T and S unrounded, the stored values rounded from them.
+    const PrintedSums& sums = printed[static_cast<std::size_t>(k)];
+    EXPECT_EQ(sums.fs, SetWordDbl(fs, 163));
+    EXPECT_NEAR(std::stod(sums.t), k == 0 ? point.tN : point.tQ, 0.0005 + 1e-9);
+    EXPECT_NEAR(std::stod(sums.s), k == 0 ? point.sN : point.sQ, 0.005 + 1e-9);
+    EXPECT_TRUE(GivesPrintedFs(sums));
   }
+
+  EXPECT_NE(text.find("計算書に示す Fs は、S / T の小数第4位以下切り捨ての値である。"),
+            std::string::npos);
 
   // Labels that say what their values are: the example has no back analysis, so its results are
   // section 4 in both parts; no reference elevation, so no height correction; the normal case has
@@ -549,6 +649,75 @@ TEST_F(WordDocumentTest, ExampleReportPrintsTheMarchAndTheQuantitiesThatCloseIt)
   const int list = TableHeaded(doc, {"始点ブロック", "終点ブロック", "安全率"});
   ASSERT_GE(list, 0);
   EXPECT_EQ(Rows(doc, list).back(), std::vector<std::string>{"該当なし"});
+}
+
+// Every step-2 report of the example's cases: a checker who divides the printed S by the printed
+// T and rounds as the report says gets the printed Fs, for both load cases. The stored T and S
+// (3 and 2 decimals) would not always give it: the seismic case of one of them stores T 435.213
+// and S 465.68, whose quotient 1.070005 cuts to 1.070 where the run gives 1.069.
+TEST_F(WordDocumentTest, EveryExampleReportGivesItsFsFromThePrintedTAndS) {
+  OpenExample();
+  for (const int slot : kSampleDocumentSlots) {
+    CCase& c = *core_.GetCaseArray().GetCase(slot);
+    SCOPED_TRACE(c.GetPrmJobsite().names[1]);
+    writer_.SetCase(&c);
+    writer_.SetViewInf(&c.GetViewInfo());
+    const std::filesystem::path file = Output("example" + std::to_string(slot) + ".docx");
+    ASSERT_EQ(RunMulti(file), 1);
+    const std::vector<PrintedSums> sums = RunSumsOf(ReadDocx(file));
+    ASSERT_EQ(sums.size(), 2u) << "normal then seismic";
+    for (std::size_t k = 0; k < sums.size(); ++k) {
+      SCOPED_TRACE(k);
+      const CMltPoint& point = *c.GetResStab2().GetSelectRepPt(static_cast<int>(k));
+      EXPECT_EQ(sums[k].fs, SetWordDbl(point.Fs(static_cast<int>(k)), 163));
+      EXPECT_EQ(sums[k].rounding, "小数第4位以下切り捨て");
+      EXPECT_TRUE(GivesPrintedFs(sums[k]))
+          << sums[k].s << " / " << sums[k].t << " -> " << sums[k].fs;
+    }
+  }
+}
+
+// The rounding the report states is the user's setting, in the formula section and beside
+// Fs = S / T, and S / T on the printed digits gives the printed Fs under it.
+TEST_F(WordDocumentTest, TheStatedRoundingOfFsFollowsTheSetting) {
+  struct Setting {
+    int mode;
+    int digits;
+    const char* words;
+  };
+  const Setting settings[] = {{kRoundModeTruncate, 3, "小数第4位以下切り捨て"},
+                              {kRoundModeHalfUp, 3, "小数第4位四捨五入"},
+                              {kRoundModeUp, 2, "小数第3位以下切り上げ"}};
+  for (const Setting& setting : settings) {
+    SCOPED_TRACE(setting.words);
+    CUnitFilter rules;
+    rules.modeSafetyFactor = setting.mode;
+    rules.digitsSafetyFactor = setting.digits;
+    CCoreConfig::SetUnitFilter(rules);
+    Case().CalcStartStab();
+    // The least safety factor of each load case registered as its typical run.
+    for (const int k : {0, 1}) {
+      CMltPoint* least = nullptr;
+      for (CMltPoint* p : Case().GetResStab2().GetSerial()) {
+        if (p->HasValidFs(k) && (least == nullptr || p->Fs(k) < least->Fs(k))) least = p;
+      }
+      ASSERT_NE(least, nullptr);
+      (k == 0 ? least->typicalN : least->typicalQ) = 1;
+    }
+    const std::filesystem::path file = Output("rounding.docx");
+    ASSERT_EQ(RunMulti(file), 1);
+    const QJsonObject doc = ReadDocx(file);
+    EXPECT_NE(AllText(doc).find(std::string("計算書に示す Fs は、S / T の") + setting.words +
+                                "の値である。"),
+              std::string::npos);
+    const std::vector<PrintedSums> sums = RunSumsOf(doc);
+    ASSERT_EQ(sums.size(), 2u);
+    for (const PrintedSums& printed : sums) {
+      EXPECT_EQ(printed.rounding, setting.words);
+      EXPECT_TRUE(GivesPrintedFs(printed))
+          << printed.s << " / " << printed.t << " -> " << printed.fs;
+    }
+  }
 }
 
 }  // namespace
