@@ -23,6 +23,7 @@
 #include "platform/Archive.h"
 #include "tests/support/BitDigest.h"
 #include "tests/support/SampleDocument.h"
+#include "tests/support/ScriptedUi.h"
 
 namespace {
 
@@ -121,6 +122,30 @@ TEST(SlideMassSectionTest, TheDividedSectionKeepsTheGroundAndTheStrataInsideTheB
     }
     EXPECT_TRUE(c.IsCalcStab(false));
   }
+}
+
+// Blocks so wide that the straight tops miss the ground's bends by 3 m (under the crest, below
+// the top soil's base; over the toe) leave the divided section places outside every stratum. The
+// division names the first block with one, and step 2's check says the same instead of asking for
+// soil constants that every stratum has.
+TEST(SlideMassSectionTest, ADivisionWhoseTopLeavesTheGroundIsNamedNotTakenForMissingSoil) {
+  CCase c;
+  FillSampleCase(c, 0);
+  CBlockList division;
+  division.Copy(&c.GetBlockList());
+  division.SetStratumIndex(StratumHolding(c.GetGround(), CDPoint(27.0, 11.5)));
+  division.CopyStX({0, 15, 30});
+  ASSERT_EQ(division.CreateBlock(nullptr, nullptr), 2);
+  const std::string fault =
+      "ブロック 1（X = 15.000～30.000 m）の上端の直線が地表面から大きく離れ、どの地層にも含まれ"
+      "ない領域ができます。";
+  EXPECT_EQ(c.DivisionFault(division), fault);
+  EXPECT_EQ(c.DivisionFault(c.GetBlockList()), "");
+
+  c.GetBlockList().Copy(&division);
+  c.CreateDivisionDanmen();
+  TestUi().ExpectMessageBox(MsgResult::Ok, std::string(CCase::kCannotCalc) + "\n・" + fault);
+  EXPECT_FALSE(c.IsCalcStab(true));
 }
 
 // Bolt rows laid out on the divided ground, as the arrangement dialog lays them: from the lower
