@@ -283,8 +283,8 @@ CaseDigests DigestsOf(CCase& c) {
 
 // A slide mass in the top stratum is divided as before, bit for bit: the example's cases, divided
 // again, give their stored division and divided section, and the bolts' heights and steps 3, 4
-// and 2, computed again on them, give the stored results. The digests are those of the example
-// as stored.
+// and 2, computed again on them, give the stored results. The pinned digests are those of the
+// example as shipped; a new example changes them, not the comparison.
 TEST(SlideMassSectionTest, TheExamplesTopSoilDividedAgainGivesItsStoredResultsBitForBit) {
   Archive ar = Archive::FromFile(std::filesystem::path(BRIXO_RESOURCES) / "Example.qxmd");
   ar.ReadString();
@@ -293,7 +293,7 @@ TEST(SlideMassSectionTest, TheExamplesTopSoilDividedAgainGivesItsStoredResultsBi
   ar.ReadString();
   CManageCore core;
   core.LoadCore(ar, version);
-  const CaseDigests stored[] = {
+  const CaseDigests pinned[] = {
       {13711084366400677133u, 7528916376304159294u, 12529365225301077193u, 377994589347063609u,
        3770084442376192648u, 13627736084978013054u},
       {9935392600923305815u, 8677919955309979273u, 10948743955606171854u, 377994589347063609u,
@@ -304,7 +304,8 @@ TEST(SlideMassSectionTest, TheExamplesTopSoilDividedAgainGivesItsStoredResultsBi
   for (std::size_t k = 0; k < std::size(kSampleDocumentSlots); ++k) {
     CCase& c = *core.GetCaseArray().GetCase(kSampleDocumentSlots[k]);
     SCOPED_TRACE(c.GetPrmJobsite().names[1]);
-    EXPECT_EQ(DigestsOf(c), stored[k]);
+    const CaseDigests stored = DigestsOf(c);
+    EXPECT_EQ(stored, pinned[k]);
 
     ASSERT_GT(c.GetBlockList().CreateBlock(nullptr, nullptr), 1);
     c.CreateDivisionDanmen();
@@ -319,7 +320,7 @@ TEST(SlideMassSectionTest, TheExamplesTopSoilDividedAgainGivesItsStoredResultsBi
     ASSERT_TRUE(c.PreCalcStab(false));
     c.CalcStartStab();
     again.step2 = Step2Digest(c.GetResStab2());
-    EXPECT_EQ(again, stored[k]);
+    EXPECT_EQ(again, stored);
   }
 }
 
