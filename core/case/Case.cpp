@@ -13,6 +13,7 @@
 #include "core/section/SpStratum.h"
 #include "core/section/StratumProp.h"
 #include "platform/Archive.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -472,17 +473,17 @@ void CCase::ClearDivisionDanmen() {
   blockList_.SetConfirmed(false);
 }
 
-void CCase::CreateDivisionDanmen() {
-  const CSpGround& outlineTop = blockList_.GetGroundCopy();
-  const CSpSlide& outlineBase = blockList_.GetSlideCopy();
-  if (outlineTop.GetSize() == 0 || outlineBase.GetSize() == 0) return;
-  const std::unique_ptr<CSpGround> merged = ground_.GroundPolyMarge(&outlineTop);
-  if (merged != nullptr) groundDiv_.Copy(merged.get());
-  strataDiv_.Copy(&strata_);
+bool CCase::BuildDividedSection(const CBlockList& division, CSpGround& ground,
+                                CDPolyArray& lines) const {
+  const CSpGround& outlineTop = division.GetGroundCopy();
+  const CSpSlide& outlineBase = division.GetSlideCopy();
+  if (outlineTop.GetSize() == 0 || outlineBase.GetSize() == 0) return false;
+  ground.Copy(ground_.GroundPolyMarge(&outlineTop).get());
+  lines.Copy(&strata_);
   CDPoly* nearest = nullptr;
   double nearestDist = 0;
-  for (int i = 0; i < strataDiv_.GetSize(); ++i) {
-    CDPoly* line = strataDiv_.GetAt(i);
+  for (int i = 0; i < lines.GetSize(); ++i) {
+    CDPoly* line = lines.GetAt(i);
     const double dist = line->GetPolyApproximationDist(&outlineBase);
     if (nearest == nullptr || dist <= nearestDist) {
       nearest = line;
@@ -490,8 +491,44 @@ void CCase::CreateDivisionDanmen() {
     }
   }
   if (nearest != nullptr) nearest->PolyMarge(&outlineBase);
-  CreateTisoPolyDiv();
+  BuildStratumPolygons(ground, lines, grid_.y1);
+  return true;
+}
+
+void CCase::CreateDivisionDanmen() {
+  if (!BuildDividedSection(blockList_, groundDiv_, strataDiv_)) return;
   SetDanmenDataDiv();
+}
+
+std::string CCase::DividedSoilFault(const CSpGround& divided, const CBlockList& division) const {
+  const CDPolyArray* own = ground_.GetPolyArray();
+  const CDPolyArray* polygons = divided.GetPolyArray();
+  // Soils missing from the section itself are the user's to enter, and the checks say so.
+  if (own == nullptr || !own->IsValidStratumFs() || polygons == nullptr) return "";
+  for (int k = 0; k < polygons->GetSize(); ++k) {
+    const auto* polygon = dynamic_cast<const CSpStratumBlock*>(polygons->GetAt(k));
+    if (polygon == nullptr || polygon->GetPropStructure()->HasSoilConstants()) continue;
+    // A polygon without soil lies outside every stratum of the section: above the ground, or
+    // above the divided ground under a stratum boundary. Only the straight top of a block that
+    // leaves the ground between its cuts makes such a place.
+    const double x = polygon->GetInnerPoint().x;
+    for (int i = 0; i < division.GetBlockSize(); ++i) {
+      const CBlock& block = *division.GetBlockPtr(i);
+      if (x < block.GetLeftX() || x > block.GetRightX()) continue;
+      return "ブロック " + std::to_string(i + 1) + "（X = " + FormatFixed(block.GetLeftX(), 3) +
+             "～" + FormatFixed(block.GetRightX(), 3) +
+             " m）の上端の直線が地表面から大きく離れ、どの地層にも含まれない領域ができます。";
+    }
+    return "ブロック上端の直線が地表面から大きく離れ、どの地層にも含まれない領域ができます。";
+  }
+  return "";
+}
+
+std::string CCase::DivisionFault(const CBlockList& division) const {
+  CSpGround ground;
+  CDPolyArray lines;
+  if (!BuildDividedSection(division, ground, lines)) return "";
+  return DividedSoilFault(ground, division);
 }
 
 void CCase::SetDanmenForSlideMode(int force) {

@@ -160,6 +160,10 @@ class CCase {
   void ClearDivisionDanmen();
   // The section merged with the block division's outline, when the block list has one.
   void CreateDivisionDanmen();
+  // Why the divided section of a division (this case's, or a working copy in the block dialog)
+  // would leave a place without soil although every stratum has its soil; empty when it would
+  // not, or when the division has no outline.
+  std::string DivisionFault(const CBlockList& division) const;
   // Links the section data to the working slide surface (slide-surface mode 1) or unlinks them
   // (mode 0; the searched surfaces and slide moves too when forced or nothing is selected).
   void SetDanmenForSlideMode(int force);
@@ -351,6 +355,13 @@ class CCase {
   void SendCalcCond(std::initializer_list<CDanmenStab*> sections);
   // What the forward multi-plane calculation reads of the case.
   CCalcStabMlt::Inputs StabInputs();
+  // The section with the division's top outline spliced into the ground and its base outline
+  // into the nearest stratum line, and their stratum polygons with the soils of the section's
+  // polygons they lie in; false (nothing changed) when the division has no outline.
+  bool BuildDividedSection(const CBlockList& division, CSpGround& ground, CDPolyArray& lines) const;
+  // The first place of a divided ground (built from the division) that has no soil while every
+  // stratum polygon of the section has its soil, named by the block it lies in; empty when none.
+  std::string DividedSoilFault(const CSpGround& divided, const CBlockList& division) const;
   // The stratum polygons of the ground seen by a section data; null when there are none.
   static const CDPolyArray* TisoBlocks(const CDanmen& section);
   // The reasons of the checks, in the order they are shown.

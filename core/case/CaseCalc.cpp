@@ -53,10 +53,13 @@ const CDPolyArray* CCase::TisoBlocks(const CDanmen& section) { return section.Ge
 
 std::string CCase::StratumReasons(const CDanmen& section) const {
   const CDPolyArray* polygons = TisoBlocks(section);
-  std::string reasons;
-  if (polygons == nullptr) reasons += kNoStratum;
-  if (polygons == nullptr || !polygons->IsValidStratumFs()) reasons += kNoSoil;
-  return reasons;
+  if (polygons == nullptr) return std::string(kNoStratum) + kNoSoil;
+  if (polygons->IsValidStratumFs()) return "";
+  // A place of the divided section without soil while every stratum has its soil is the
+  // division's doing, and the reason names it.
+  const std::string fault =
+      section.GetGround() == &groundDiv_ ? DividedSoilFault(groundDiv_, blockList_) : "";
+  return fault.empty() ? kNoSoil : "\n・" + fault;
 }
 
 std::string CCase::BlockReason() const {

@@ -19,11 +19,7 @@ bool CDPolyArray::IsValidStratumFs() const {
   for (const auto& shape : shapes_) {
     const auto* block = dynamic_cast<const CSpStratumBlock*>(shape.get());
     if (block == nullptr) continue;
-    const tagSATURATE* v = block->GetPropStructure();
-    if (v->gammaT == kNoValue || v->gammaSat == kNoValue || v->phi == kNoValue ||
-        v->c == kNoValue) {
-      return false;
-    }
+    if (!block->GetPropStructure()->HasSoilConstants()) return false;
   }
   return true;
 }

@@ -20,6 +20,11 @@ struct tagSATURATE {
   double phi = kNoValue;       // internal friction angle (degrees)
   double c = kNoValue;         // cohesion
   double tauP = kNoValue;      // unit skin friction, see Calc_tauP
+
+  // The four constants the stability calculation reads are all set.
+  bool HasSoilConstants() const {
+    return gammaT != kNoValue && gammaSat != kNoValue && phi != kNoValue && c != kNoValue;
+  }
 };
 
 // The unit weight a layer of this soil takes by kind: 0 moist above water and saturated below

@@ -159,7 +159,7 @@ int CBlockList::SetXArrayAuto() {
 
 // ---- Division ----
 
-void CBlockList::BuildOutline(const CDPoly& polygon) {
+void CBlockList::BuildBaseOutline(const CDPoly& polygon) {
   for (std::size_t k = 0; k + 1 < xs_.size(); ++k) {
     CBlock cut;
     cut.SetLeftRightX(std::min(xs_[k], xs_[k + 1]), std::max(xs_[k], xs_[k + 1]));
@@ -169,12 +169,15 @@ void CBlockList::BuildOutline(const CDPoly& polygon) {
     cut.SortDEVY();
     cut.DelSameDEVY();
     if (cut.GetDEVYsize() == 0) continue;
-    if (slideCopy_->GetSize() == 0) {
-      slideCopy_->Add(StartCorner(cut, false));
-      groundCopy_->Add(StartCorner(cut, true));
-    }
+    if (slideCopy_->GetSize() == 0) slideCopy_->Add(StartCorner(cut, false));
     slideCopy_->Add(FarCorner(cut, false));
-    groundCopy_->Add(FarCorner(cut, true));
+  }
+}
+
+void CBlockList::BuildTopOutline() {
+  for (const CBlock& block : blocks_) {
+    if (groundCopy_->GetSize() == 0) groundCopy_->Add(StartCorner(block, true));
+    groundCopy_->Add(FarCorner(block, true));
   }
 }
 
@@ -220,7 +223,7 @@ int CBlockList::CreateBlock(CDPolyArray* strata, const CSpWater* water) {
   RemoveOuterAdjust(polygon->Left().x, polygon->Right().x);
   SortXArray(!rightUpper_);
   RemoveSameX();
-  BuildOutline(*polygon);
+  BuildBaseOutline(*polygon);
 
   const std::unique_ptr<CSpSlideWork> outline = slideCopy_->CreateDrawObj();
   if (outline->GetSize() < 2) return 0;
@@ -249,6 +252,7 @@ int CBlockList::CreateBlock(CDPolyArray* strata, const CSpWater* water) {
       block.SetBaseCF(block.GetStrengthType() == kStratumOnlyPhi ? 0 : soil.c, soil.phi);
     }
   }
+  BuildTopOutline();
   return GetBlockSize();
 }
 

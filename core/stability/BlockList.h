@@ -3,9 +3,9 @@
 // of the section, chosen by the user; the list cuts it at typed or automatically found x
 // positions (the automatic ones make every block diagonal run at the division angle), fills each
 // block with the boundaries of all strata, the water level and the base, and keeps the outline of
-// the slide mass (a ground copy along its top, a slide-line copy along its base) with the working
-// slip surface made from it. Sub-lists of consecutive blocks are the runs that the stability
-// calculation takes.
+// the slide mass (a ground copy along the blocks' tops, a slide-line copy along its base) with the
+// working slip surface made from it. Sub-lists of consecutive blocks are the runs that the
+// stability calculation takes.
 //
 // Blocks are numbered in walking order: from the left, or from the right when the ground rises to
 // the right (the direction flag). The sections are observed, never owned; the blocks' entries
@@ -62,7 +62,8 @@ class CBlockList {
   // Set when a division has been accepted.
   bool IsConfirmed() const { return confirmed_; }
   void SetConfirmed(bool confirmed) { confirmed_ = confirmed; }
-  // The outline of the slide mass: its top and its base at the cuts, from the start side.
+  // The outline of the slide mass, from the start side: its top (the blocks' tops, the ground)
+  // and its base (the chosen polygon's lower boundary) at the cuts.
   const CSpGround& GetGroundCopy() const { return *groundCopy_; }
   const CSpSlide& GetSlideCopy() const { return *slideCopy_; }
   // The working slip surface of the last division; null before one.
@@ -216,8 +217,13 @@ class CBlockList {
   // step (-1 or +1), appending the x of every cut. False when the polygon has no such boundary at
   // the start x.
   bool WalkCuts(const CDPoly& polygon, bool alongBase, int step, std::vector<double>& xs) const;
-  // The top and base outline of the polygon at the cuts.
-  void BuildOutline(const CDPoly& polygon);
+  // The base outline of the slide mass: the polygon's lower boundary at the cuts.
+  void BuildBaseOutline(const CDPoly& polygon);
+  // The top outline of the slide mass: the top of every block at its cuts. A block holds every
+  // stratum above its base, so its top is the ground even where the chosen polygon lies under
+  // another stratum; the divided section is built on this outline and steps 3 and 4 measure from
+  // it.
+  void BuildTopOutline();
   CBlock MakeBlock(double left, double right, CDPolyArray* strata, const CSpWater* water) const;
 
   bool rightUpper_ = false;

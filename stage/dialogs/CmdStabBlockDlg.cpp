@@ -666,6 +666,13 @@ void CCmdStabBlockDlg::OnOK() {
                     GetAppTitle(), MsgButtons::Ok, MsgIcon::None);
     return;
   }
+  const std::string fault = case_.DivisionFault(work_);
+  if (!fault.empty()) {
+    Ui().MessageBox("ブロック分割後の断面を作成できません。\n" + fault +
+                        "\n\n地表面の折れ点に分割位置を加えてください。",
+                    GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
+    return;
+  }
   if (!KeepNarrowBlocks()) return;
   if ((case_.IsResStab() || case_.IsResStabGyaku()) &&
       Ui().MessageBox(

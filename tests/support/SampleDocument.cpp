@@ -27,8 +27,7 @@ int TopSoil(const CSpGround& ground) {
   return -1;
 }
 
-void FillSection(CCase& target, int variant) {
-  const SampleSection sample = MakeSampleSection();
+void FillSection(CCase& target, int variant, const SampleSection& sample) {
   CPrmJobsite& site = target.GetPrmJobsite();
   const std::string number = std::to_string(variant + 1);
   site.names = {"サンプル現場", "測線 No." + number, "ケース" + number};
@@ -129,7 +128,7 @@ void CheckRopeNet(CCase& target) {
 void FillSampleCase(CCase& target, int variant) {
   target.Init();
   target.SetInUse(1);
-  FillSection(target, variant);
+  FillSection(target, variant, MakeSampleSection());
   FillConditions(target, variant);
   FillBlocks(target, variant);
   FillReinforcement(target);
@@ -140,6 +139,23 @@ void FillSampleCase(CCase& target, int variant) {
   if (target.PreCalcSlide(false)) target.CalcStartSlide();
   if (target.PreCalcShear(false)) target.CalcStartShear();
   CheckRopeNet(target);
+}
+
+void FillSlipUnderTopSoilInput(CCase& target) {
+  target.Init();
+  target.SetInUse(1);
+  FillSection(target, 0, MakeSlipUnderTopSoilSection());
+  FillConditions(target, 0);
+  target.GetBlockList().SetRightUpper(target.IsRightUpper());
+  target.AfterLoadProcess();
+}
+
+int StratumHolding(const CSpGround& ground, CDPoint inside) {
+  const CDPolyArray* polygons = ground.GetPolyArray();
+  for (int i = 0; polygons != nullptr && i < polygons->GetSize(); ++i) {
+    if (polygons->GetAt(i)->PolyRgn(&inside)) return i;
+  }
+  return -1;
 }
 
 void FillSampleDocument(CManageCore& core) {

@@ -6,12 +6,25 @@
 // shear results and the rope-net check on the shear result. Deterministic: every call builds the
 // same cases.
 
+#include "core/geometry/DPoint.h"
+
 class CCase;
 class CManageCore;
+class CSpGround;
 
 // Fills the case; the variant (0, 1, 2, ...) changes the names, the planned safety factors, the
 // seismic coefficient and the number of blocks, so that the cases of a document differ.
 void FillSampleCase(CCase& target, int variant);
+
+// The sample case's site data and conditions on the section whose slip surface runs in the
+// weathered rock under the top soil (MakeSlipUnderTopSoilSection), with its stratum polygons and
+// their soils: no division, no bolts, no results. The slide mass is the polygon holding
+// kSlipUnderTopSoilMass.
+void FillSlipUnderTopSoilInput(CCase& target);
+inline const CDPoint kSlipUnderTopSoilMass(15.0, 4.5);
+
+// The index of the ground's stratum polygon that holds the point; -1 when none does.
+int StratumHolding(const CSpGround& ground, CDPoint inside);
 
 // Ten cases of which slots 0, 4 and 7 are filled (variants 0, 1 and 2); the active case is 4.
 void FillSampleDocument(CManageCore& core);

@@ -22,9 +22,16 @@ struct SampleSoil {
   double c;
 };
 
+// A stratum that a slip surface cuts in two has a point in each piece; on the plain section the
+// extra points lie in the strata they name.
+constexpr Color kTopSoil = Color::Rgb(230, 200, 150);
+constexpr Color kWeathered = Color::Rgb(200, 170, 120);
 const SampleSoil kSoils[] = {
-    {CDPoint(27.0, 14.0), "表土", Color::Rgb(230, 200, 150), 18.0, 19.0, 25.0, 10.0},
-    {CDPoint(27.0, 11.5), "風化岩", Color::Rgb(200, 170, 120), 19.0, 20.0, 30.0, 20.0},
+    {CDPoint(27.0, 14.0), "表土", kTopSoil, 18.0, 19.0, 25.0, 10.0},
+    {CDPoint(1.0, -1.0), "表土", kTopSoil, 18.0, 19.0, 25.0, 10.0},
+    {CDPoint(15.0, 6.5), "表土", kTopSoil, 18.0, 19.0, 25.0, 10.0},
+    {CDPoint(27.0, 11.5), "風化岩", kWeathered, 19.0, 20.0, 30.0, 20.0},
+    {CDPoint(15.0, 4.5), "風化岩", kWeathered, 19.0, 20.0, 30.0, 20.0},
     {CDPoint(27.0, 0.0), "基盤岩", Color::Rgb(160, 140, 110), 21.0, 22.0, 35.0, 50.0},
 };
 
@@ -39,6 +46,11 @@ std::unique_ptr<CDPolyArray> MakeStratumLines() {
   lines->Add(MakePoly<CSpStratumLine>({{0, -2}, {6, -2}, {12, 3}, {18, 8}, {24, 13}, {30, 13}}));
   lines->Add(MakePoly<CSpStratumLine>({{0, -5}, {6, -5}, {12, 0}, {18, 5}, {24, 10}, {30, 10}}));
   return lines;
+}
+
+// Between the two boundaries along the slope, from ground to ground.
+std::unique_ptr<CSpStratumLine> MakeSlipInWeatheredRock() {
+  return MakePoly<CSpStratumLine>({{0, 0}, {7.2, -3}, {21.6, 9}, {26, 15}});
 }
 
 // The strata closed from the ground and the boundary lines, with the soil of each stratum.
@@ -103,6 +115,13 @@ SampleSection MakeSampleSection() {
   section.SetSlide1(sample.slide.get());
   section.SetAryLoad(sample.loads.get());
   section.SetCrack(sample.crack.get());
+  return sample;
+}
+
+SampleSection MakeSlipUnderTopSoilSection() {
+  SampleSection sample = MakeSampleSection();
+  sample.strata->Add(MakeSlipInWeatheredRock());
+  sample.ground->SetPolyArray(RecogniseStrata(*sample.ground, *sample.strata));
   return sample;
 }
 

@@ -31,6 +31,13 @@ struct SampleSection {
 
 SampleSection MakeSampleSection();
 
+// The sample section with a slip surface entered as a third stratum line inside the weathered
+// rock: from the ground at the toe (x = 0) it runs 4 m below the ground from x = 7.2 to x = 21.6,
+// parallel to the slope, and rises to the ground at the crest (x = 26). It crosses the top soil's
+// base at both ends, so the weathered rock above it is a slide mass under the top soil. Every
+// stratum polygon has its soil.
+SampleSection MakeSlipUnderTopSoilSection();
+
 // Turns the seismic case of a stability run on: both sections' conditions get the horizontal
 // coefficient kh, and `quake` becomes the seismic calculation of the sample's section.
 void TurnSeismicOn(CDanmenStab& normal, CDanmenStab& quake, const SampleSection& sample, double kh);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/case/Case.h"
@@ -24,6 +25,7 @@
 #include "stage/dialogs/CmdStabBlockAddDlg.h"
 #include "stage/dialogs/CmdStabBlockDlg.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
+#include "tests/support/SampleDocument.h"
 
 namespace {
 
@@ -420,6 +422,53 @@ TEST_F(BlockDlgTest, OkWritesBackOnlyAChangedDivision) {
       delete dlg_.data();
     }
   }
+}
+
+// The weathered rock under the sample's top soil cut at 30, 15 and 0 only: the blocks' straight
+// tops miss the ground's bends by 3 m, which leaves the divided section places outside every
+// stratum. OK refuses the division, naming the first block with such a place, and keeps the
+// dialog open and the case as it was. With cuts added at the bends (24 and 6) OK takes it, and
+// step 2 finds every soil.
+TEST_F(BlockDlgTest, OkRefusesADivisionWhoseTopsLeaveTheGround) {
+  CCmdStabBlockDlg& d = Open();
+  Ctl<QComboBox>(d, kStratum)
+      ->setCurrentIndex(StratumHolding(Case().GetGround(), CDPoint(27.0, 11.5)));
+  ASSERT_EQ(Positions(d.WorkingList()), (std::vector<double>{30, 25, 20, 15, 10, 5, 0}));
+  for (const int first : {2, 3}) {
+    Grid().SetSelection(1, first, 1, first + 1);
+    TestUi().ExpectMessageBox(MsgResult::Ok, std::to_string(first) + " ～ " +
+                                                 std::to_string(first + 1) +
+                                                 " 行を削除します。よろしいですか？");
+    Press(kDelete);
+  }
+  ASSERT_EQ(Positions(d.WorkingList()), (std::vector<double>{30, 15, 0}));
+
+  TestUi().ExpectMessageBox(
+      MsgResult::Ok,
+      "ブロック分割後の断面を作成できません。\nブロック 1（X = 15.000～30.000 m）の上端の直線が"
+      "地表面から大きく離れ、どの地層にも含まれない領域ができます。\n\n地表面の折れ点に分割位置を"
+      "加えてください。");
+  Press(1);
+  FlushDeletes();
+  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  ASSERT_FALSE(dlg_.isNull());
+  EXPECT_TRUE(dlg_->isVisible());
+  ExpectCaseUnchanged();
+  SaveShot(d, "CCmdStabBlockDlg_topsLeaveTheGround");
+
+  for (const auto& [row, x] : {std::pair{2, "24"}, std::pair{4, "6"}}) {
+    Grid().setFocus();
+    Grid().SetActiveCell(1, row);
+    Press(kInsert);
+    TypeIntoCell(Grid(), 1, row, x);
+  }
+  ASSERT_EQ(Positions(d.WorkingList()), (std::vector<double>{30, 24, 15, 6, 0}));
+  TestUi().ExpectMessageBox(MsgResult::Yes, kClearQuestion);
+  Press(1);
+  FlushDeletes();
+  EXPECT_TRUE(dlg_.isNull());
+  EXPECT_EQ(Positions(Case().GetBlockList()), (std::vector<double>{30, 24, 15, 6, 0}));
+  EXPECT_TRUE(Case().IsCalcStab(false));
 }
 
 // 300 blocks are taken, 301 refused with the limit's message and nothing written.

@@ -1,0 +1,268 @@
+// A slide mass under another stratum through the program's real main window. The slope of the
+// shared test section with a slip surface inside its weathered rock, 4 m under the ground along
+// the slope: the weathered rock above the slip, under 2 m of top soil, divided in the block
+// dialog, run and registered in the stability dialog, bolts laid out, the thickness h taken with
+// 厚さ計算から代入, and steps 3 and 4 run. The bolt heads stand on the ground and h reaches from
+// the ground to the slip surface. And the sample's weathered rock under its top soil, divided as
+// the sample is, computes.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "app/frame/MainFrame.h"
+#include "app/view/BrixoView.h"
+#include "core/case/ManageCore.h"
+#include "core/deformation/Reinforce.h"
+#include "stage/controls/ExpEdit.h"
+#include "stage/controls/SheetCell.h"
+#include "stage/controls/SheetGrid.h"
+#include "stage/dialogs/CmdDrainArrangeDlg.h"
+#include "stage/dialogs/CmdShearFitDlg.h"
+#include "stage/dialogs/CmdShearReslutDlg.h"
+#include "stage/dialogs/CmdSlideInputDlg.h"
+#include "stage/dialogs/CmdSlideResultDlg.h"
+#include "stage/dialogs/CmdStabBlockAddDlg.h"
+#include "stage/dialogs/CmdStabBlockDlg.h"
+#include "stage/dialogs/CmdStabMultiFsDlg.h"
+#include "stage/dialogs/RefSlideHDlg.h"
+#include "tests/app/ShearFitInput.h"
+#include "tests/app/TestProgram.h"
+#include "tests/stage/dialogs/DialogTestSupport.h"
+#include "tests/support/SampleDocument.h"
+#include "tests/support/ScriptedUi.h"
+#include "tests/support/qt/QtTestSupport.h"
+
+namespace {
+
+constexpr int kStep2 = 1;
+constexpr int kStep3 = 2;
+constexpr int kStep4 = 3;
+enum FlowButton {
+  kBlocks = 1026,
+  kStability = 1033,
+  kArrangement = 1026,
+  kSlideConditions = 1028,
+  kSlideCalculation = 1031,
+  kFit = 1012,
+  kShear = 1055,
+};
+constexpr int kPickThickness = 6348;
+constexpr int kCalculate = 5256;
+
+// The depth along a bolt perpendicular to the slope (rising 5 in 6) down to the slip surface 4 m
+// under the ground: 4 cos(atan(5/6)).
+const double kThickness = 24 / std::sqrt(61.0);
+
+void Press(QWidget& dialog, int id) {
+  QTest::mouseClick(Ctl<QPushButton>(dialog, id), Qt::LeftButton);
+}
+
+void Check(QAbstractButton* box) {
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+}
+
+// The length of the bolt from its head to the slip surface the user entered.
+double DepthAlongBolt(const CReinforce& bolt, const CDPoly& slip) {
+  const CDPoint head = bolt.head;
+  const CDPoint tail = bolt.GetPointTail();
+  CDPoint cross;
+  EXPECT_TRUE(slip.CheckCross(&head, &tail, cross, 0));
+  return Hypot(head, cross);
+}
+
+class SlideMassUnderTopSoilTest : public testing::Test {
+ protected:
+  CCase& Case() { return *p_.Core().GetActiveCase(); }
+
+  // The block dialog from its flow button: the stratum that holds the point chosen, positions
+  // added through 追加 (the adjustments onto the slide mass's ends answered), OK.
+  void Divide(CDPoint mass, const std::vector<const char*>& positions, const char* shot) {
+    p_.ClickFlowButton(kStep2, kBlocks);
+    const QList<CCmdStabBlockDlg*> dialogs = p_.Frame().findChildren<CCmdStabBlockDlg*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    CCmdStabBlockDlg& d = *dialogs.front();
+    ASSERT_TRUE(ShowActive(d));
+    Ctl<QComboBox>(d, 5407)->setCurrentIndex(StratumHolding(Case().GetGround(), mass));
+    if (!positions.empty()) {
+      ExpectModal<CCmdStabBlockAddDlg>([&](CCmdStabBlockAddDlg& add) {
+        ASSERT_TRUE(ShowActive(add));
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+          TypeIntoCell(*Ctl<CSheetGrid>(add, 5419), 1, static_cast<int>(i) + 1, positions[i]);
+        }
+        Press(add, 1);
+      });
+      TestUi().ExpectMessageBox(MsgResult::Ok);  // the ends moved onto the slide mass
+      Press(d, 5363);
+    }
+    SaveShot(d, shot);
+    if (Case().IsResStab()) TestUi().ExpectMessageBox(MsgResult::Yes);  // the results go
+    Press(d, 1);
+    FlushDeletes();
+    ASSERT_TRUE(p_.Frame().findChildren<CCmdStabBlockDlg*>().isEmpty());
+  }
+
+  // The stability dialog: 計算開始, the run of all blocks registered for both load cases, OK.
+  void RunAndRegisterTheWholeMass() {
+    const int blocks = Case().GetBlockList().GetBlockSize();
+    ExpectModal<CCmdStabMultiFsDlg>([&](CCmdStabMultiFsDlg& d) {
+      ASSERT_TRUE(ShowActive(d));
+      Press(d, kCalculate);
+      CSheetGrid& grid = *Ctl<CSheetGrid>(d, 5247);
+      ASSERT_EQ(grid.MaxRows(), blocks * (blocks - 1) / 2);
+      int whole = 0;
+      for (int row = 1; row <= grid.MaxRows(); ++row) {
+        if (grid.Text(3, row).toInt() == 1 && grid.Text(4, row).toInt() == blocks) whole = row;
+      }
+      ASSERT_GT(whole, 0);
+      ClickCell(grid, 1, whole);  // the first registration takes both load cases
+      EXPECT_EQ(d.FindRegistered(0), whole - 1);
+      EXPECT_EQ(d.FindRegistered(1), whole - 1);
+      Press(d, 1);
+    });
+    p_.ClickFlowButton(kStep2, kStability);
+    ASSERT_NE(Case().GetQuakeSelectPoint(), nullptr);
+  }
+
+  // Three rows of bolts perpendicular to the slope, from the range's lower end (10.8, 4) up
+  // towards (15.6, 8), 2 m apart along the slope, 6 m long with 0.5 m outside the ground.
+  void LayOutBolts() {
+    p_.ClickFlowButton(kStep3, kArrangement);
+    const QList<CCmdDrainArrangeDlg*> dialogs = p_.Frame().findChildren<CCmdDrainArrangeDlg*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    CCmdDrainArrangeDlg& d = *dialogs.front();
+    ASSERT_TRUE(ShowActive(d));
+    Check(Ctl<QCheckBox>(d, 6256));
+    CSheetGrid& range = *Ctl<CSheetGrid>(d, 6235);
+    TypeIntoCell(range, 1, 1, "15.6");
+    TypeIntoCell(range, 2, 1, "8");
+    TypeIntoCell(range, 1, 2, "10.8");
+    TypeIntoCell(range, 2, 2, "4");
+    ASSERT_TRUE(Ctl<QCheckBox>(d, 6255)->isChecked());  // perpendicular to the slope
+    TypeField(Ctl<CExpEdit>(d, 6234), "3");             // rows
+    TypeField(Ctl<CExpEdit>(d, 6239), "6");             // bar length
+    TypeField(Ctl<CExpEdit>(d, 6240), "0.5");           // extra length
+    TypeField(Ctl<CExpEdit>(d, 6232), "2");             // horizontal spacing
+    TypeField(Ctl<CExpEdit>(d, 6233), "2");             // vertical spacing
+    Check(Ctl<QRadioButton>(d, 6237));                  // measured from the lower end
+    TypeField(Ctl<CExpEdit>(d, 6229), "0");
+    TestUi().ExpectMessageBox(
+        MsgResult::Ok,
+        "設定した配置条件から [ロックボルトの配置] を作成します。\nよろしいですか？");
+    Press(d, 6242);
+    SaveShot(p_.Frame(), "MainFrame-bolts-under-top-soil");
+    Press(d, 1);
+    FlushDeletes();
+  }
+
+  // 厚さ計算から代入 in the dialog: each bolt's L1 and 計算 h shown, 代入 writes h into the field.
+  void PickThickness(QWidget& opener, int field) {
+    const CReinfArrange& arrange = Case().GetReinfArrange();
+    ExpectModal<CRefSlideHDlg>([&](CRefSlideHDlg& h) {
+      ASSERT_TRUE(ShowActive(h));
+      CSheetGrid& bolts = *Ctl<CSheetGrid>(h, 6395);
+      ASSERT_EQ(bolts.MaxRows(), arrange.GetSize());
+      for (int row = 1; row <= bolts.MaxRows(); ++row) {
+        EXPECT_NEAR(SpreadGetDbl(bolts, 2, row), kThickness, 2e-3) << row;
+      }
+      EXPECT_NEAR(SpreadGetDbl(*Ctl<CSheetGrid>(h, 6396), 2, 4), kThickness, 2e-3);
+      SaveShot(h, "CRefSlideHDlg-under-top-soil");
+      Press(h, 1);  // 代入
+    });
+    Press(opener, kPickThickness);
+    EXPECT_EQ(Ctl<CExpEdit>(opener, field)->GetDouble(), arrange.GetMeanPlusDeviation());
+  }
+
+  TestProgram p_;
+};
+
+// The bolts stand on the ground, h is the depth from the ground to the slip surface along them,
+// and steps 3 and 4 run on it.
+TEST_F(SlideMassUnderTopSoilTest, StepsThreeAndFourMeasureFromTheGround) {
+  FillSlipUnderTopSoilInput(Case());
+  Case().SetModify(false);
+  Divide(kSlipUnderTopSoilMass, {"0", "9.6", "14.4", "19.2", "30"},
+         "CCmdStabBlockDlg-under-top-soil");
+  ASSERT_EQ(Case().GetBlockList().GetBlockSize(), 4);
+  p_.Frame().resize(1400, 1000);
+  SaveShot(p_.Frame().View(), "BrixoView-divided-under-top-soil");
+  RunAndRegisterTheWholeMass();
+  SaveShot(p_.Frame(), "MainFrame-step2-under-top-soil");
+
+  LayOutBolts();
+  const CReinfArrange& arrange = Case().GetReinfArrange();
+  ASSERT_EQ(arrange.GetSize(), 3);
+  const CDPoly& slip = *Case().GetStratum().GetAt(2);
+  for (int i = 0; i < arrange.GetSize(); ++i) {
+    const CReinforce& bolt = *arrange.GetAt(i);
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(bolt.head.y, Case().GetGround().GetY(bolt.head.x), 1e-3);  // rounded to 0.001
+    EXPECT_NEAR(bolt.GetH(1), DepthAlongBolt(bolt, slip), 1e-3);
+    EXPECT_NEAR(bolt.GetH(1), kThickness, 2e-3);
+  }
+
+  ExpectModal<CCmdSlideInputDlg>([&](CCmdSlideInputDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    PickThickness(d, 6241);
+    TypeField(Ctl<CExpEdit>(d, 6242), "0.02");  // the seismic coefficients' pitch
+    Press(d, 1);
+  });
+  p_.ClickFlowButton(kStep3, kSlideConditions);
+  EXPECT_NEAR(Case().GetPrmSlide().h, kThickness, 2e-3);
+
+  ExpectModal<CCmdSlideResultDlg>([](CCmdSlideResultDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    Press(d, kCalculate);
+    EXPECT_GT(Ctl<CSheetGrid>(d, 6350)->MaxRows(), 1);
+    SaveShot(d, "CCmdSlideResultDlg-under-top-soil");
+    Press(d, 1);
+  });
+  p_.ClickFlowButton(kStep3, kSlideCalculation);
+  EXPECT_TRUE(Case().IsResSlide());
+  SaveShot(p_.Frame(), "MainFrame-step3-under-top-soil");
+
+  ExpectModal<CCmdShearFitDlg>([](CCmdShearFitDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    TypeMeasuredFitPoints(d);
+    Press(d, kCalculate);
+    Press(d, 1);
+  });
+  p_.ClickFlowButton(kStep4, kFit);
+  ExpectModal<CCmdShearReslutDlg>([&](CCmdShearReslutDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    TypeField(Ctl<CExpEdit>(d, 7352), "30000");  // G0
+    PickThickness(d, 7355);
+    Press(d, kCalculate);
+    SaveShot(d, "CCmdShearReslutDlg-under-top-soil");
+    Press(d, 1);
+  });
+  p_.ClickFlowButton(kStep4, kShear);
+  EXPECT_TRUE(Case().GetResShear().IsResult());
+  EXPECT_NEAR(Case().GetPrmShear().h, kThickness, 2e-3);
+}
+
+// The sample's weathered rock, 2 m to 5 m under the ground, chosen as the slide mass with the
+// sample's cuts: every polygon has its soil, and step 2 computes.
+TEST_F(SlideMassUnderTopSoilTest, TheWeatheredRockUnderTheTopSoilComputes) {
+  FillSampleCase(Case(), 0);
+  Case().SetModify(false);
+  Divide(CDPoint(27.0, 11.5), {}, "CCmdStabBlockDlg-weathered-rock");
+  ASSERT_EQ(Case().GetBlockList().GetBlockSize(), 6);
+  ASSERT_TRUE(Case().IsCalcStab(false));
+  p_.Frame().resize(1400, 1000);
+  SaveShot(p_.Frame().View(), "BrixoView-divided-weathered-rock");
+  RunAndRegisterTheWholeMass();
+  SaveShot(p_.Frame(), "MainFrame-step2-weathered-rock");
+  const CResStab2& results = Case().GetResStab2();
+  EXPECT_TRUE(results.GetSelectRepPt(0)->HasValidFs(0));
+  EXPECT_TRUE(results.GetSelectRepPt(1)->HasValidFs(1));
+}
+
+}  // namespace
