@@ -109,22 +109,33 @@ class SlideMassUnderTopSoilTest : public testing::Test {
     ASSERT_TRUE(p_.Frame().findChildren<CCmdStabBlockDlg*>().isEmpty());
   }
 
-  // The stability dialog: 計算開始, the run of all blocks registered for both load cases, OK.
-  void RunAndRegisterTheWholeMass() {
+  // The stability dialog: 計算開始, the longest run with a safety factor in both load cases (the
+  // whole mass where its end face holds) registered for both, OK.
+  void RunAndRegisterTheLongestRun() {
     const int blocks = Case().GetBlockList().GetBlockSize();
     ExpectModal<CCmdStabMultiFsDlg>([&](CCmdStabMultiFsDlg& d) {
       ASSERT_TRUE(ShowActive(d));
       Press(d, kCalculate);
       CSheetGrid& grid = *Ctl<CSheetGrid>(d, 5247);
       ASSERT_EQ(grid.MaxRows(), blocks * (blocks - 1) / 2);
-      int whole = 0;
+      const auto hasFs = [&](int col, int row) {
+        bool ok = false;
+        grid.Text(col, row).toDouble(&ok);
+        return ok;
+      };
+      int longest = 0;
+      int longestBlocks = 0;
       for (int row = 1; row <= grid.MaxRows(); ++row) {
-        if (grid.Text(3, row).toInt() == 1 && grid.Text(4, row).toInt() == blocks) whole = row;
+        const int runBlocks = grid.Text(4, row).toInt() - grid.Text(3, row).toInt() + 1;
+        if (runBlocks > longestBlocks && hasFs(7, row) && hasFs(10, row)) {
+          longest = row;
+          longestBlocks = runBlocks;
+        }
       }
-      ASSERT_GT(whole, 0);
-      ClickCell(grid, 1, whole);  // the first registration takes both load cases
-      EXPECT_EQ(d.FindRegistered(0), whole - 1);
-      EXPECT_EQ(d.FindRegistered(1), whole - 1);
+      ASSERT_GT(longest, 0);
+      ClickCell(grid, 1, longest);  // the first registration takes both load cases
+      EXPECT_EQ(d.FindRegistered(0), longest - 1);
+      EXPECT_EQ(d.FindRegistered(1), longest - 1);
       Press(d, 1);
     });
     p_.ClickFlowButton(kStep2, kStability);
@@ -193,7 +204,7 @@ TEST_F(SlideMassUnderTopSoilTest, StepsThreeAndFourMeasureFromTheGround) {
   ASSERT_EQ(Case().GetBlockList().GetBlockSize(), 4);
   p_.Frame().resize(1400, 1000);
   SaveShot(p_.Frame().View(), "BrixoView-divided-under-top-soil");
-  RunAndRegisterTheWholeMass();
+  RunAndRegisterTheLongestRun();
   SaveShot(p_.Frame(), "MainFrame-step2-under-top-soil");
 
   LayOutBolts();
@@ -258,7 +269,7 @@ TEST_F(SlideMassUnderTopSoilTest, TheWeatheredRockUnderTheTopSoilComputes) {
   ASSERT_TRUE(Case().IsCalcStab(false));
   p_.Frame().resize(1400, 1000);
   SaveShot(p_.Frame().View(), "BrixoView-divided-weathered-rock");
-  RunAndRegisterTheWholeMass();
+  RunAndRegisterTheLongestRun();
   SaveShot(p_.Frame(), "MainFrame-step2-weathered-rock");
   const CResStab2& results = Case().GetResStab2();
   EXPECT_TRUE(results.GetSelectRepPt(0)->HasValidFs(0));
