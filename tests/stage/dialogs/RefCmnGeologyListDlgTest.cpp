@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "core/base/AppIdentity.h"
 #include "core/model/SystemConfig.h"
+#include "platform/qt/QtUi.h"
 #include "stage/controls/ExpEdit.h"
 #include "stage/controls/SheetGrid.h"
 #include "stage/dialogs/RefCmnGeologyListDlg.h"
@@ -20,6 +22,15 @@ namespace fs = std::filesystem;
 namespace {
 
 using Row = CRefGeology::Row;
+
+// Shows the box as the program's own box shows it, for a person to look at.
+void ShotBox(const MessageBoxCall& box, const std::string& name) {
+  OnNextModal<QMessageBox>([name](QMessageBox& shown) {
+    SaveShot(shown, name);
+    QTest::mouseClick(shown.button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  QtUi().MessageBox(box.text, box.caption, box.buttons, box.icon);
+}
 
 const char* const kUnsavedQuestion =
     "データが更新されています。\n保存しない場合には、設定は破棄されます。\n\n保存しますか？";
@@ -273,6 +284,7 @@ TEST_F(GeologyListTest, LoadRefusesAFileWithAValueTheEditorWouldNotTake) {
       EXPECT_EQ(Ctl<CExpEdit>(d, 4257)->text(), "試験用");
       EXPECT_TRUE(Ctl<CExpEdit>(d, 4255)->text().isEmpty());
       SaveShot(d, std::string("CRefCmnGeologyListDlg-refused-") + c.fixture);
+      ShotBox(TestUi().MessageBoxes().back(), std::string("refusal-") + c.fixture);
       Press(d, 2);  // nothing changed: nothing asked
     }));
     EXPECT_TRUE(table_.IsSame(opened));
@@ -321,6 +333,7 @@ TEST_F(GeologyListTest, CellsKeepTheRulesTheSoilFileIsReadWith) {
       TestUi().ExpectMessageBox(MsgResult::Ok, c.breach);
       QTest::keyClick(&grid, Qt::Key_Down);
       EXPECT_EQ(grid.ActiveRow(), 2);
+      if (&c == &cases[0]) SaveShot(d, "CRefCmnGeologyListDlg-rule-breach");
       for (const int button : {4258, 4219}) {  // 保存, 追加
         grid.SetActiveCell(1, 1);
         TestUi().ExpectMessageBox(MsgResult::Ok, c.breach);
