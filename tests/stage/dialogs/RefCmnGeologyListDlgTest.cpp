@@ -375,4 +375,20 @@ TEST_F(GeologyListTest, ThePickerHandsBackTheActiveRowAsTyped) {
   EXPECT_TRUE(TestUi().MessageBoxes().empty());
 }
 
+// The picker hands back no row that breaks a rule: 代入 names the cell and stays open.
+TEST_F(GeologyListTest, ThePickerHandsBackNoRowThatBreaksARule) {
+  ExpectModal<CRefCmnGeologyListDlg>([](CRefCmnGeologyListDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    CSheetGrid& grid = Grid(d);
+    grid.SetText(SheetBlock(4, 3), "95");
+    TestUi().ExpectMessageBox(MsgResult::Ok,
+                              "3行目の内部摩擦角φには0以上90未満の数値を入力してください。");
+    QTest::mouseClick(Ctl<QPushButton>(d, 1), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(grid.ActiveRow(), 3);
+    QTest::mouseClick(Ctl<QPushButton>(d, 2), Qt::LeftButton);
+  });
+  EXPECT_FALSE(CRefCmnGeologyListDlg::PickSoil(table_, nullptr));
+}
+
 }  // namespace
