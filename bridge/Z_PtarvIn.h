@@ -70,6 +70,9 @@ void Z_PtarvIn_SetDefaultExt(const char* extension);
 // then stand in the selected case), else 0.
 int Z_PtarvIn_OpenCadFile(const char* initialPath, int terrainRow, int stratumRow, int waterRow,
                           int slideRow, int sxfStep, int dwg, int bottomLevel, int controlMode);
+// The number of shapes of a kind (0 terrain, 1 stratum line, 2 water level, 3 slip surface, 6 the
+// terrain's stratum polygons) in the selected case; -1 for another kind, without a selected case,
+// or for kind 6 when the case has no terrain to hold the polygons.
 int Z_PtarvIn_GetShapeCount(int kind);
 // Copies the points of shape n into x and y (and, for a slip surface, the point styles into a
 // non-null styles); the arrays must hold the point count. Returns the point count.

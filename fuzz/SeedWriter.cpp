@@ -117,17 +117,22 @@ void WriteRecordSeeds(Corpus& corpus) {
     corpus.Add({i, kVersion}, records[i]);
 }
 
-// The damaged records kept as fixtures: byte 0 the version, then the record. Settings and terrain
-// fixtures are whole files.
-void WriteFixtureSeeds(Corpus& shapes, Corpus& lists, Corpus& settings, Corpus& terrain) {
+// The damaged records kept as fixtures: byte 0 the version, then the record. Settings, soil table,
+// terrain and slope-stability document fixtures are whole files.
+void WriteFixtureSeeds(Corpus& shapes, Corpus& lists, Corpus& settings, Corpus& terrain,
+                       Corpus& tarv) {
   for (const auto& entry : fs::directory_iterator(BRIXO_TEST_DATA)) {
     if (!entry.is_regular_file()) continue;  // the folders of other fixtures (cad, tarv)
     std::ifstream in(entry.path(), std::ios::binary);
     const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
     if (bytes.empty()) continue;
     const std::string name = entry.path().filename().string();
-    if (name.starts_with("settings")) {  // a whole settings document, read as a soil file
+    if (name.starts_with("settings") || name.starts_with("soil")) {  // read as a soil file
       settings.Add({0}, bytes);
+      continue;
+    }
+    if (name.starts_with("tarv")) {
+      tarv.Add({}, bytes);
       continue;
     }
     if (name.starts_with("terrain")) {
@@ -285,7 +290,7 @@ int main(int argc, char** argv) {
   WriteShapeSeeds(shapes);
   WriteShapeListSeeds(lists);
   WriteRecordSeeds(records);
-  WriteFixtureSeeds(shapes, lists, settings, terrain);
+  WriteFixtureSeeds(shapes, lists, settings, terrain, tarv);
   WriteTerrainSeeds(terrain);
   WriteSettingSeeds(root, settings);
   WriteRfcCsvSeeds(csv);

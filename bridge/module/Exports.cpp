@@ -27,17 +27,18 @@ constexpr double kRoundEdgeTolerance = 0.001;
 constexpr const char* kNoPolygonText = "CADデータからの地形取り込みができません";
 
 // The shapes of a kind in the selected case: its active list for kinds 0 to 3, its terrain's
-// polygons for kind 6 (none without a terrain). Nothing for another kind or without a case.
+// polygons for kind 6. Nothing for another kind, without a case, or for kind 6 without a terrain,
+// which holds no polygon list, as the polygon queries answer.
 std::optional<std::vector<const tarv::CSpShape*>> ShapeList(int kind) {
   const ModuleState& m = Module();
   const tarv::CCase* selected = SelectedCase();
   if (selected == nullptr || !m.conditions) return std::nullopt;
   std::vector<const tarv::CSpShape*> shapes;
   if (kind == kPolygonKind) {
-    if (const tarv::CSpShape* terrain = ActiveTerrain()) {
-      for (const tarv::CSpStratum& polygon : terrain->GetPolyArray()->Polygons()) {
-        shapes.push_back(&polygon);
-      }
+    const tarv::CSpShape* terrain = ActiveTerrain();
+    if (terrain == nullptr) return std::nullopt;
+    for (const tarv::CSpStratum& polygon : terrain->GetPolyArray()->Polygons()) {
+      shapes.push_back(&polygon);
     }
     return shapes;
   }

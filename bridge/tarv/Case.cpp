@@ -48,14 +48,14 @@ void CCase::SetActiveList(int kind, std::vector<int> indices) {
 void CCase::Load(Archive& ar) {
   ReadRecordVersion(ar, "case");
   name_ = ar.ReadString();
-  ar >> calcType_ >> kh_;
+  ReadValues(ar, calcType_, kh_);
   for (std::vector<int>& list : active_) list = ReadIndices(ar, kMaxShapes, "active shapes");
 }
 
 void CArcCase::Load(Archive& ar) {
   ReadRecordVersion(ar, "arc case");
-  ar >> grid_.left >> grid_.bottom >> grid_.right >> grid_.top >> grid_.columns >> grid_.rows >>
-      grid_.radiusStep;
+  ReadValues(ar, grid_.left, grid_.bottom, grid_.right, grid_.top, grid_.columns, grid_.rows,
+             grid_.radiusStep);
 }
 
 }  // namespace tarv

@@ -182,7 +182,7 @@ void CConditionList::Load(Archive& ar) {
   lineName_ = ar.ReadString();
   remarks_ = ar.ReadString();
   std::int32_t distribution = 0;
-  ar >> left_ >> right_ >> bottom_ >> top_ >> waterFit_ >> distribution;
+  ReadValues(ar, left_, right_, bottom_, top_, waterFit_, distribution);
   distribution_ = distribution;
   topographs_ = LoadShapes<CSpTopograph>(ar, "terrains");
   stratumLines_ = LoadShapes<CSpStratumLine>(ar, "stratum lines");

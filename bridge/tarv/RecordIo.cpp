@@ -28,13 +28,17 @@ std::size_t ReadCount(Archive& ar, std::int32_t bound, std::size_t itemSize, con
   return static_cast<std::size_t>(count);
 }
 
+void ReadValue(Archive& ar, double& value) {
+  ar >> value;
+  if (!std::isfinite(value)) Refuse("a value that is not finite");
+}
+
+void ReadValue(Archive& ar, std::int32_t& value) { ar >> value; }
+
 std::vector<CDPoint> ReadPoints(Archive& ar) {
   const std::size_t n = ReadCount(ar, kMaxPoints, 2 * sizeof(double), "points");
   std::vector<CDPoint> points(n);
-  for (CDPoint& p : points) {
-    ar >> p.x >> p.y;
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) Refuse("a point that is not finite");
-  }
+  for (CDPoint& p : points) ReadValues(ar, p.x, p.y);
   return points;
 }
 

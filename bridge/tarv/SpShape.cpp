@@ -33,7 +33,7 @@ void CSpShape::Load(Archive& ar) {
 
 StretchStatus CSpSlideFace::SerializeStrechStatus(Archive& ar) {
   StretchStatus status;
-  ar >> status.stretch >> status.length;
+  ReadValues(ar, status.stretch, status.length);
   return status;
 }
 
@@ -64,7 +64,7 @@ void CSpSlideFace::Load(Archive& ar) {
 
 void CTisoProperty::Load(Archive& ar) {
   name = ar.ReadString();
-  ar >> colour >> gammaT >> gammaSat >> cohesion >> phi;
+  ReadValues(ar, colour, gammaT, gammaSat, cohesion, phi);
 }
 
 CDPoint CSpStratum::CalcInnerPoint() const {

@@ -23,21 +23,21 @@ void ReadCases(Archive& ar, TarvDocument& doc) {
 }
 
 void ReadCaseSettings(Archive& ar, TarvDocument& doc) {
-  ar >> doc.ganmaW >> doc.nu0;
+  ReadValues(ar, doc.ganmaW, doc.nu0);
   if (doc.version >= kAnchorVersion) {
     DocumentAnchors& anchors = doc.anchors.emplace();
-    ar >> anchors.head;
-    for (double& condition : anchors.conditions) ar >> condition;
+    ReadValues(ar, anchors.head);
+    for (double& condition : anchors.conditions) ReadValues(ar, condition);
   }
   if (doc.version >= kGravityVersion) {
     DocumentGravity& gravity = doc.gravity.emplace();
-    ar >> gravity.galUnit >> gravity.kyMinusTo0;
+    ReadValues(ar, gravity.galUnit, gravity.kyMinusTo0);
   }
 }
 
 void ReadSettingsAndResults(Archive& ar, TarvDocument& doc) {
   doc.unitFilter.Load(ar);
-  ar >> doc.regDist >> doc.enRegDist;
+  ReadValues(ar, doc.regDist, doc.enRegDist);
   for (std::int32_t& value : doc.unused) ar >> value;
   ar >> doc.siUnit;
   doc.stretch = CSpSlideFace::SerializeStrechStatus(ar);

@@ -27,7 +27,7 @@ constexpr std::size_t kNameMinSize = 1;  // the length byte of an empty narrow s
 void CRepeatList::Load(Archive& ar) {
   ranges = LoadItems<Range>(ar, "repeat list", kNameMinSize + 3 * sizeof(double), [&ar](Range& r) {
     r.name = ar.ReadString();
-    ar >> r.from >> r.to >> r.step;
+    ReadValues(ar, r.from, r.to, r.step);
   });
 }
 
@@ -39,7 +39,7 @@ void CTaisakukou::Load(Archive& ar) {
   for (std::size_t i = 0; i < n; ++i) {
     Work& w = read.emplace_back();
     w.name = ar.ReadString();
-    ar >> w.x >> w.y >> w.force;
+    ReadValues(ar, w.x, w.y, w.force);
   }
   works = std::move(read);
 }
@@ -47,7 +47,7 @@ void CTaisakukou::Load(Archive& ar) {
 void CMoridokouCheckDataSet::Load(Archive& ar) {
   items = LoadItems<Item>(ar, "check data", kNameMinSize + sizeof(double), [&ar](Item& item) {
     item.name = ar.ReadString();
-    ar >> item.value;
+    ReadValues(ar, item.value);
   });
 }
 
@@ -63,7 +63,7 @@ void CUnitFilter::Load(Archive& ar) {
 
 void CCalcResArray::Load(Archive& ar) {
   results = LoadItems<Result>(ar, "calculation results", sizeof(std::int32_t) + sizeof(double),
-                              [&ar](Result& r) { ar >> r.caseIndex >> r.fs; });
+                              [&ar](Result& r) { ReadValues(ar, r.caseIndex, r.fs); });
 }
 
 }  // namespace tarv

@@ -36,10 +36,19 @@ std::optional<std::string> SetUpConfiguration(CRefData& refData) {
   ReadOrWriteConfig(SystemConfig::kConfigPath);
   ReadOrWriteConfig(SystemConfig::kConfigDefFile);
 
+  // The notices of the files refused, one paragraph each.
+  std::optional<std::string> notice;
+  const auto tell = [&notice](const std::string& refused) {
+    notice = notice ? *notice + "\n\n" + refused : refused;
+  };
+
   CRefGeology& geology = refData.geology;
   ReadOrCreate(
       SystemConfig::GetLastGeology(), SystemConfig::GetDefaultGeology(),
-      [&](const std::string& path, bool remember) { geology.ReadGeology(path, remember); },
+      [&](const std::string& path, bool remember) {
+        std::string why;
+        if (!geology.ReadGeology(path, remember, &why)) tell(why);
+      },
       [&](const std::string& path) {
         geology.Default();
         geology.WriteGeology(path, true);
@@ -48,20 +57,22 @@ std::optional<std::string> SetUpConfiguration(CRefData& refData) {
   CRefReinf& reinf = refData.reinf;
   ReadOrCreate(
       SystemConfig::GetLastReinf(), SystemConfig::GetDefaultReinf(),
-      [&](const std::string& path, bool remember) { reinf.ReadReinf(path, remember); },
+      [&](const std::string& path, bool remember) {
+        std::string why;
+        if (!reinf.ReadReinf(path, remember, &why)) tell(why);
+      },
       [&](const std::string& path) {
         reinf.Default();
         reinf.WriteReinf(path, true);
       });
 
-  std::optional<std::string> notice;
   ReadOrCreate(
       SystemConfig::GetLastCond(), SystemConfig::GetDefaultCond(),
-      [&notice](const std::string& path, bool remember) {
+      [&tell](const std::string& path, bool remember) {
         std::string why;
         if (!CRefCond::ReadCond(path, remember, &why)) {
-          notice = "基準値のファイルを読み込めませんでした。基準値は変わりません。\n" + path +
-                   "\n" + why;
+          tell("基準値のファイルを読み込めませんでした。基準値は変わりません。\n" + path + "\n" +
+               why);
         }
       },
       [](const std::string& path) {

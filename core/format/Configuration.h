@@ -12,7 +12,8 @@
 //     file when that exists, else from their default file in the settings folder when that
 //     exists (which then becomes the last file), else reset to their defaults and written to the
 //     default file (which then becomes the last file).
-// A file that exists is never overwritten here; one that cannot be read, or holds standard values
-// that the standard-values dialog would refuse, leaves the values as they were. Answers what the
-// user should be told: why a standard-values file was refused, with its path; nothing otherwise.
+// A file that exists is never overwritten here; one that cannot be read, or holds a value that the
+// dialog editing it would refuse, leaves the values as they were. Answers what the user should be
+// told: for every file refused, what was not read, its path and why (one paragraph each); nothing
+// when every file was taken.
 std::optional<std::string> SetUpConfiguration(CRefData& refData);

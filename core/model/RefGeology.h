@@ -47,10 +47,12 @@ class CRefGeology {
   // becomes the last soil file and DefFile.sdxf is rewritten.
   // A failed write shows "XML : " and the step; the file that was there stays.
   bool WriteGeology(const std::string& path, bool remember) const;
-  // Reads a whole, well-formed file or nothing: otherwise the table stays as it was, nothing is
-  // shown, and with `remember` the last soil file is emptied. Values are taken half up to the
-  // decimals they are written with.
-  bool ReadGeology(const std::string& path, bool remember);
+  // Reads a whole, well-formed file whose row count is a count and whose every value is a number
+  // the soil dialogs take (core/model/RefTableRules.h), or nothing: otherwise the table stays as
+  // it was, nothing is shown, `why` (when given) receives the notice to show, naming the file and
+  // the value with its row, and with `remember` the last soil file is emptied. Values are taken
+  // half up to the decimals they are written with.
+  bool ReadGeology(const std::string& path, bool remember, std::string* why = nullptr);
 
   std::string comment;
   std::vector<Row> rows;

@@ -25,7 +25,7 @@ class CRefReinf {
   // The bar file, as the soil table's file (CRefGeology::WriteGeology and ReadGeology), defined
   // with its format in core/format/RefTableFile.cpp.
   bool WriteReinf(const std::string& path, bool remember) const;
-  bool ReadReinf(const std::string& path, bool remember);
+  bool ReadReinf(const std::string& path, bool remember, std::string* why = nullptr);
 
   std::string comment;
   std::vector<CReinfStdBar> rows;

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "core/base/AppIdentity.h"
+#include "core/model/NumberRule.h"
 #include "platform/NumberText.h"
+#include "platform/UiRegistry.h"
 #include "stage/controls/SheetCell.h"
 #include "stage/controls/SheetGrid.h"
 
@@ -14,4 +17,16 @@ std::optional<double> ReadCellNumber(const CSheetGrid& grid, int col, int row, i
   const auto parsed = ParseDoublePrefix(text);
   if (!parsed || parsed->used != text.size() || !std::isfinite(parsed->value)) return std::nullopt;
   return parsed->value;
+}
+
+std::optional<std::string> CellRuleBreach(const CSheetGrid& grid, int col, int row, int decimals,
+                                          double held, const NumberRule& rule) {
+  const std::optional<double> value = ReadCellNumber(grid, col, row, decimals, held);
+  if (value && rule.Takes(*value)) return std::nullopt;
+  return FormatInt(row) + "行目の" + rule.label + "には" + rule.RangeText() +
+         "を入力してください。";
+}
+
+void ShowRuleBreach(const std::string& message) {
+  Ui().MessageBox(message, GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
 }

@@ -4,10 +4,20 @@
 // (so opening a dialog and pressing OK changes nothing), a typed number is taken as typed.
 
 #include <optional>
+#include <string>
 
 class CSheetGrid;
+struct NumberRule;
 
 // kNoValue for an empty cell; nothing when the cell holds text that is not a whole number.
 // `held` is the value the cell was written with, `decimals` the decimals it was written with.
 std::optional<double> ReadCellNumber(const CSheetGrid& grid, int col, int row, int decimals,
                                      double held);
+
+// What the user is told of a cell that is neither empty nor a number the rule takes, naming its
+// row, its value and the rule: "2行目の湿潤単位体積重量γtには0より大きく100以下の数値を入力してくだ
+// さい。"; nothing for a cell that keeps the rule. `held` and `decimals` as for ReadCellNumber.
+std::optional<std::string> CellRuleBreach(const CSheetGrid& grid, int col, int row, int decimals,
+                                          double held, const NumberRule& rule);
+// Tells the user of a broken rule in a warning box under the product title.
+void ShowRuleBreach(const std::string& message);

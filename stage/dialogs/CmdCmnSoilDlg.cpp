@@ -13,6 +13,7 @@
 #include "core/base/CoreConfig.h"
 #include "core/case/Case.h"
 #include "core/case/ManageCore.h"
+#include "core/model/RefTableRules.h"
 #include "core/section/SpStratum.h"
 #include "platform/UiRegistry.h"
 #include "platform/qt/ModalRunner.h"
@@ -31,23 +32,17 @@ constexpr int kColumnCount = 6;
 // Constants are written with 4 decimals whatever their cells show.
 constexpr int kWrittenDecimals = 4;
 
-bool Positive(double v) { return v > 0; }
-bool FrictionAngle(double v) { return v >= 0 && v < 90; }
-bool NotNegative(double v) { return v >= 0; }
-
-// A constants column: its cell, the block's value, how it is named in a message and its rule.
+// A constants column: its cell, the block's value and its rule, the soil table's.
 struct ConstantColumn {
   int col;
   double tagSATURATE::*member;
-  const char* name;
-  bool (*valid)(double);
-  const char* rule;
+  const NumberRule& rule;
 };
 constexpr ConstantColumn kConstants[] = {
-    {3, &tagSATURATE::gammaT, "湿潤単位体積重量γt", Positive, "0より大きい数値"},
-    {4, &tagSATURATE::gammaSat, "飽和単位体積重量γsat", Positive, "0より大きい数値"},
-    {5, &tagSATURATE::phi, "内部摩擦角φ", FrictionAngle, "0以上90未満の数値"},
-    {6, &tagSATURATE::c, "粘着力c", NotNegative, "0以上の数値"},
+    {3, &tagSATURATE::gammaT, soil_rules::kGammaT},
+    {4, &tagSATURATE::gammaSat, soil_rules::kGammaSat},
+    {5, &tagSATURATE::phi, soil_rules::kPhi},
+    {6, &tagSATURATE::c, soil_rules::kC},
 };
 
 const ConstantColumn* ConstantAt(int col) {
@@ -102,7 +97,7 @@ CCmdCmnSoilDlg::CCmdCmnSoilDlg(CManageCore& core, CCase& target, QWidget* parent
   // Text that is not a number breaks the column's rule, and is named with it.
   grid_->SetNotANumberWarning([this](int col, int row) {
     if (const std::optional<std::string> message = CheckCell(col, row)) {
-      Ui().MessageBox(*message, GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
+      ShowRuleBreach(*message);
     } else {
       ReportNotANumber();
     }
@@ -205,17 +200,14 @@ std::optional<std::string> CCmdCmnSoilDlg::CheckCell(int col, int row) const {
   const ConstantColumn* constant = ConstantAt(col);
   if (constant == nullptr || row < 1 || row > BlockCount()) return std::nullopt;
   const double held = Block(row - 1).GetPropStructure()->*constant->member;
-  const std::optional<double> value = ReadCellNumber(*grid_, col, row, kWrittenDecimals, held);
-  if (value && (*value == kNoValue || constant->valid(*value))) return std::nullopt;
-  return std::to_string(row) + "行目の" + constant->name + "には" + constant->rule +
-         "を入力してください。";
+  return CellRuleBreach(*grid_, col, row, kWrittenDecimals, held, constant->rule);
 }
 
 bool CCmdCmnSoilDlg::CheckAllCells() {
   for (int row = 1; row <= BlockCount(); ++row) {
     for (const ConstantColumn& constant : kConstants) {
       if (const std::optional<std::string> message = CheckCell(constant.col, row)) {
-        Ui().MessageBox(*message, GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
+        ShowRuleBreach(*message);
         grid_->SetActiveCell(constant.col, row);
         return false;
       }
@@ -236,7 +228,7 @@ void CCmdCmnSoilDlg::OnGridClick(int col, int row) {
 
 void CCmdCmnSoilDlg::OnLeaveCell(int col, int row, int /*newCol*/, int newRow, bool* cancel) {
   if (const std::optional<std::string> message = CheckCell(col, row)) {
-    Ui().MessageBox(*message, GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
+    ShowRuleBreach(*message);
     *cancel = true;
     return;
   }

@@ -3,9 +3,9 @@
 // unit weights, friction angle, cohesion) in one grid, edited on a copy of the case's ground.
 // The rows can be reordered and filled from the soil reference table (参考値). OK writes the copy
 // back when anything changed and clears the case's results when a value the calculations use
-// changed. Unit weights must be above 0, the friction angle at least 0 and below 90 and the
-// cohesion at least 0 (or the cell empty); a cell that breaks its rule is refused on leaving it
-// and at OK.
+// changed. The constants keep the soil table's rules (core/model/RefTableRules.h: unit weights
+// above 0 up to 100, the friction angle from 0 to below 90, the cohesion from 0 up to 100000, or
+// the cell empty); a cell that breaks its rule is refused on leaving it and at OK.
 
 #include <optional>
 #include <string>

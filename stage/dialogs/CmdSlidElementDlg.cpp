@@ -13,6 +13,7 @@
 #include "core/base/UnitFilter.h"
 #include "core/case/Case.h"
 #include "core/case/ManageCore.h"
+#include "core/model/RefTableRules.h"
 #include "platform/qt/ModalRunner.h"
 #include "stage/controls/ExpEdit.h"
 #include "stage/controls/ExpStatic.h"
@@ -34,18 +35,19 @@ constexpr int kBarDecimals = 4;
 constexpr int kNameCol = 1;
 constexpr int kKeiCol = 2;
 
-// The numbers of the bar row: grid column, the bar's member, header.
+// The numbers of the bar row: grid column, the bar's member, header, rule.
 struct NumberColumn {
   int col;
   double Bar::*member;
   const char* header;
+  const NumberRule& rule;
 };
 constexpr NumberColumn kNumberColumns[] = {
-    {3, &Bar::w, "単位質量\nw(kg/m)"},
-    {4, &Bar::d, "直径\nd(mm)"},
-    {5, &Bar::as, "断面積\nAs(cm2)"},
-    {6, &Bar::drillD, "削孔径\nD(mm)"},
-    {7, &Bar::sigmaSaQ, "引張応力度\nσsa\n(N/mm2)"},
+    {3, &Bar::w, "単位質量\nw(kg/m)", bar_rules::kW},
+    {4, &Bar::d, "直径\nd(mm)", bar_rules::kD},
+    {5, &Bar::as, "断面積\nAs(cm2)", bar_rules::kAs},
+    {6, &Bar::drillD, "削孔径\nD(mm)", bar_rules::kDrillD},
+    {7, &Bar::sigmaSaQ, "引張応力度\nσsa\n(N/mm2)", bar_rules::kSigmaSaQ},
 };
 constexpr int kColumnCount = 7;
 
@@ -147,6 +149,40 @@ void CCmdSlidElementDlg::SetupBarGrid() {
   }
   bar_->SetColWidth(kNameCol, 120);
   for (int col = kKeiCol; col <= kColumnCount; ++col) bar_->SetColWidth(col, 92);
+  connect(bar_, &CSheetGrid::LeaveCell, this, [this](int col, int, int, int, bool* cancel) {
+    if (const std::optional<std::string> breach = BarCellBreach(col)) {
+      ShowRuleBreach(*breach);
+      *cancel = true;
+    }
+  });
+  // Text that is not a number breaks its column's rule, and is named with it.
+  bar_->SetNotANumberWarning([this](int col, int) {
+    if (const std::optional<std::string> breach = BarCellBreach(col)) {
+      ShowRuleBreach(*breach);
+    } else {
+      ReportNotANumber();
+    }
+  });
+}
+
+std::optional<std::string> CCmdSlidElementDlg::BarCellBreach(int col) const {
+  for (const NumberColumn& number : kNumberColumns) {
+    if (number.col != col) continue;
+    const double held = case_->GetPrmReinf().stdBar.*number.member;
+    return CellRuleBreach(*bar_, col, 1, kBarDecimals, held, number.rule);
+  }
+  return std::nullopt;
+}
+
+bool CCmdSlidElementDlg::CheckBarCells() {
+  for (const NumberColumn& number : kNumberColumns) {
+    if (const std::optional<std::string> breach = BarCellBreach(number.col)) {
+      ShowRuleBreach(*breach);
+      bar_->SetActiveCell(number.col, 1);
+      return false;
+    }
+  }
+  return true;
 }
 
 void CCmdSlidElementDlg::Show() {
@@ -239,6 +275,7 @@ void CCmdSlidElementDlg::RecordChanges() {
 }
 
 void CCmdSlidElementDlg::OnOK() {
+  if (!CheckBarCells()) return;
   TakeOver();
   RecordChanges();
   StageDialog::OnOK();

@@ -12,6 +12,12 @@
 // results that read what changed: the shear deformation and the rope-net check for the
 // specifications, the slide deformation for the slide conditions, the rope-net check for the
 // arrangement.
+//
+// The bar's numbers keep the bar table's rules (core/model/RefTableRules.h): a cell that breaks
+// its rule is refused when the user leaves it and at OK.
+
+#include <optional>
+#include <string>
 
 #include "core/deformation/ReinfArrange.h"
 #include "core/model/PrmReinf.h"
@@ -43,6 +49,10 @@ class CCmdSlidElementDlg : public StageDialog {
   void Show();
   // The fields and the bar grid into the case's specifications.
   void TakeOver();
+  // The rule a bar cell breaks, named; nothing for a cell that keeps it or has none.
+  std::optional<std::string> BarCellBreach(int col) const;
+  // Shows the first broken rule of the bar and puts the active cell there; true when none is.
+  bool CheckBarCells();
   // The picker's τp into the skin friction of one layer.
   void PickTaup(double CPrmReinf::*layer);
   void PickFsa();

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/base/CoreConfig.h"
+#include "core/model/RefTableRules.h"
 #include "core/model/SystemConfig.h"
 #include "stage/controls/SheetCell.h"
 #include "stage/controls/SheetGrid.h"
@@ -12,18 +13,13 @@ namespace {
 
 using Row = CRefGeology::Row;
 
-// The shown values of a row: grid column, the row's member, the decimals the value is written
-// with (those of the soil file).
-struct NumberColumn {
-  int col;
-  double Row::*member;
-  int decimals;
-};
+// The shown values of a row.
+using NumberColumn = RefTableNumber<Row>;
 constexpr NumberColumn kNumberColumns[] = {
-    {2, &Row::gammaT, 2},
-    {3, &Row::gammaSat, 2},
-    {4, &Row::phi, 4},
-    {5, &Row::c, 2},
+    {2, &Row::gammaT, 2, soil_rules::kGammaT},
+    {3, &Row::gammaSat, 2, soil_rules::kGammaSat},
+    {4, &Row::phi, 4, soil_rules::kPhi},
+    {5, &Row::c, 2, soil_rules::kC},
 };
 constexpr int kNameCol = 1;
 constexpr int kColumnCount = 5;
@@ -61,6 +57,11 @@ void GeologyTableTraits::ReadRow(const CSheetGrid& grid, int gridRow, Row& row) 
         ReadCellNumber(grid, number.col, gridRow, number.decimals, row.*number.member)
             .value_or(kNoValue);
   }
+}
+
+std::optional<std::string> GeologyTableTraits::CheckCell(const CSheetGrid& grid, int col,
+                                                         int gridRow, const Row& held) {
+  return RefTableCellBreach<Row>(kNumberColumns, grid, col, gridRow, held);
 }
 
 std::string GeologyTableTraits::LastFile() { return SystemConfig::GetLastGeology(); }

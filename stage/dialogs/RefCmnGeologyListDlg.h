@@ -24,8 +24,10 @@ struct GeologyTableTraits {
   static void SetupGrid(CSheetGrid& grid);
   static void FillRow(CSheetGrid& grid, int gridRow, const Row& row);
   static void ReadRow(const CSheetGrid& grid, int gridRow, Row& row);
-  static bool Read(Table& table, const std::string& path, bool remember) {
-    return table.ReadGeology(path, remember);
+  static std::optional<std::string> CheckCell(const CSheetGrid& grid, int col, int gridRow,
+                                              const Row& held);
+  static bool Read(Table& table, const std::string& path, bool remember, std::string* why) {
+    return table.ReadGeology(path, remember, why);
   }
   static bool Write(const Table& table, const std::string& path, bool remember) {
     return table.WriteGeology(path, remember);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include "core/model/RefTableRules.h"
 #include "core/model/SystemConfig.h"
 #include "stage/controls/ExpStatic.h"
 #include "stage/controls/SheetCell.h"
@@ -13,15 +14,15 @@ namespace {
 
 using Bar = CReinfStdBar;
 
-// The shown numbers of a bar: grid column, the bar's member, the decimals of the bar file.
-struct NumberColumn {
-  int col;
-  double Bar::*member;
-  int decimals;
-};
+// The shown numbers of a bar.
+using NumberColumn = RefTableNumber<Bar>;
 constexpr NumberColumn kNumberColumns[] = {
-    {3, &Bar::w, 2},      {4, &Bar::d, 1},        {5, &Bar::as, 3},
-    {6, &Bar::drillD, 1}, {7, &Bar::sigmaSaN, 1}, {8, &Bar::sigmaSaQ, 1},
+    {3, &Bar::w, 2, bar_rules::kW},
+    {4, &Bar::d, 1, bar_rules::kD},
+    {5, &Bar::as, 3, bar_rules::kAs},
+    {6, &Bar::drillD, 1, bar_rules::kDrillD},
+    {7, &Bar::sigmaSaN, 1, bar_rules::kSigmaSaN},
+    {8, &Bar::sigmaSaQ, 1, bar_rules::kSigmaSaQ},
 };
 constexpr int kNameCol = 1;
 constexpr int kKeiCol = 2;
@@ -82,6 +83,11 @@ void StdBarTableTraits::ReadRow(const CSheetGrid& grid, int gridRow, Bar& bar) {
         ReadCellNumber(grid, number.col, gridRow, number.decimals, bar.*number.member)
             .value_or(kNoValue);
   }
+}
+
+std::optional<std::string> StdBarTableTraits::CheckCell(const CSheetGrid& grid, int col,
+                                                        int gridRow, const Bar& held) {
+  return RefTableCellBreach<Bar>(kNumberColumns, grid, col, gridRow, held);
 }
 
 std::string StdBarTableTraits::LastFile() { return SystemConfig::GetLastReinf(); }

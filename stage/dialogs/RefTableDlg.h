@@ -15,23 +15,36 @@
 //   static void SetupGrid(CSheetGrid&);      columns, headers, widths, decimals
 //   static void FillRow(CSheetGrid&, int gridRow, const Row&);
 //   static void ReadRow(const CSheetGrid&, int gridRow, Row&);  the shown values only
-//   static bool Read(Table&, const std::string& path, bool remember);        false if not read
+//   static std::optional<std::string> CheckCell(const CSheetGrid&, int col, int gridRow,
+//                                               const Row& held);  a broken rule, named
+//   static bool Read(Table&, const std::string& path, bool remember, std::string* why);
+//                                                 false if not read, `why` then the notice
 //   static bool Write(const Table&, const std::string& path, bool remember);  false if not written
 //   static std::string LastFile();  static std::string DefaultFile();  the SystemConfig paths
 // An empty path asks the user for the file; with remember the file becomes the last file.
+//
+// The shown numbers keep the rules of their values (core/model/RefTableRules.h), the rules the
+// table's files are read with, so that the editor never saves a file it could not read back: a
+// cell that breaks its rule is refused when the user leaves it, and before the grid is read back
+// (代入, 追加, 挿入, 削除, 保存, saving on closing).
 
 #include <QPushButton>
 #include <QString>
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
+#include "core/format/FormatResult.h"
+#include "core/model/NumberRule.h"
 #include "platform/UiRegistry.h"
 #include "platform/qt/ModalRunner.h"
 #include "stage/controls/ExpEdit.h"
 #include "stage/controls/SheetGrid.h"
 #include "stage/controls/StageDialog.h"
+#include "stage/dialogs/CellNumber.h"
 
 // The ids of a table editor's controls: the object names the dialogs and tests find them by.
 struct RefTableIds {
@@ -45,6 +58,29 @@ struct RefTableIds {
   int insert;
   int remove;
 };
+
+// A number of a table row that the grid shows: its grid column, the row's member, the decimals the
+// table's file writes it with, and its rule.
+template <class Row>
+struct RefTableNumber {
+  int col;
+  double Row::*member;
+  int decimals;
+  const NumberRule& rule;
+};
+
+// The rule a number cell breaks, named; nothing for a cell that keeps it or is not a number's.
+template <class Row>
+std::optional<std::string> RefTableCellBreach(std::span<const RefTableNumber<Row>> numbers,
+                                              const CSheetGrid& grid, int col, int gridRow,
+                                              const Row& held) {
+  for (const RefTableNumber<Row>& number : numbers) {
+    if (number.col == col) {
+      return CellRuleBreach(grid, col, gridRow, number.decimals, held.*number.member, number.rule);
+    }
+  }
+  return std::nullopt;
+}
 
 // A table editor's own texts (UTF-8) and its first size.
 struct RefTableTexts {
@@ -92,6 +128,7 @@ class RefTableDlg : public RefTableForm {
   using Row = typename Traits::Row;
 
   void OnOK() override {
+    if (!CheckCells()) return;
     ReadBack();
     StageDialog::OnOK();
   }
@@ -116,6 +153,17 @@ class RefTableDlg : public RefTableForm {
   void ReadBack();
   // The table row of the grid's active row; nothing when the active row holds no table row.
   std::optional<int> ActiveTableRow() const;
+  // The rule a grid cell breaks, named; nothing for a cell that keeps it or has none.
+  std::optional<std::string> CellBreach(int col, int row) const;
+  struct BrokenCell {
+    int col;
+    int row;
+    std::string breach;
+  };
+  std::optional<BrokenCell> FirstBrokenCell() const;
+  // Shows the first broken rule of the grid and puts the active cell there; true when none is.
+  bool CheckCells();
+  void OnLeaveCell(int col, int row, bool* cancel);
   // The default file is the factory's, read-only, and so shows no name.
   void ShowFileName();
   // The table as it now stands becomes what closing compares with.
@@ -131,6 +179,7 @@ class RefTableDlg : public RefTableForm {
   void AskToSave();
 
   Row& RowAt(int index) { return live_->rows[static_cast<std::size_t>(index)]; }
+  const Row& RowAt(int index) const { return live_->rows[static_cast<std::size_t>(index)]; }
   int RowCount() const { return static_cast<int>(live_->rows.size()); }
 
   Table* const live_;  // the table edited: the program's own, or the picker's copy
@@ -153,6 +202,16 @@ RefTableDlg<Traits>::RefTableDlg(Table& live, Mode mode, QWidget* parent)
   connect(load_, &QPushButton::clicked, this, [this] { OnLoad(); });
   connect(save_, &QPushButton::clicked, this, [this] { OnSave(); });
   connect(factory_, &QPushButton::clicked, this, [this] { OnFactoryData(); });
+  connect(grid_, &CSheetGrid::LeaveCell, this,
+          [this](int col, int row, int, int, bool* cancel) { OnLeaveCell(col, row, cancel); });
+  // Text that is not a number breaks its column's rule, and is named with it.
+  grid_->SetNotANumberWarning([this](int col, int row) {
+    if (const std::optional<std::string> breach = CellBreach(col, row)) {
+      ShowRuleBreach(*breach);
+    } else {
+      ReportNotANumber();
+    }
+  });
 }
 
 template <class Traits>
@@ -192,7 +251,44 @@ std::optional<int> RefTableDlg<Traits>::ActiveTableRow() const {
 }
 
 template <class Traits>
+std::optional<std::string> RefTableDlg<Traits>::CellBreach(int col, int row) const {
+  if (row < 1 || row > RowCount()) return std::nullopt;
+  return Traits::CheckCell(*grid_, col, row, RowAt(row - 1));
+}
+
+template <class Traits>
+auto RefTableDlg<Traits>::FirstBrokenCell() const -> std::optional<BrokenCell> {
+  const int rows = std::min(grid_->MaxRows(), RowCount());
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= grid_->MaxCols(); ++col) {
+      if (std::optional<std::string> breach = CellBreach(col, row)) {
+        return BrokenCell{col, row, std::move(*breach)};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+template <class Traits>
+bool RefTableDlg<Traits>::CheckCells() {
+  const std::optional<BrokenCell> broken = FirstBrokenCell();
+  if (!broken) return true;
+  ShowRuleBreach(broken->breach);
+  grid_->SetActiveCell(broken->col, broken->row);
+  return false;
+}
+
+template <class Traits>
+void RefTableDlg<Traits>::OnLeaveCell(int col, int row, bool* cancel) {
+  if (const std::optional<std::string> breach = CellBreach(col, row)) {
+    ShowRuleBreach(*breach);
+    *cancel = true;
+  }
+}
+
+template <class Traits>
 void RefTableDlg<Traits>::OnAdd() {
+  if (!CheckCells()) return;
   ReadBack();
   live_->rows.emplace_back();
   Fill();
@@ -200,6 +296,7 @@ void RefTableDlg<Traits>::OnAdd() {
 
 template <class Traits>
 void RefTableDlg<Traits>::OnInsert() {
+  if (!CheckCells()) return;
   ReadBack();
   const std::optional<int> active = ActiveTableRow();
   if (!active) return;
@@ -209,6 +306,7 @@ void RefTableDlg<Traits>::OnInsert() {
 
 template <class Traits>
 void RefTableDlg<Traits>::OnDelete() {
+  if (!CheckCells()) return;
   ReadBack();
   const std::optional<int> active = ActiveTableRow();
   if (!active) return;
@@ -222,16 +320,21 @@ void RefTableDlg<Traits>::OnDelete() {
 
 template <class Traits>
 void RefTableDlg<Traits>::OnLoad() {
-  if (Traits::Read(*live_, "", true)) {
+  std::string why;
+  if (Traits::Read(*live_, "", true, &why)) {
     MarkSaved();
     Fill();
-  } else {
-    ShowFileName();  // a file that could not be read is no longer the last file
+    return;
   }
+  // A refused file leaves the table as it was, says why and is no longer the last file; a
+  // cancelled choice says nothing.
+  if (!why.empty()) ShowFileFailure(why);
+  ShowFileName();
 }
 
 template <class Traits>
 void RefTableDlg<Traits>::OnSave() {
+  if (!CheckCells()) return;
   ReadBack();
   // A failed write has been reported by the writer; the table stays unsaved.
   if (Traits::Write(*live_, "", true)) MarkSaved();
@@ -261,6 +364,8 @@ void RefTableDlg<Traits>::AskToSave() {
                         caption, MsgButtons::Ok, MsgIcon::Warning);
         return;
       }
+      if (!CheckCells()) return;
+      ReadBack();
       // A failed write has been reported by the writer; the dialog stays open, still unsaved.
       if (!Traits::Write(*live_, Traits::LastFile(), true)) return;
       MarkSaved();
@@ -281,10 +386,13 @@ void RefTableDlg<Traits>::OnCancel() {
     StageDialog::OnCancel();
     return;
   }
-  ReadBack();
-  if (live_->IsSame(backup_)) {
-    StageDialog::OnCancel();
-    return;
+  // A cell that breaks its rule is a change, one that cannot be saved until it keeps the rule.
+  if (!FirstBrokenCell()) {
+    ReadBack();
+    if (live_->IsSame(backup_)) {
+      StageDialog::OnCancel();
+      return;
+    }
   }
   AskToSave();
 }

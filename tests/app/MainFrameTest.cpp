@@ -183,6 +183,36 @@ TEST(MainFrame, AStandardValuesFileTheDialogRefusesIsToldAtStartUp) {
   EXPECT_EQ(CRefCond::GetValues(), CRefCond::DefaultValues());
 }
 
+// A soil table file holding what the soil dialogs refuse, as the default file: the program starts
+// with its built-in table and says which value of which row of which file, once.
+TEST(MainFrame, ASoilTableFileTheDialogsRefuseIsToldAtStartUp) {
+  const struct {
+    const char* fixture;
+    const char* reason;
+  } cases[] = {
+      {"soil-gammat-abc.sxg",
+       "1行目（礫A）の[湿潤単位体積重量γt]の値「abc」は数値ではありません。"},
+      {"soil-gammat-minus5.sxg",
+       "1行目（礫A）の[湿潤単位体積重量γt]の値「-5」は0より大きく100以下の数値ではありません。"},
+      {"soil-size-abc.sxg", "[行数 DOSITU_SIZE]の値「abc」は0以上の整数ではありません。"},
+  };
+  const fs::path soils = SystemConfig::GetDefaultGeology();
+  ASSERT_TRUE(CreateDirectories(soils.parent_path()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    fs::copy_file(fs::path(BRIXO_TEST_DATA) / c.fixture, soils,
+                  fs::copy_options::overwrite_existing);
+    TestUi().ExpectMessageBox(
+        MsgResult::Ok,
+        "土質設定ファイルを読み込めませんでした。土質定数の参考値は変わりません。\n" +
+            soils.string() + "\n" + c.reason);
+    TestProgram p;
+    EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+    EXPECT_TRUE(p.Core().GetRefData().geology.IsSame(CRefGeology()));
+    EXPECT_EQ(ReadFileBytes(soils), ReadFileBytes(fs::path(BRIXO_TEST_DATA) / c.fixture));
+  }
+}
+
 TEST(MainFrame, ADamagedDocumentOnTheCommandLineLeavesAnEmptyUnnamedDocument) {
   const fs::path path = TestFolder() / "cut.qxmd";
   WriteFileBytes(path, std::string("\xFF\xFE\xFF\x18", 4));

@@ -71,7 +71,7 @@ TEST_F(BridgeTest, QueriesRefuseUntilACaseIsSelectedAndOutsideTheirKinds) {
   EXPECT_EQ(Z_PtarvIn_AddShape(6, 3, xs, ys), -1);
   EXPECT_EQ(Z_PtarvIn_AddShape(1, 3, xs, ys), 0);  // creates the case
   EXPECT_EQ(Z_PtarvIn_GetShapeCount(1), 1);
-  EXPECT_EQ(Z_PtarvIn_GetShapeCount(6), 0);
+  EXPECT_EQ(Z_PtarvIn_GetShapeCount(6), -1);  // no terrain: no polygon list
   for (const int kind : {-1, 4, 5, 7}) EXPECT_EQ(Z_PtarvIn_GetShapeCount(kind), -1) << kind;
   char name[32] = {};
   EXPECT_EQ(Z_PtarvIn_GetShapeName(1, 0, name, sizeof name), static_cast<int>(strlen("地層境界")));

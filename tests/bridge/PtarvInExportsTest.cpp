@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/Z_PtarvIn.h"
@@ -134,6 +135,25 @@ TEST_F(PtarvInExportsTest, EveryQueryRefusesUntilACaseIsSelected) {
   Z_PtarvIn_Exit();  // twice in a row is harmless
   Z_PtarvIn_Init();
   EXPECT_EQ(Z_PtarvIn_GetMainName(name, sizeof name), 0);
+}
+
+// A selected case without a terrain has no polygon list: kind 6 answers -1 ("no list") as every
+// query on the terrain's polygons does, and 0 once a terrain without polygons stands.
+TEST_F(PtarvInExportsTest, WithoutATerrainThereIsNoPolygonList) {
+  ASSERT_EQ(Add(1, {{0, 15}, {60, 5}}), 0);  // creates and selects the case
+  ASSERT_EQ(Z_PtarvIn_GetShapeCount(1), 1);
+  const std::pair<const char*, std::function<int()>> polygonQueries[] = {
+      {"GetShapeCount 6", [] { return Z_PtarvIn_GetShapeCount(6); }},
+      {"GetCoordinats 6", [] { return Z_PtarvIn_GetCoordinats(6, 0, nullptr, nullptr, nullptr); }},
+      {"CreatePolygon", [] { return Z_PtarvIn_CreatePolygon(0.01, 0); }},
+      {"FindPolygon", [] { return Z_PtarvIn_FindPolygon(1, 1); }},
+      {"GetCrossPointsByPolygon",
+       [] { return Z_PtarvIn_GetCrossPointsByPolygon(0, 0, 1, 1, nullptr, nullptr); }},
+      {"GetPolygonCount", [] { return Z_PtarvIn_GetPolygonCount(); }},
+  };
+  for (const auto& [name, query] : polygonQueries) EXPECT_EQ(query(), -1) << name;
+  ASSERT_EQ(Add(0, {{0, 20}, {60, 10}}), 0);
+  EXPECT_EQ(Z_PtarvIn_GetShapeCount(6), 0);
 }
 
 TEST_F(PtarvInExportsTest, KindsFourAndFiveAreRefusedAndSixIsTheTerrainsPolygons) {

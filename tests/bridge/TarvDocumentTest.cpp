@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,104 @@ TEST_F(TarvDocumentTest, DamagedAndTruncatedDocumentsChangeNothing) {
   EXPECT_EQ(Z_PtarvIn_Load(kTarvData.c_str()), 0);
   EXPECT_EQ(Z_PtarvIn_Load(nullptr), 0);
   EXPECT_TRUE(StateNow() == before);
+}
+
+// A double that is not finite is refused wherever the document holds it, not only in points: the
+// reproducer holds a NaN bottom level, the table puts NaN and both infinities into every other
+// double of the sample. The module stays as it was.
+TEST_F(TarvDocumentTest, AValueThatIsNotFiniteIsRefusedWhereverItStands) {
+  ASSERT_EQ(Z_PtarvIn_Load(Fixture(390).c_str()), 1);
+  ASSERT_TRUE(SelectCaseWithStrata(2));
+  const TarvModuleSnapshot before = StateNow();
+  EXPECT_EQ(Z_PtarvIn_Load((fs::path(BRIXO_TESTS_DIR) / "data" / "tarv-bottom-nan.tv6").c_str()),
+            0);
+  EXPECT_TRUE(StateNow() == before);
+
+  using tarv::TarvDocument;
+  const auto soil = [](TarvDocument& d) -> tarv::CTisoProperty {
+    return d.conditions.GetShape(tarv::kTerrain, 0)->GetPolyArray()->GetAt(0).GetProperty();
+  };
+  const auto setSoil = [](TarvDocument& d, tarv::CTisoProperty property) {
+    d.conditions.GetShape(tarv::kTerrain, 0)->GetPolyArray()->GetAt(0).SetProperty(property);
+  };
+  const auto setGrid = [](TarvDocument& d, double tarv::CArcCase::CentreGrid::*value, double v) {
+    tarv::CArcCase::CentreGrid grid = d.arcCases[1].GetGrid();
+    grid.*value = v;
+    d.arcCases[1].SetGrid(grid);
+  };
+  const struct {
+    const char* what;
+    std::function<void(TarvDocument&, double)> set;
+  } places[] = {
+      {"left", [](TarvDocument& d, double v) { d.conditions.SetExtent(v, 60, -5, 25); }},
+      {"right", [](TarvDocument& d, double v) { d.conditions.SetExtent(0, v, -5, 25); }},
+      {"bottom level", [](TarvDocument& d, double v) { d.conditions.SetBottom(v); }},
+      {"top", [](TarvDocument& d, double v) { d.conditions.SetExtent(0, 60, -5, v); }},
+      {"water fit", [](TarvDocument& d, double v) { d.conditions.SetWaterSettings(v, 1); }},
+      {"terrain point",
+       [](TarvDocument& d, double v) { d.conditions.GetShape(tarv::kTerrain, 0)->Add(v, 0); }},
+      {"soil γt",
+       [&](TarvDocument& d, double v) {
+         tarv::CTisoProperty p = soil(d);
+         p.gammaT = v;
+         setSoil(d, p);
+       }},
+      {"soil γsat",
+       [&](TarvDocument& d, double v) {
+         tarv::CTisoProperty p = soil(d);
+         p.gammaSat = v;
+         setSoil(d, p);
+       }},
+      {"soil c",
+       [&](TarvDocument& d, double v) {
+         tarv::CTisoProperty p = soil(d);
+         p.cohesion = v;
+         setSoil(d, p);
+       }},
+      {"soil φ",
+       [&](TarvDocument& d, double v) {
+         tarv::CTisoProperty p = soil(d);
+         p.phi = v;
+         setSoil(d, p);
+       }},
+      {"repeat from", [](TarvDocument& d, double v) { d.repeats.ranges[1].from = v; }},
+      {"repeat to", [](TarvDocument& d, double v) { d.repeats.ranges[0].to = v; }},
+      {"repeat step", [](TarvDocument& d, double v) { d.repeats.ranges[0].step = v; }},
+      {"work x", [](TarvDocument& d, double v) { d.countermeasures.works[0].x = v; }},
+      {"work y", [](TarvDocument& d, double v) { d.countermeasures.works[0].y = v; }},
+      {"work force", [](TarvDocument& d, double v) { d.countermeasures.works[0].force = v; }},
+      {"check value", [](TarvDocument& d, double v) { d.checkData.items[0].value = v; }},
+      {"case kh", [](TarvDocument& d, double v) { d.cases[2].SetKh(v); }},
+      {"grid left",
+       [&](TarvDocument& d, double v) { setGrid(d, &tarv::CArcCase::CentreGrid::left, v); }},
+      {"grid bottom",
+       [&](TarvDocument& d, double v) { setGrid(d, &tarv::CArcCase::CentreGrid::bottom, v); }},
+      {"grid right",
+       [&](TarvDocument& d, double v) { setGrid(d, &tarv::CArcCase::CentreGrid::right, v); }},
+      {"grid top",
+       [&](TarvDocument& d, double v) { setGrid(d, &tarv::CArcCase::CentreGrid::top, v); }},
+      {"radius step",
+       [&](TarvDocument& d, double v) { setGrid(d, &tarv::CArcCase::CentreGrid::radiusStep, v); }},
+      {"drainage arc point", [](TarvDocument& d, double v) { d.drainageArcs[2].points[1].y = v; }},
+      {"γw", [](TarvDocument& d, double v) { d.ganmaW = v; }},
+      {"anchor condition", [](TarvDocument& d, double v) { d.anchors->conditions[5] = v; }},
+      {"gravity unit", [](TarvDocument& d, double v) { d.gravity->galUnit = v; }},
+      {"slice distance", [](TarvDocument& d, double v) { d.regDist = v; }},
+      {"stretch length", [](TarvDocument& d, double v) { d.stretch.length = v; }},
+      {"result Fs", [](TarvDocument& d, double v) { d.results.results[1].fs = v; }},
+  };
+  for (const auto& place : places) {
+    for (const double value : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+      SCOPED_TRACE(std::string(place.what) + " " + std::to_string(value));
+      TarvDocument damaged = SampleTarvDocument(390);
+      place.set(damaged, value);
+      const Bytes bytes = TarvDocumentBytes(damaged);
+      Archive ar(bytes);
+      EXPECT_THROW(tarv::ReadTarvDocument(ar), ArchiveException);
+      EXPECT_EQ(Z_PtarvIn_Load(WriteTemp("not-finite.tv6", bytes).c_str()), 0);
+      EXPECT_TRUE(StateNow() == before);
+    }
+  }
 }
 
 TEST_F(TarvDocumentTest, LoadBeforeInitReturns0) {

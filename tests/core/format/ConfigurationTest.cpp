@@ -9,6 +9,7 @@
 #include "core/format/Configuration.h"
 #include "core/model/SystemConfig.h"
 #include "platform/ProgramDir.h"
+#include "platform/Text.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFiles.h"
 
@@ -171,6 +172,66 @@ TEST(RefDataTest, AStandardValuesFileTheDialogRefusesIsToldAndLeavesTheDefaults)
   // A sound file tells nothing.
   ASSERT_TRUE(CRefCond::WriteCond(SystemConfig::GetDefaultCond(), false));
   EXPECT_EQ(SetUpConfiguration(refData), std::nullopt);
+}
+
+// Soil and bar files holding what their dialogs refuse, as the default files or as the last files
+// that DefFile.sdxf names: neither is taken nor replaced, the tables keep the built-in ones, and
+// the start-up is told, one paragraph per file, which value of which row of which file. A refused
+// default file is no longer the last file; a refused last file stays named.
+TEST(RefDataTest, SoilAndBarFilesTheirDialogsRefuseAreToldAndLeaveTheTables) {
+  const std::string kSoilRefused =
+      "土質設定ファイルを読み込めませんでした。土質定数の参考値は変わりません。\n";
+  const std::string kBarRefused =
+      "補強材設定ファイルを読み込めませんでした。補強材の規格の参考値は変わりません。\n";
+  const struct {
+    const char* fixture;
+    std::string reason;
+  } soils[] = {
+      {"soil-gammat-abc.sxg",
+       "1行目（礫A）の[湿潤単位体積重量γt]の値「abc」は数値ではありません。"},
+      {"soil-gammat-minus5.sxg",
+       "1行目（礫A）の[湿潤単位体積重量γt]の値「-5」は0より大きく100以下の数値ではありません。"},
+      {"soil-size-abc.sxg", "[行数 DOSITU_SIZE]の値「abc」は0以上の整数ではありません。"},
+  };
+  const std::string bar = Utf8ToCp932(
+      "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<ZELKO_Brixo><REINF_SIZE>1</REINF_SIZE>"
+      "<REINF><REINF_NAME>棒</REINF_NAME><REINF_AS>-3</REINF_AS></REINF></ZELKO_Brixo>\n");
+  const std::string barReason =
+      "1行目（棒）の[断面積As]の値「-3」は0以上10000以下の数値ではありません。";
+  for (const auto& soil : soils) {
+    SCOPED_TRACE(soil.fixture);
+    fs::remove_all(SettingDir());
+    ASSERT_TRUE(CreateDirectories(SettingDir()));
+    const fs::path fixture = fs::path(BRIXO_TEST_DATA) / soil.fixture;
+    fs::copy_file(fixture, SystemConfig::GetDefaultGeology());
+    WriteFileBytes(SystemConfig::GetDefaultReinf(), bar);
+    CRefData refData;
+    refData.geology = EditedSoils();
+    ResetProcessWideState();
+    EXPECT_EQ(SetUpConfiguration(refData), kSoilRefused + SystemConfig::GetDefaultGeology() + "\n" +
+                                               soil.reason + "\n\n" + kBarRefused +
+                                               SystemConfig::GetDefaultReinf() + "\n" + barReason);
+    EXPECT_TRUE(refData.geology.IsSame(EditedSoils()));
+    EXPECT_TRUE(refData.reinf.IsSame(CRefReinf()));
+    EXPECT_EQ(ReadFileBytes(SystemConfig::GetDefaultGeology()), ReadFileBytes(fixture));
+    EXPECT_EQ(ReadFileBytes(SystemConfig::GetDefaultReinf()), bar);
+    EXPECT_EQ(SystemConfig::GetLastGeology(), "");
+    EXPECT_EQ(SystemConfig::GetLastReinf(), "");
+    EXPECT_EQ(SystemConfig::GetLastCond(), SystemConfig::GetDefaultCond());
+  }
+
+  // As the last file DefFile.sdxf names, a refused file stays the last file.
+  const std::string site = (DataDir() / "site.sxg").string();
+  fs::copy_file(fs::path(BRIXO_TEST_DATA) / "soil-gammat-minus5.sxg", site);
+  SystemConfig::SetLastGeology(site);
+  SystemConfig::SetLastReinf(SystemConfig::GetDefaultReinf());
+  ASSERT_TRUE(CRefReinf().WriteReinf(SystemConfig::GetDefaultReinf(), false));
+  SystemConfig::Update_DefFile();
+  CRefData refData;
+  ResetProcessWideState();
+  EXPECT_EQ(SetUpConfiguration(refData), kSoilRefused + site + "\n" + soils[1].reason);
+  EXPECT_TRUE(refData.geology.IsSame(CRefGeology()));
+  EXPECT_EQ(SystemConfig::GetLastGeology(), site);
 }
 
 // The settings folder cannot be made: every XML write says so, the tables keep their defaults.

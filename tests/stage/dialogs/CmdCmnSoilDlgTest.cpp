@@ -45,25 +45,24 @@ TEST_F(SoilDlgTest, ShowsEveryStratumWithItsConstants) {
   dlg.close();
 }
 
-// Unit weights above 0, 0 <= phi < 90, c >= 0, an empty cell allowed: a broken rule is refused
-// when the cell is left, with a message naming the cell, and the active cell stays.
+// The soil table's rules: unit weights above 0 up to 100, 0 <= phi < 90, 0 <= c <= 100000, an
+// empty cell allowed. A broken rule is refused when the cell is left, with a message naming the
+// cell, and the active cell stays.
 TEST_F(SoilDlgTest, RefusesAValueOutOfRangeOnLeavingTheCell) {
+  const char* const kUnitWeight = "には0より大きく100以下の数値を入力してください。";
+  const std::string gammaT = std::string("2行目の湿潤単位体積重量γt") + kUnitWeight;
+  const std::string gammaSat = std::string("2行目の飽和単位体積重量γsat") + kUnitWeight;
+  const std::string phi = "2行目の内部摩擦角φには0以上90未満の数値を入力してください。";
+  const std::string cohesion = "2行目の粘着力cには0以上100000以下の数値を入力してください。";
   const struct {
     int col;
     const char* typed;
-    const char* message;  // nullptr: accepted
+    const std::string* message;  // nullptr: accepted
   } cases[] = {
-      {3, "0", "2行目の湿潤単位体積重量γtには0より大きい数値を入力してください。"},
-      {3, "-1", "2行目の湿潤単位体積重量γtには0より大きい数値を入力してください。"},
-      {3, "abc", "2行目の湿潤単位体積重量γtには0より大きい数値を入力してください。"},
-      {4, "0", "2行目の飽和単位体積重量γsatには0より大きい数値を入力してください。"},
-      {5, "90", "2行目の内部摩擦角φには0以上90未満の数値を入力してください。"},
-      {5, "-0.5", "2行目の内部摩擦角φには0以上90未満の数値を入力してください。"},
-      {6, "-0.1", "2行目の粘着力cには0以上の数値を入力してください。"},
-      {3, "0.1", nullptr},
-      {5, "0", nullptr},
-      {5, "89.9", nullptr},
-      {6, "0", nullptr},
+      {3, "0", &gammaT},      {3, "-1", &gammaT},       {3, "abc", &gammaT}, {3, "100.01", &gammaT},
+      {3, "1e300", &gammaT},  {4, "0", &gammaSat},      {5, "90", &phi},     {5, "-0.5", &phi},
+      {6, "-0.1", &cohesion}, {6, "100001", &cohesion}, {3, "0.1", nullptr}, {3, "100", nullptr},
+      {5, "0", nullptr},      {5, "89.9", nullptr},     {6, "0", nullptr},   {6, "100000", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("column ") + std::to_string(c.col) + " typed " + c.typed);
@@ -71,7 +70,7 @@ TEST_F(SoilDlgTest, RefusesAValueOutOfRangeOnLeavingTheCell) {
     ASSERT_TRUE(ShowActive(dlg));
     CSheetGrid& grid = Grid(dlg);
     TypeIntoCell(grid, c.col, 2, QString::fromUtf8(c.typed));
-    if (c.message != nullptr) TestUi().ExpectMessageBox(MsgResult::Ok, c.message);
+    if (c.message != nullptr) TestUi().ExpectMessageBox(MsgResult::Ok, *c.message);
     QTest::keyClick(&grid, Qt::Key_Down);
     EXPECT_EQ(grid.ActiveRow(), c.message != nullptr ? 2 : 3);
     if (c.message != nullptr) {

@@ -152,6 +152,41 @@ TEST_F(SlidElementTest, AnEmptiedBarCellStoresTheUnsetValue) {
   EXPECT_EQ(Case().GetPrmReinf().stdBar.sigmaSaN, 200.0);  // not shown, kept
 }
 
+// The bar's numbers keep the bar table's rules: a breach is named when the user leaves the cell
+// and at OK, which then keeps the dialog open and the case untouched.
+TEST_F(SlidElementTest, TheBarKeepsTheRulesOfTheBarTable) {
+  const struct {
+    int col;
+    const char* text;
+    const char* breach;
+  } cases[] = {
+      {3, "-1", "1行目の単位質量wには0以上1000以下の数値を入力してください。"},
+      {5, "1e300", "1行目の断面積Asには0以上10000以下の数値を入力してください。"},
+      {6, "x", "1行目の削孔径Dには0以上1000以下の数値を入力してください。"},
+      {7, "10001", "1行目の地震時の引張応力度σsaには0以上10000以下の数値を入力してください。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_FALSE(Edit([&c](CCmdSlidElementDlg& d) {
+      CSheetGrid& bar = BarGrid(d);
+      bar.setFocus();
+      bar.SetActiveCell(c.col, 1);
+      bar.SetText(SheetBlock(c.col, 1), QString::fromUtf8(c.text));
+      TestUi().ExpectMessageBox(MsgResult::Ok, c.breach);
+      QTest::keyClick(&bar, Qt::Key_Left);
+      EXPECT_EQ(bar.ActiveCol(), c.col);
+      bar.SetActiveCell(1, 1);
+      TestUi().ExpectMessageBox(MsgResult::Ok, c.breach);
+      Press(d, 1);
+      EXPECT_TRUE(d.isVisible());
+      EXPECT_EQ(bar.ActiveCol(), c.col);
+      Press(d, 2);
+    }));
+    EXPECT_TRUE(Case().GetPrmReinf().IsSame(opened_));
+    EXPECT_FALSE(Case().IsModified());
+  }
+}
+
 // Every picker writes its values; the bar comes from the program's table without its remark.
 // キャンセル afterwards puts every value back.
 TEST_F(SlidElementTest, PickersFillTheSpecificationsAndCancelPutsThemBack) {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "core/base/AppIdentity.h"
 #include "core/model/SystemConfig.h"
+#include "platform/qt/QtUi.h"
 #include "stage/controls/ExpEdit.h"
 #include "stage/controls/SheetGrid.h"
 #include "stage/dialogs/RefCmnGeologyListDlg.h"
@@ -19,6 +22,15 @@ namespace fs = std::filesystem;
 namespace {
 
 using Row = CRefGeology::Row;
+
+// Shows the box as the program's own box shows it, for a person to look at.
+void ShotBox(const MessageBoxCall& box, const std::string& name) {
+  OnNextModal<QMessageBox>([name](QMessageBox& shown) {
+    SaveShot(shown, name);
+    QTest::mouseClick(shown.button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  QtUi().MessageBox(box.text, box.caption, box.buttons, box.icon);
+}
 
 const char* const kUnsavedQuestion =
     "データが更新されています。\n保存しない場合には、設定は破棄されます。\n\n保存しますか？";
@@ -235,6 +247,114 @@ TEST_F(GeologyListTest, ASaveThatCannotBeWrittenIsReported) {
   fs::permissions(locked, fs::perms::owner_all);
 }
 
+// 読込 of a file holding what the editor would not take: the box names the file, the value and its
+// row; the table and the grid stay as they were, and the file is no longer the last one, as for
+// any file that could not be read. A sound file then loads.
+TEST_F(GeologyListTest, LoadRefusesAFileWithAValueTheEditorWouldNotTake) {
+  const std::string kGammaT = "1行目（礫A）の[湿潤単位体積重量γt]の値";
+  const struct {
+    const char* fixture;
+    std::string reason;
+  } cases[] = {
+      {"soil-gammat-abc.sxg", kGammaT + "「abc」は数値ではありません。"},
+      {"soil-gammat-minus5.sxg", kGammaT + "「-5」は0より大きく100以下の数値ではありません。"},
+      {"soil-size-abc.sxg", "[行数 DOSITU_SIZE]の値「abc」は0以上の整数ではありません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const fs::path file = Home() / c.fixture;
+    fs::copy_file(fs::path(BRIXO_TESTS_DIR) / "data" / c.fixture, file,
+                  fs::copy_options::overwrite_existing);
+    SystemConfig::SetLastGeology((Home() / "mine.sxg").string());
+    CRefGeology opened;
+    opened.Copy(table_);
+    EXPECT_FALSE(Edit([&](CRefCmnGeologyListDlg& d) {
+      TestUi().ExpectFileDialog(file);
+      TestUi().ExpectMessageBox(
+          MsgResult::Ok,
+          "土質設定ファイルを読み込めませんでした。土質定数の参考値は変わりません。\n" +
+              file.string() + "\n" + c.reason);
+      Press(d, 4256);
+      EXPECT_EQ(TestUi().MessageBoxes().back().caption, GetAppTitle());
+      EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+      CSheetGrid& grid = Grid(d);
+      ASSERT_EQ(grid.MaxRows(), 3);
+      EXPECT_EQ(grid.Text(1, 1), "表土");
+      EXPECT_EQ(grid.Text(2, 1), "18.00");
+      EXPECT_EQ(Ctl<CExpEdit>(d, 4257)->text(), "試験用");
+      EXPECT_TRUE(Ctl<CExpEdit>(d, 4255)->text().isEmpty());
+      SaveShot(d, std::string("CRefCmnGeologyListDlg-refused-") + c.fixture);
+      ShotBox(TestUi().MessageBoxes().back(), std::string("refusal-") + c.fixture);
+      Press(d, 2);  // nothing changed: nothing asked
+    }));
+    EXPECT_TRUE(table_.IsSame(opened));
+  }
+
+  const fs::path sound = Home() / "sound.sxg";
+  CRefGeology soils;
+  soils.comment = "読込用";
+  soils.rows = {Row{"礫A", 20, 40, 0, 20, kNoValue, kNoValue}};
+  ASSERT_TRUE(soils.WriteGeology(sound.string(), false));
+  EXPECT_FALSE(Edit([&](CRefCmnGeologyListDlg& d) {
+    TestUi().ExpectFileDialog(sound);
+    Press(d, 4256);
+    EXPECT_EQ(Grid(d).MaxRows(), 1);
+    EXPECT_EQ(Ctl<CExpEdit>(d, 4255)->text().toStdString(), sound.string());
+    Press(d, 2);  // loaded: closing asks nothing
+  }));
+  EXPECT_TRUE(table_.IsSame(soils));
+}
+
+// The shown numbers keep the rules the soil file is read with, so the editor never writes a file
+// it would refuse: a breach is named when the user leaves the cell, and 保存, 追加 and the closing
+// question's Yes refuse while one stands. No discards it.
+TEST_F(GeologyListTest, CellsKeepTheRulesTheSoilFileIsReadWith) {
+  const struct {
+    int col;
+    const char* text;
+    const char* breach;
+  } cases[] = {
+      {2, "-5", "2行目の湿潤単位体積重量γtには0より大きく100以下の数値を入力してください。"},
+      {2, "abc", "2行目の湿潤単位体積重量γtには0より大きく100以下の数値を入力してください。"},
+      {3, "1e300", "2行目の飽和単位体積重量γsatには0より大きく100以下の数値を入力してください。"},
+      {4, "90", "2行目の内部摩擦角φには0以上90未満の数値を入力してください。"},
+      {5, "-1", "2行目の粘着力cには0以上100000以下の数値を入力してください。"},
+  };
+  SystemConfig::SetLastGeology((Home() / "last.sxg").string());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("column ") + std::to_string(c.col) + " " + c.text);
+    CRefGeology opened;
+    opened.Copy(table_);
+    EXPECT_FALSE(Edit([&](CRefCmnGeologyListDlg& d) {
+      CSheetGrid& grid = Grid(d);
+      grid.setFocus();
+      grid.SetActiveCell(c.col, 2);
+      grid.SetText(SheetBlock(c.col, 2), QString::fromUtf8(c.text));
+      TestUi().ExpectMessageBox(MsgResult::Ok, c.breach);
+      QTest::keyClick(&grid, Qt::Key_Down);
+      EXPECT_EQ(grid.ActiveRow(), 2);
+      if (&c == &cases[0]) SaveShot(d, "CRefCmnGeologyListDlg-rule-breach");
+      for (const int button : {4258, 4219}) {  // 保存, 追加
+        grid.SetActiveCell(1, 1);
+        TestUi().ExpectMessageBox(MsgResult::Ok, c.breach);
+        Press(d, button);
+        EXPECT_EQ(grid.ActiveCol(), c.col);
+        EXPECT_EQ(grid.ActiveRow(), 2);
+      }
+      EXPECT_EQ(grid.MaxRows(), 3);
+      TestUi().ExpectMessageBox(MsgResult::Yes, kUnsavedQuestion);
+      TestUi().ExpectMessageBox(MsgResult::Ok, c.breach);
+      Press(d, 2);
+      EXPECT_TRUE(d.isVisible());
+      TestUi().ExpectMessageBox(MsgResult::No, kUnsavedQuestion);
+      Press(d, 2);
+    }));
+    EXPECT_TRUE(TestUi().FileDialogs().empty());
+    EXPECT_FALSE(fs::exists(Home() / "last.sxg"));
+    EXPECT_TRUE(table_.IsSame(opened));
+  }
+}
+
 // The picker hands back the active row as the user left it and never touches the table.
 TEST_F(GeologyListTest, ThePickerHandsBackTheActiveRowAsTyped) {
   CRefGeology opened;
@@ -253,6 +373,22 @@ TEST_F(GeologyListTest, ThePickerHandsBackTheActiveRowAsTyped) {
       [](CRefCmnGeologyListDlg& d) { QTest::mouseClick(Ctl<QPushButton>(d, 2), Qt::LeftButton); });
   EXPECT_FALSE(CRefCmnGeologyListDlg::PickSoil(table_, nullptr));
   EXPECT_TRUE(TestUi().MessageBoxes().empty());
+}
+
+// The picker hands back no row that breaks a rule: 代入 names the cell and stays open.
+TEST_F(GeologyListTest, ThePickerHandsBackNoRowThatBreaksARule) {
+  ExpectModal<CRefCmnGeologyListDlg>([](CRefCmnGeologyListDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    CSheetGrid& grid = Grid(d);
+    grid.SetText(SheetBlock(4, 3), "95");
+    TestUi().ExpectMessageBox(MsgResult::Ok,
+                              "3行目の内部摩擦角φには0以上90未満の数値を入力してください。");
+    QTest::mouseClick(Ctl<QPushButton>(d, 1), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(grid.ActiveRow(), 3);
+    QTest::mouseClick(Ctl<QPushButton>(d, 2), Qt::LeftButton);
+  });
+  EXPECT_FALSE(CRefCmnGeologyListDlg::PickSoil(table_, nullptr));
 }
 
 }  // namespace

@@ -233,4 +233,52 @@ TEST_F(StdBarTest, ThePickerHandsBackTheActiveBarAndLeavesTheTableAlone) {
   EXPECT_TRUE(TestUi().MessageBoxes().empty());
 }
 
+// 読込 of a bar file holding a value the editor would not take: the box names the file, the value
+// and its row, and the table stays as it was.
+TEST_F(StdBarTest, LoadRefusesAFileWithAValueTheEditorWouldNotTake) {
+  const fs::path file = Home() / "bad.sxr";
+  CRefReinf bad;
+  bad.rows = {MakeBar("ネジ節棒鋼", "D29", "", 29.0)};
+  bad.rows[0].as = -6.424;
+  ASSERT_TRUE(bad.WriteReinf(file.string(), false));
+  CRefReinf opened;
+  opened.Copy(table_);
+  EXPECT_FALSE(Edit([&](CRefReinfStdBarDlg& d) {
+    TestUi().ExpectFileDialog(file);
+    TestUi().ExpectMessageBox(
+        MsgResult::Ok,
+        "補強材設定ファイルを読み込めませんでした。補強材の規格の参考値は変わりません。\n" +
+            file.string() +
+            "\n1行目（ネジ節棒鋼）の[断面積As]の値「-6."
+            "424」は0以上10000以下の数値ではありません。");
+    Press(d, kLoad);
+    ASSERT_EQ(Grid(d).MaxRows(), 2);
+    EXPECT_EQ(Grid(d).Text(2, 2), "D25");
+    SaveShot(d, "CRefReinfStdBarDlg-refused");
+    Press(d, 2);
+  }));
+  EXPECT_TRUE(table_.IsSame(opened));
+}
+
+// The shown numbers keep the rules the bar file is read with: a breach is named when the user
+// leaves the cell, and 保存 refuses while one stands.
+TEST_F(StdBarTest, CellsKeepTheRulesTheBarFileIsReadWith) {
+  const char* const kBreach = "1行目の直径dには0以上1000以下の数値を入力してください。";
+  EXPECT_FALSE(Edit([&](CRefReinfStdBarDlg& d) {
+    CSheetGrid& grid = Grid(d);
+    grid.setFocus();
+    grid.SetActiveCell(4, 1);
+    grid.SetText(SheetBlock(4, 1), "-22");
+    TestUi().ExpectMessageBox(MsgResult::Ok, kBreach);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.ActiveRow(), 1);
+    TestUi().ExpectMessageBox(MsgResult::Ok, kBreach);
+    Press(d, kSave);
+    TestUi().ExpectMessageBox(MsgResult::No, kUnsavedQuestion);
+    Press(d, 2);
+  }));
+  EXPECT_TRUE(TestUi().FileDialogs().empty());
+  EXPECT_EQ(table_.rows[0].d, 22.0);
+}
+
 }  // namespace

@@ -115,6 +115,19 @@ TEST_F(WordReportMemberTest, StepFourCoversCarryTheirTitlesAndFillThePage) {
   }
 }
 
+// True for the slide and the shear step (2 and 3) only, whatever the second argument.
+TEST_F(WordReportMemberTest, OnlyTheSlideAndShearStepsCanWriteTheirReport) {
+  const struct {
+    int stage;
+    int can;
+  } stages[] = {{-1, 0}, {0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 0}, {99, 0}};
+  for (const auto& s : stages) {
+    for (const int unused : {0, 1, -7}) {
+      EXPECT_EQ(CStagePrintWord::CanWord(s.stage, unused), s.can) << s.stage << ", " << unused;
+    }
+  }
+}
+
 TEST_F(WordReportMemberTest, EveryItemOfTheShearReportCanBeWritten) {
   for (const int item : {-1, 0, 1, 2, 3, 4, 99}) {
     EXPECT_EQ(CStagePrintWord::CanWordStageShear(item), 1) << item;
