@@ -260,17 +260,19 @@ TEST_F(CadOutputDlgTest, TheBlockCutLinesHoldEachCutOnce) {
 }
 
 // Soil, site and case names as a user may paste them, with line breaks and other control
-// characters, and a soil name longer than DXF holds: the file opens in ezdxf (not in recover
-// mode) and in the CAD import's reader, each soil name on one line, the long one cut after the
-// last whole character that fits (ezdxf leaves \U+XXXX escapes as they are).
+// characters, a soil name longer than DXF holds and one of the characters CP932 would turn into
+// others: the file opens in ezdxf (not in recover mode) and in the CAD import's reader, each soil
+// name on one line, the long one cut after the last whole character that fits, and each name
+// comes back from ezdxf as it went in but for what a line holds.
 TEST_F(CadOutputDlgTest, NamesWithLineBreaksOrTooLongMakeAFileEveryReaderOpens) {
   // "砂 礫" takes 5 bytes in CP932, each "é" 7 as an escape: 292 of 2,100 fit.
   std::string longName = "砂\r\n礫";
   std::string longWritten = "砂 礫";
   for (int i = 0; i < 2100; ++i) longName += "é";
-  for (int i = 0; i < 292; ++i) longWritten += "\\U+00E9";
-  const std::string names[] = {"粘性土\n(上部)", longName, std::string("岩\0盤\x01\x1F", 9)};
-  const std::string written[] = {"粘性土 (上部)", longWritten, "岩 盤  "};
+  for (int i = 0; i < 292; ++i) longWritten += "é";
+  const std::string names[] = {"粘性土\n(上部)¢£¥¬—‖‾−〜¥U+0041", longName,
+                               std::string("岩\0盤\x01\x1F", 9)};
+  const std::string written[] = {"粘性土 (上部)¢£¥¬—‖‾−〜¥U+0041", longWritten, "岩 盤  "};
   CDPolyArray& strata = *Case().GetDanmen().GetTisoBlockArray();
   ASSERT_GE(strata.GetSize(), static_cast<int>(std::size(names)));
   for (std::size_t i = 0; i < std::size(names); ++i) {
