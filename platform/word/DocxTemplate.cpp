@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -448,12 +449,16 @@ std::optional<std::string> ZipBytes(
   return bytes;
 }
 
-bool WriteFileWhole(const std::filesystem::path& target, const std::string& bytes) {
+// The system's error when the file could not be written whole.
+std::error_code WriteFileWhole(const std::filesystem::path& target, const std::string& bytes) {
   std::error_code error;
   const std::unique_ptr<ReplacingFile> file = ReplacingFile::Create(target, error);
-  return file != nullptr &&
-         std::fwrite(bytes.data(), 1, bytes.size(), file->Stream()) == bytes.size() &&
-         !file->Commit();
+  if (file == nullptr) return error;
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file->Stream()) != bytes.size()) {
+    return LastSystemError();
+  }
+  return file->Commit();
 }
 
 }  // namespace
@@ -681,7 +686,9 @@ bool DocxTemplate::PlacePicture(xmlNode* sdt, const Picture& picture) {
   return true;
 }
 
-bool DocxTemplate::SaveAs(const std::filesystem::path& file) {
+bool DocxTemplate::SaveAs(const std::filesystem::path& file, std::error_code& error) {
+  // A failure before the file is written is ours, not the system's.
+  error = std::make_error_code(std::errc::io_error);
   if (!package_) return false;
   const Package& p = *package_;
   std::string contentTypes = p.contentTypes;
@@ -704,7 +711,9 @@ bool DocxTemplate::SaveAs(const std::filesystem::path& file) {
   entries.insert(entries.end(), p.media.begin(), p.media.end());
 
   const std::optional<std::string> bytes = ZipBytes(entries);
-  return bytes && WriteFileWhole(file, *bytes);
+  if (!bytes) return false;
+  error = WriteFileWhole(file, *bytes);
+  return !error;
 }
 
 void DocxTemplate::Quit() {

@@ -59,7 +59,8 @@ TEST(DocxTemplateTest, DataRowsJoinTheirHeadsTableUntilTheNextHead) {
   word.AddBlock("ＴＥＸＴ");
   word.AddBlock("ＴＥＸＴ");
   const std::filesystem::path out = DataDir() / "out.docx";
-  ASSERT_TRUE(word.SaveAs(out));
+  std::error_code error;
+  ASSERT_TRUE(word.SaveAs(out, error)) << error.message();
   EXPECT_TRUE(word.MissingKeys().empty());
   word.Quit();
 
@@ -162,7 +163,8 @@ TEST(DocxTemplateTest, ValuesKeepOnlyWhatAnXmlDocumentCarries) {
     }
   }
   const std::filesystem::path out = DataDir() / "values.docx";
-  ASSERT_TRUE(word.SaveAs(out));
+  std::error_code error;
+  ASSERT_TRUE(word.SaveAs(out, error)) << error.message();
   word.Quit();
 
   const QJsonObject doc = ReadDocx(out);
@@ -199,7 +201,9 @@ TEST(DocxTemplateTest, PackagesThatAreNoTemplateAreRefused) {
   DocxTemplate word;
   EXPECT_FALSE(word.Open(notZip));
   EXPECT_FALSE(word.Open(DataDir() / "missing.docx"));
-  EXPECT_FALSE(word.SaveAs(DataDir() / "never.docx"));
+  std::error_code error;
+  EXPECT_FALSE(word.SaveAs(DataDir() / "never.docx", error));
+  EXPECT_TRUE(error);
   EXPECT_FALSE(std::filesystem::exists(DataDir() / "never.docx"));
 }
 

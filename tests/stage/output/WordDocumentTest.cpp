@@ -387,7 +387,8 @@ TEST_F(WordDocumentTest, StabilityReportIsAPortraitPageWithTheClosingBlockOnly) 
   {
     DocxTemplate word;
     StagePrintWordProbe(writer_, word).Write("WordStageBeta");
-    ASSERT_TRUE(word.SaveAs(file));
+    std::error_code error;
+    ASSERT_TRUE(word.SaveAs(file, error)) << error.message();
     EXPECT_EQ(word.MissingKeys(), std::vector<std::string>());
   }
   const QJsonObject doc = ReadDocx(file, "--body");
@@ -432,7 +433,8 @@ TEST_F(WordDocumentTest, SlideMultiPlaneBlockModelReadsBackAndRendersPageForPage
     ASSERT_TRUE(word.Open(std::filesystem::path(BRIXO_PRN_FILES) / "Brixo_SLIDE.docx"));
     StagePrintWordProbe(writer_, word).Write("WordSlideMultiStabAssKh");
     word.AddBlock("Ｅｎｄ");
-    ASSERT_TRUE(word.SaveAs(file));
+    std::error_code error;
+    ASSERT_TRUE(word.SaveAs(file, error)) << error.message();
     EXPECT_EQ(word.MissingKeys(), std::vector<std::string>());
   }
   const QJsonObject doc = ReadDocx(file);
