@@ -152,7 +152,9 @@ TEST(DxfString, KeepsCp932EscapesTheRestAndTurnsControlsIntoSpaces) {
   const Case cases[] = {
       {"GROUND 12.5", "GROUND 12.5"},
       {"粘性土①", "\x94\x53\x90\xab\x93\x79\x87\x40"},
-      {"𠮷野", "\\U+20BB7\x96\xec"},
+      {"𠮷野", "\\U+D842\\U+DFB7\x96\xec"},      // beyond U+FFFF: the escapes of its UTF-16 pair
+      {"¥〜", "\\U+00A5\\U+301C"},               // CP932 would turn them into the backslash and ～
+      {"C:\\U+0041\\x", "C:\\U+005CU+0041\\x"},  // a backslash that would start an escape
       {"\xff"
        "A",
        "\\U+FFFDA"},  // a broken byte

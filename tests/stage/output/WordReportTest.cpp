@@ -700,12 +700,22 @@ TEST_F(WordReportTest, ADamagedTemplateSaysSoAndWritesNothing) {
   }
 }
 
-TEST_F(WordReportTest, SaveIntoAMissingFolderSaysSo) {
-  const std::filesystem::path target = DataDir() / "missing" / "a.docx";
-  TestUi().ExpectFileDialog(target);
-  TestUi().ExpectMessageBox(MsgResult::Ok, "ファイルを書き込めませんでした。\n" + target.string() +
-                                               "\n保存先のフォルダーが見つかりません。");
-  EXPECT_EQ(writer_.WordStart(1, 0, 0), 0);
+// A missing folder, and a name longer than a file system takes (typed in the save dialog), are
+// named as the reason.
+TEST_F(WordReportTest, SaveIntoAMissingFolderOrUnderTooLongANameSaysWhy) {
+  const struct {
+    std::filesystem::path target;
+    const char* reason;
+  } cases[] = {
+      {DataDir() / "missing" / "a.docx", "保存先のフォルダーが見つかりません。"},
+      {DataDir() / (std::string(kMaxFileNameBytes, 'a') + ".docx"), "ファイル名が長すぎます。"},
+  };
+  for (const auto& c : cases) {
+    TestUi().ExpectFileDialog(c.target);
+    TestUi().ExpectMessageBox(
+        MsgResult::Ok, "ファイルを書き込めませんでした。\n" + c.target.string() + "\n" + c.reason);
+    EXPECT_EQ(writer_.WordStart(1, 0, 0), 0);
+  }
 }
 
 // ---- Figures ----
