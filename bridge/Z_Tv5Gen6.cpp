@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <system_error>
 
 #include "platform/cad/DxfWriter.h"
 
@@ -293,8 +294,11 @@ void CZ_Tv5Gen6::CadReleaseEntities(CadEntityRecord& record) const {
 void CZ_Tv5Gen6::CadRefresh() { update(); }
 
 short CZ_Tv5Gen6::CadSaveFile(const std::string& path) {
-  if (!IsDxfPath(path)) return 0;
-  return WriteDxf(drawing_, path) ? 1 : 0;
+  if (!IsDxfPath(path)) {
+    saveError_ = std::make_error_code(std::errc::not_supported);
+    return 0;
+  }
+  return WriteDxf(drawing_, path, saveError_) ? 1 : 0;
 }
 
 void CZ_Tv5Gen6::paintEvent(QPaintEvent* /*event*/) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/cad/CadDrawing.h"
@@ -63,8 +64,10 @@ class CZ_Tv5Gen6 : public QWidget {
   void CadZoomFit();
   void CadRefresh();
   // Writes the drawing in the format of the path's extension; only ".dxf" (any case) is built.
-  // 1 when the file was written whole, 0 otherwise (an older file then stays as it was).
+  // 1 when the file was written whole, 0 otherwise (an older file then stays as it was) with the
+  // reason in SaveError: the system's, or not_supported for another format.
   short CadSaveFile(const std::string& path);
+  const std::error_code& SaveError() const { return saveError_; }
 
   // Reads a DXF file; 1 when it was read (it replaces the drawing), else 0 with the reason in
   // OpenError and the drawing as it was.
@@ -94,6 +97,7 @@ class CZ_Tv5Gen6 : public QWidget {
   // The file the import read; while there is one the preview shows it whole on white.
   std::optional<DxfContent> loaded_;
   std::string openError_;
+  std::error_code saveError_;
   // The world rectangle the preview shows: lower left and upper right.
   std::array<CadPoint, 2> window_{CadPoint{0, 0}, CadPoint{1, 1}};
 };

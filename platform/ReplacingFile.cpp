@@ -13,6 +13,9 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/SystemError.h"
+#include "platform/Text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,10 +31,6 @@ constexpr int kMaxLinks = 40;
 
 std::error_code ErrorOf(int number) { return {number, std::generic_category()}; }
 
-// The error of the call that just failed; one that left errno unset counts as an input/output
-// error, so that a failure is never taken for success.
-std::error_code LastError() { return ErrorOf(errno != 0 ? errno : EIO); }
-
 // Six letters or digits from the system's random source: unlike a seeded engine, they differ
 // between processes that forked from one another.
 std::string RandomTag() {
@@ -45,7 +44,15 @@ std::string RandomTag() {
   return tag;
 }
 
-// "<name>.<tag>.saving" for the destination's file name.
+// The part of the destination's file name that its temporary files begin with: the whole name, or
+// as much of it as leaves room for the tag and the suffix within the longest file name, cut after
+// a whole character; so a target whose name the file system takes gets a temporary file too.
+std::string TemporaryStem(const fs::path& destination) {
+  const std::string name = destination.filename().string();
+  return std::string(Utf8Prefix(name, kMaxFileNameBytes - 1 - kTagLength - kSuffix.size()));
+}
+
+// "<stem>.<tag>.saving" for the destination's temporary stem.
 bool IsTemporaryName(std::string_view entry, std::string_view name) {
   if (entry.size() != name.size() + 1 + kTagLength + kSuffix.size()) return false;
   if (!entry.starts_with(name) || entry[name.size()] != '.' || !entry.ends_with(kSuffix)) {
@@ -77,7 +84,7 @@ fs::path FollowLinks(fs::path path, std::error_code& error) {
 // Removes the temporary files of earlier writers of the destination that nobody has written to
 // for the stale age: their writers were killed.
 void RemoveStaleTemporaries(const fs::path& destination) {
-  const std::string name = destination.filename().string();
+  const std::string name = TemporaryStem(destination);
   const auto now = fs::file_time_type::clock::now();
   std::error_code error;
   for (fs::directory_iterator it(FolderOf(destination), error), end; !error && it != end;
@@ -96,10 +103,10 @@ void RemoveStaleTemporaries(const fs::path& destination) {
 // with EINVAL; there the rename is as durable as that file system makes it.
 std::error_code SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return LastError();
+  if (fd < 0) return LastSystemError();
   errno = 0;
   std::error_code error;
-  if (::fsync(fd) != 0 && errno != EINVAL) error = LastError();
+  if (::fsync(fd) != 0 && errno != EINVAL) error = LastSystemError();
   ::close(fd);
   return error;
 }
@@ -119,20 +126,20 @@ std::unique_ptr<ReplacingFile> ReplacingFile::Create(const fs::path& target,
   // create, through the creation mask.
   const mode_t mode = replaces ? (replaced.st_mode & 07777) : 0666;
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-    fs::path temporary = destination;
-    temporary += "." + RandomTag() + std::string(kSuffix);
+    const fs::path temporary = destination.parent_path() / (TemporaryStem(destination) + "." +
+                                                            RandomTag() + std::string(kSuffix));
     errno = 0;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      error = LastError();
+      error = LastSystemError();
       return nullptr;
     }
     // The creation mask may have narrowed the bits; the replacement gets exactly the old ones.
     errno = 0;
     std::FILE* file = replaces && ::fchmod(fd, mode) != 0 ? nullptr : ::fdopen(fd, "wb");
     if (file == nullptr) {
-      error = LastError();
+      error = LastSystemError();
       ::close(fd);
       ::unlink(temporary.c_str());
       return nullptr;
@@ -158,7 +165,7 @@ std::error_code ReplacingFile::Commit() {
   // file in place of the old one.
   std::error_code error = SyncAndClose();
   errno = 0;
-  if (!error && ::rename(temporary_.c_str(), destination_.c_str()) != 0) error = LastError();
+  if (!error && ::rename(temporary_.c_str(), destination_.c_str()) != 0) error = LastSystemError();
   if (error) {
     Discard();
     return error;
@@ -170,10 +177,11 @@ std::error_code ReplacingFile::Commit() {
 std::error_code ReplacingFile::SyncAndClose() {
   errno = 0;
   std::error_code error;
-  if (std::fflush(file_.get()) != 0 || ::fsync(::fileno(file_.get())) != 0) error = LastError();
+  if (std::fflush(file_.get()) != 0 || ::fsync(::fileno(file_.get())) != 0)
+    error = LastSystemError();
   // Closing can still report a failure of the writes.
   errno = 0;
-  if (std::fclose(file_.release()) != 0 && !error) error = LastError();
+  if (std::fclose(file_.release()) != 0 && !error) error = LastSystemError();
   return error;
 }
 

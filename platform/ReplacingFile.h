@@ -9,16 +9,24 @@
 // through: the file it names is replaced and the link stays. A writer that fails or is dropped
 // before Commit removes its temporary file and leaves the target as it was.
 //
+// A target's name may take the longest file name the file systems take (kMaxFileNameBytes): the
+// temporary file then carries only as much of the name as fits beside its tag and suffix.
+//
 // A writer that is killed leaves its temporary file behind. The next writer of the same target
 // removes those that nobody has written to for kStaleAge: a unique name cannot be reused, so a
 // pile of them would otherwise grow with every crash, while no sound writer leaves its file
 // untouched that long (a document takes seconds; a movie writes each frame as it comes).
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+
+// The longest file name, in bytes, that the file systems we write to take (ext4, XFS, Btrfs and
+// tmpfs alike).
+inline constexpr std::size_t kMaxFileNameBytes = 255;
 
 class ReplacingFile {
  public:

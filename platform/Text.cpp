@@ -11,44 +11,6 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-// Decodes the code point that starts at text[i] and advances i past it. A malformed sequence
-// yields U+FFFD and advances past its longest valid beginning (at least one byte), so every
-// byte of the input is consumed exactly once.
-char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i++]);
-  if (lead < 0x80) return lead;
-
-  int trailing = 0;
-  char32_t cp = 0;
-  unsigned char lo = 0x80;  // the range of the first continuation byte excludes overlong forms,
-  unsigned char hi = 0xBF;  // encoded surrogates and values above U+10FFFF
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    trailing = 1;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    trailing = 2;
-    cp = lead & 0x0F;
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    trailing = 3;
-    cp = lead & 0x07;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-  } else {
-    return kReplacement;
-  }
-
-  for (int k = 0; k < trailing; ++k) {
-    if (i >= text.size()) return kReplacement;
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (k == 0 ? (b < lo || b > hi) : !IsContinuation(b)) return kReplacement;
-    cp = (cp << 6) | (b & 0x3F);
-    ++i;
-  }
-  return cp;
-}
-
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -120,6 +82,51 @@ std::string ConvertLossy(const char* to, const char* from, std::string_view in,
 }
 
 }  // namespace
+
+char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i++]);
+  if (lead < 0x80) return lead;
+
+  int trailing = 0;
+  char32_t cp = 0;
+  unsigned char lo = 0x80;  // the range of the first continuation byte excludes overlong forms,
+  unsigned char hi = 0xBF;  // encoded surrogates and values above U+10FFFF
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trailing = 1;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trailing = 2;
+    cp = lead & 0x0F;
+    if (lead == 0xE0) lo = 0xA0;
+    if (lead == 0xED) hi = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    trailing = 3;
+    cp = lead & 0x07;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;
+  } else {
+    return kReplacement;
+  }
+
+  for (int k = 0; k < trailing; ++k) {
+    if (i >= text.size()) return kReplacement;
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (k == 0 ? (b < lo || b > hi) : !IsContinuation(b)) return kReplacement;
+    cp = (cp << 6) | (b & 0x3F);
+    ++i;
+  }
+  return cp;
+}
+
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes) {
+  std::size_t end = 0;
+  for (std::size_t next = 0; next < text.size();) {
+    DecodeUtf8(text, next);
+    if (next > maxBytes) break;
+    end = next;
+  }
+  return text.substr(0, end);
+}
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;

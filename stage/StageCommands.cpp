@@ -13,7 +13,7 @@ namespace {
 // WM_APP_EXPORT_CAD carries 1, the data linkage of the stability result, which starts with the
 // terrain, strata and rock bolts off; the File menu's entry asks with 0.
 long CadOutput(CManageStage& stage, const StageCall& call) {
-  stage.ExportCad(call.parent, call.wParam == 1);
+  stage.ExportCad(call.parent, call.wParam == 1, call.documentFolder);
   return 0;
 }
 
@@ -37,13 +37,15 @@ long WordReport(CManageStage& stage, const StageCall& call) {
       return 0;
   }
   if (chosen == 0) return 0;
-  return stage.PrintWord(call.wordTemplates, call.wParam == 3 ? static_cast<int>(call.lParam) : 0);
+  return stage.PrintWord(call.wordTemplates, call.wParam == 3 ? static_cast<int>(call.lParam) : 0,
+                         call.documentFolder);
 }
 
 // WM_APP_PRINT_EXCEL: the workbook of the kind in wParam, its work files in PrnFiles of the data
 // folder.
 long ExcelWorkbook(CManageStage& stage, const StageCall& call) {
-  return stage.PrintExcel((DataDir() / "PrnFiles" / "").string(), static_cast<int>(call.wParam));
+  return stage.PrintExcel((DataDir() / "PrnFiles" / "").string(), static_cast<int>(call.wParam),
+                          call.documentFolder);
 }
 
 using enum FrameMsg;

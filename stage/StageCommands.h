@@ -49,7 +49,8 @@ struct StageCall {
   QWidget* parent;        // the main window, the parent of the command's dialogs
   std::uintptr_t wParam;  // the asking message's parameters; 0 from a menu entry
   std::intptr_t lParam;
-  std::filesystem::path wordTemplates;  // the folder of the Word report templates
+  std::filesystem::path wordTemplates;   // the folder of the Word report templates
+  std::filesystem::path documentFolder;  // the open document's folder; empty before its first save
 };
 
 // How a command meets the modeless step dialogs, which hold the active case while they are open.

@@ -497,18 +497,22 @@ void CManageStage::ImportCad() {
   RedrawSection();
 }
 
-long CManageStage::PrintExcel(const std::string& folder, int kind) {
+long CManageStage::PrintExcel(const std::string& folder, int kind,
+                              const std::filesystem::path& documentFolder) {
   const int stage = CCoreConfig::GetStageNo();
   CCase* const active = GetActiveCase();
   printExcel_.SetCase(active);
   printExcel_.SetPrnInfo(&core_->GetPrnInfo());
   printExcel_.SetViewInf(&active->GetViewInfo());
   printExcel_.SetPath(folder);
+  printExcel_.SetDocumentFolder(documentFolder);
   return printExcel_.ExcelStart(stage, kind, 0);
 }
 
-void CManageStage::ExportCad(QWidget* parent, bool linkage) {
-  CCadOutputDlg::Run(*GetActiveCase(), linkage, parent);
+void CManageStage::ExportCad(QWidget* parent, bool linkage,
+                             const std::filesystem::path& documentFolder) {
+  cadFolder_.SetDocumentFolder(documentFolder);
+  CCadOutputDlg::Run(*GetActiveCase(), linkage, cadFolder_, parent);
 }
 
 void CManageStage::OnLButtonDown(double x, double y) {
@@ -642,13 +646,15 @@ long CManageStage::PrintWordSummaryDlgShow(int report, QWidget* parent) {
   return CPrnWordSummaryDlg::Run(*core_, report, parent) ? 1 : 0;
 }
 
-long CManageStage::PrintWord(const std::filesystem::path& folder, int sub) {
+long CManageStage::PrintWord(const std::filesystem::path& folder, int sub,
+                             const std::filesystem::path& documentFolder) {
   const int stage = CCoreConfig::GetStageNo();
   CCase* active = GetActiveCase();
   printWord_.SetCase(active);
   printWord_.SetPrnInfo(&core_->GetPrnInfo());
   printWord_.SetViewInf(&active->GetViewInfo());
   printWord_.SetPath(folder.string());
+  printWord_.SetDocumentFolder(documentFolder);
   return printWord_.WordStart(stage, sub, 0);
 }
 

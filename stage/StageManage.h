@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "stage/StageCommands.h"
+#include "stage/output/OutputFolder.h"
 #include "stage/output/StagePrintExcel.h"
 #include "stage/output/StagePrintWord.h"
 
@@ -180,9 +181,11 @@ class CManageStage {
   // the user asked for the report.
   long PrintWordMultiDlgShow(int kind, QWidget* parent);
   long PrintWordSummaryDlgShow(int report, QWidget* parent);
-  // Writes the Word report of the current step on the active case with the templates of folder;
-  // the writer's result (1 when a file was written).
-  long PrintWord(const std::filesystem::path& folder, int sub);
+  // Writes the Word report of the current step on the active case with the templates of folder,
+  // its save dialog starting beside the document (documentFolder, empty for a document never
+  // saved) or where the last report went; the writer's result (1 when a file was written).
+  long PrintWord(const std::filesystem::path& folder, int sub,
+                 const std::filesystem::path& documentFolder);
   // Whether the report (1 multi-plane: the item's data exist; 2 and 3 always) can be written.
   long CanPrintWord(int report, int item);
   CStagePrintWord& GetPrintWord() { return printWord_; }
@@ -206,13 +209,14 @@ class CManageStage {
   void ImportCad();
 
   // The Excel workbook of the active case's safety factors (kind 0; any other kind has nothing to
-  // write): hands the Excel writer the case, the document's print settings, the case's view and
-  // the folder, and runs it. Non-zero when a file was written.
-  long PrintExcel(const std::string& folder, int kind);
+  // write): hands the Excel writer the case, the document's print settings, the case's view, the
+  // folder and the document's folder, and runs it. Non-zero when a file was written.
+  long PrintExcel(const std::string& folder, int kind, const std::filesystem::path& documentFolder);
 
   // The CAD output of the active case: File menu (linkage false) or the data linkage of the
-  // stability result (true), which starts with the terrain, strata and rock bolts off.
-  void ExportCad(QWidget* parent, bool linkage);
+  // stability result (true), which starts with the terrain, strata and rock bolts off. Its save
+  // dialog starts beside the document (documentFolder) or where the last drawing went.
+  void ExportCad(QWidget* parent, bool linkage, const std::filesystem::path& documentFolder);
 
   // A left click in the section view, already rounded: handed to every open, visible modeless
   // dialog that takes points, in the order of ModelessDialog (the load dialog's handler decides
@@ -268,4 +272,5 @@ class CManageStage {
   std::array<Modeless, kModelessCount> modeless_;
   CStagePrintExcel printExcel_;
   CStagePrintWord printWord_;
+  COutputFolder cadFolder_;
 };

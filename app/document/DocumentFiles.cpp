@@ -12,6 +12,7 @@
 #include "app/document/RecentFileList.h"
 #include "core/base/AppIdentity.h"
 #include "core/case/ManageCore.h"
+#include "core/format/FormatResult.h"
 #include "core/model/SystemConfig.h"
 #include "platform/Archive.h"
 #include "platform/UiRegistry.h"
@@ -36,29 +37,6 @@ bool IsProtectedFile(const std::filesystem::path& path) {
   return info.exists() && !info.isWritable();
 }
 
-// Why a document could not be written where the system said no, in the user's words.
-const char* SaveFailureReason(const std::error_code& error) {
-  switch (static_cast<std::errc>(error.value())) {
-    case std::errc::permission_denied:
-    case std::errc::operation_not_permitted:
-      return "このフォルダーに書き込む権限がありません。";
-    case std::errc::read_only_file_system:
-      return "読み取り専用の場所には保存できません。";
-    case std::errc::no_space_on_device:
-    case std::errc::file_too_large:
-      return "ディスクの空き容量が足りません。";
-    case std::errc::no_such_file_or_directory:
-    case std::errc::not_a_directory:
-      return "保存先のフォルダーが見つかりません。";
-    case std::errc::is_a_directory:
-      return "同じ名前のフォルダーがあります。";
-    case std::errc::filename_too_long:
-      return "ファイル名が長すぎます。";
-    default:
-      return "ファイルを書き込むことができません。";
-  }
-}
-
 // The envelope and the document body into a new file beside path, which then replaces path; when
 // anything failed, the file that was there stays and the answer is why, in the user's words.
 std::optional<std::string> WriteDocumentFile(const CManageCore& core,
@@ -70,7 +48,7 @@ std::optional<std::string> WriteDocumentFile(const CManageCore& core,
     core.StoreCore(ar, kDocumentVersion);
     ar.SaveToFile(path);
   } catch (const ArchiveException& failure) {
-    return SaveFailureReason(failure.GetError());
+    return WriteFailureReason(failure.GetError());
   }
   return std::nullopt;
 }

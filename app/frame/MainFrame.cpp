@@ -133,7 +133,8 @@ std::intptr_t CMainFrame::RunStageCommand(const StageCommandRoute& command, std:
     Refresh(StageRefresh::kNone, 0);
     return 0;
   }
-  const long result = command.Run(stage_, StageCall{this, wParam, lParam, printFolder_});
+  const long result = command.Run(stage_, StageCall{this, wParam, lParam, printFolder_,
+                                                    documents_->GetPathName().parent_path()});
   // After a modeless dialog's show or close notice the work panes are off exactly while a dialog
   // holds the case: the condition dialog that a line dialog hid is shown again and keeps them
   // off. Such a message answers 0.

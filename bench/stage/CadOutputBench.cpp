@@ -14,6 +14,7 @@
 #include "core/stability/BlockList.h"
 #include "stage/controls/SheetGrid.h"
 #include "stage/output/CadOutputDlg.h"
+#include "stage/output/OutputFolder.h"
 #include "tests/support/SampleDocument.h"
 
 namespace {
@@ -56,7 +57,8 @@ class Fixture {
 
  private:
   CCase case_;
-  CCadOutputDlg dialog_{case_, false};
+  COutputFolder folder_;
+  CCadOutputDlg dialog_{case_, false, folder_};
   CSheetGrid* grid_ = nullptr;
   CZ_Tv5Gen6* control_ = nullptr;
   QImage image_;

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <system_error>
 
 template <class Content>
 struct ReadResult {
@@ -18,6 +19,11 @@ struct WriteResult {
   bool written = false;
   std::string reason;  // why the file was not written; empty when it was
 };
+
+// Why a file could not be written where the system said no, in the user's words: a folder
+// without rights, a read-only place, a full disk, a missing folder, a folder in the file's place,
+// a name too long; any other error gives the general "ファイルを書き込むことができません。".
+const char* WriteFailureReason(const std::error_code& error);
 
 // The reason of a refused or unwritten file in a warning box under the product title, as the
 // wrappers show it.

@@ -468,10 +468,13 @@ bool IsUtf8Version(std::string_view version) {
   return version.size() == 6 && version.starts_with("AC") && version >= "AC1021";
 }
 
-// "\U+XXXX" escapes to their characters.
+// "\U+XXXX" escapes to their characters. An escape holds one UTF-16 unit, so a character beyond
+// U+FFFF comes as two escapes in a row, its surrogate pair; a surrogate on its own stands for
+// nothing and becomes U+FFFD.
 std::string DecodeEscapes(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  std::u16string escaped;  // the units of the escapes in a row so far
   std::size_t i = 0;
   while (i < text.size()) {
     unsigned code = 0;
@@ -479,13 +482,14 @@ std::string DecodeEscapes(std::string_view text) {
                         std::from_chars(text.data() + i + 3, text.data() + i + 7, code, 16).ptr ==
                             text.data() + i + 7;
     if (escape) {
-      out += Utf16ToUtf8(std::u16string(1, static_cast<char16_t>(code)));
+      escaped += static_cast<char16_t>(code);
       i += 7;
     } else {
+      if (!escaped.empty()) out += Utf16ToUtf8(std::exchange(escaped, {}));
       out += text[i++];
     }
   }
-  return out;
+  return out + Utf16ToUtf8(escaped);
 }
 
 std::string Parser::DecodeText(std::string_view raw) const {

@@ -4,17 +4,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <span>
 #include <system_error>
 #include <type_traits>
 #include <variant>
 
 #include "platform/Iconv.h"
 #include "platform/ReplacingFile.h"
+#include "platform/SystemError.h"
+#include "platform/Text.h"
 #include "platform/cad/CadDrawing.h"
 #include "platform/cad/DxfReader.h"
 
@@ -23,39 +28,51 @@ namespace {
 constexpr const char* kTextStyle = "Standard";
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
-// The code point of the UTF-8 character at the start of text and its length in bytes; a broken
-// sequence counts as one byte U+FFFD.
-std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  if (lead >= 0x80 && (lead < 0xC2 || lead > 0xF4 || length > text.size())) return {0xFFFD, 1};
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return {0xFFFD, 1};
-    code = (code << 6) | (next & 0x3F);
-  }
-  return {code, length};
-}
-
-std::string UnicodeEscape(char32_t code) {
-  char escape[16];
-  std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(code));
+std::string UnicodeEscape(char16_t unit) {
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(unit));
   return escape;
 }
 
-// One character of a DXF value in CP932, as an escape when CP932 lacks it. A DXF value is one
-// line: a line break or any other control character would end it and leave a reader lost at the
-// next group code, so each becomes a space.
-std::string DxfCharacter(Iconv& toCp932, std::string_view character, char32_t code) {
-  if (code < 0x20) return " ";
-  char buffer[8];
-  const Iconv::Step step = toCp932.Convert(character, std::span(buffer));
-  if (step.stop == Iconv::Stop::Done && step.read == character.size()) {
-    return std::string(buffer, step.written);
-  }
+// A character as DXF's escapes carry it: four hexadecimal digits each, so a character beyond
+// U+FFFF as its UTF-16 pair, the way a UTF-16 writer escapes it.
+std::string UnicodeEscapes(std::string_view character) {
+  std::string escapes;
+  for (const char16_t unit : Utf8ToUtf16(character)) escapes += UnicodeEscape(unit);
+  return escapes;
+}
+
+// The CP932 bytes of a character that CP932 carries unchanged: converting them back gives the
+// character again. iconv maps some characters CP932 lacks onto others (¥ to the backslash, — to
+// ―, 〜 to ～, ¢ to ￠, …), which would come back changed; those have no bytes here.
+std::optional<std::string> Cp932Bytes(Iconv& toCp932, Iconv& fromCp932,
+                                      std::string_view character) {
+  char bytes[8];
+  const Iconv::Step there = toCp932.Convert(character, std::span(bytes));
   toCp932.Reset();
-  return UnicodeEscape(code);
+  if (there.stop != Iconv::Stop::Done || there.read != character.size()) return std::nullopt;
+  char back[8];
+  const std::string_view converted(bytes, there.written);
+  const Iconv::Step again = fromCp932.Convert(converted, std::span(back));
+  fromCp932.Reset();
+  if (again.stop != Iconv::Stop::Done || std::string_view(back, again.written) != character) {
+    return std::nullopt;
+  }
+  return std::string(converted);
+}
+
+// One character of a DXF value: its CP932 bytes, or its escape when CP932 cannot carry it
+// unchanged. A DXF value is one line: a line break or any other control character would end it
+// and leave a reader lost at the next group code, so each becomes a space. A backslash that
+// readers would take for the start of an escape ("\U+") is itself escaped.
+std::string DxfCharacter(Iconv& toCp932, Iconv& fromCp932, std::string_view character,
+                         char32_t code, std::string_view after) {
+  if (code < 0x20) return " ";
+  if (code == '\\' && after.starts_with("U+")) return UnicodeEscape(u'\\');
+  if (std::optional<std::string> bytes = Cp932Bytes(toCp932, fromCp932, character)) {
+    return *std::move(bytes);
+  }
+  return UnicodeEscapes(character);  // a broken sequence as U+FFFD
 }
 
 // The layers' names as the file holds them, converted once for the table and every entity.
@@ -230,16 +247,21 @@ void WriteEntities(DL_Dxf& dxf, DL_WriterA& out, const CadDrawing& drawing,
   out.sectionEnd();
 }
 
-bool WriteDxfFile(const CadDrawing& drawing, const std::filesystem::path& path) {
+// Writes the drawing through dxflib; the system's error when the file could not be opened or a
+// write failed (a full disk). dxflib's stream keeps a failure to its end and reports it only when
+// asked; the system's reason is then still in errno, as nothing after a failed write sets it.
+std::error_code WriteDxfFile(const CadDrawing& drawing, const std::filesystem::path& path) {
   DL_Dxf dxf;
+  errno = 0;
   const Writer out(dxf.out(path.c_str(), DL_Codes::AC1015));
-  if (!out) return false;
+  if (!out) return LastSystemError();
   const LayerNames names(drawing);
   WriteHeader(dxf, *out, drawing);
   WriteTables(dxf, *out, drawing, names);
   WriteEntities(dxf, *out, drawing, names);
   out->dxfEOF();
-  return true;
+  out->close();
+  return out->openFailed() ? LastSystemError() : std::error_code();
 }
 
 // dxflib's writer reports no failure after opening, and it writes whatever it is given: the file
@@ -261,22 +283,27 @@ bool IsDxfPath(const std::filesystem::path& path) {
 
 std::string DxfString(std::string_view utf8) {
   Iconv toCp932("CP932", "UTF-8");
+  Iconv fromCp932("UTF-8", "CP932");
   std::string result;
-  while (!utf8.empty()) {
-    auto [code, length] = DecodeUtf8(utf8);
-    if (utf8.starts_with("\r\n")) length = 2;  // one line break, one space
-    const std::string piece = DxfCharacter(toCp932, utf8.substr(0, length), code);
+  for (std::size_t at = 0, next = 0; at < utf8.size(); at = next) {
+    const char32_t code = DecodeUtf8(utf8, next);
+    if (utf8.substr(at).starts_with("\r\n")) next = at + 2;  // one line break, one space
+    const std::string piece =
+        DxfCharacter(toCp932, fromCp932, utf8.substr(at, next - at), code, utf8.substr(next));
     if (result.size() + piece.size() > kDxfMaxStringBytes) break;
     result += piece;
-    utf8.remove_prefix(length);
   }
   return result;
 }
 
-bool WriteDxf(const CadDrawing& drawing, const std::filesystem::path& path) {
-  std::error_code error;
-  const std::unique_ptr<ReplacingFile> file = ReplacingFile::Create(path, error);
+bool WriteDxf(const CadDrawing& drawing, const std::filesystem::path& path,
+              std::error_code& error) {
   // Anything but a file that reads back leaves an older file whole.
-  return file != nullptr && WriteDxfFile(drawing, file->TemporaryPath()) &&
-         ReadsBack(file->TemporaryPath()) && !file->Commit();
+  const std::unique_ptr<ReplacingFile> file = ReplacingFile::Create(path, error);
+  if (file == nullptr) return false;
+  error = WriteDxfFile(drawing, file->TemporaryPath());
+  if (!error && !ReadsBack(file->TemporaryPath()))
+    error = std::make_error_code(std::errc::io_error);
+  if (!error) error = file->Commit();
+  return !error;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 class CadDrawing;
 
@@ -17,14 +18,19 @@ inline constexpr std::size_t kDxfMaxStringBytes = 2049;
 
 // Writes the file to a unique temporary name in the target's folder and renames it over the
 // target only when it was written whole and the CAD import's own reader reads it back, so a
-// failure leaves an older file as it was. False when the file could not be written.
-bool WriteDxf(const CadDrawing& drawing, const std::filesystem::path& path);
+// failure leaves an older file as it was. False when the file could not be written, with the
+// reason in error: the system's (a folder without rights, a full disk), or an input/output error
+// for a file that does not read back.
+bool WriteDxf(const CadDrawing& drawing, const std::filesystem::path& path, std::error_code& error);
 
 // The path names a DXF file: its extension is ".dxf" in any case.
 bool IsDxfPath(const std::filesystem::path& path);
 
 // UTF-8 to a DXF string value (a text or a layer name) as one line of the file: CP932 bytes,
-// \U+XXXX for each character CP932 lacks, a space for each control character (U+0000 to U+001F;
-// a CR LF pair is one line break and becomes one space), cut after the last whole character that
-// fits in kDxfMaxStringBytes.
+// \U+XXXX for each character CP932 cannot carry unchanged (those it lacks, and those such as ¥, —
+// and 〜 that it would turn into others; a character beyond U+FFFF as the escapes of its UTF-16
+// pair), \U+005C for a backslash that would start an escape, a space for each control character
+// (U+0000 to U+001F; a CR LF pair is one line break and becomes one space), cut after the last
+// whole character that fits in kDxfMaxStringBytes. Every reader that decodes the escapes gets the
+// text back as it was.
 std::string DxfString(std::string_view utf8);

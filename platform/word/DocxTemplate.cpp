@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -14,6 +15,8 @@
 #include <system_error>
 
 #include "platform/ReplacingFile.h"
+#include "platform/SystemError.h"
+#include "platform/Text.h"
 
 namespace docx_markup {
 
@@ -313,24 +316,20 @@ FieldMarkup Unmarked(std::string markup) { return FieldMarkup{{std::move(markup)
 
 // The value as the characters that a WordprocessingML text may hold: the control characters XML
 // 1.0 forbids (which a pasted name may hold) and the two noncharacters U+FFFE and U+FFFF are
-// dropped, and a byte that is no UTF-8 becomes U+FFFD, so that every reader can open the document.
+// dropped, and what is not UTF-8 in its shortest form (a stray byte, a sequence cut short, an
+// overlong form such as C0 AF, an encoded surrogate) becomes U+FFFD, so that every reader can
+// open the document. libxml2's own decoder takes overlong forms, whose bytes no reader takes.
 std::string XmlTextOf(std::string_view value) {
   static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
   std::string text;
   text.reserve(value.size());
-  const auto* rest = reinterpret_cast<const xmlChar*>(value.data());
-  std::size_t left = value.size();
-  while (left > 0) {
-    int length = static_cast<int>(std::min<std::size_t>(left, 4));
-    const int c = xmlGetUTF8Char(rest, &length);
-    if (c < 0) {
+  for (std::size_t at = 0, next = 0; at < value.size(); at = next) {
+    const char32_t c = DecodeUtf8(value, next);
+    if (c == 0xFFFD) {
       text += kReplacement;
-      length = 1;
     } else if (xmlIsCharQ(c)) {
-      text.append(reinterpret_cast<const char*>(rest), static_cast<std::size_t>(length));
+      text += value.substr(at, next - at);
     }
-    rest += length;
-    left -= static_cast<std::size_t>(length);
   }
   return text;
 }
@@ -450,12 +449,16 @@ std::optional<std::string> ZipBytes(
   return bytes;
 }
 
-bool WriteFileWhole(const std::filesystem::path& target, const std::string& bytes) {
+// The system's error when the file could not be written whole.
+std::error_code WriteFileWhole(const std::filesystem::path& target, const std::string& bytes) {
   std::error_code error;
   const std::unique_ptr<ReplacingFile> file = ReplacingFile::Create(target, error);
-  return file != nullptr &&
-         std::fwrite(bytes.data(), 1, bytes.size(), file->Stream()) == bytes.size() &&
-         !file->Commit();
+  if (file == nullptr) return error;
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file->Stream()) != bytes.size()) {
+    return LastSystemError();
+  }
+  return file->Commit();
 }
 
 }  // namespace
@@ -683,7 +686,9 @@ bool DocxTemplate::PlacePicture(xmlNode* sdt, const Picture& picture) {
   return true;
 }
 
-bool DocxTemplate::SaveAs(const std::filesystem::path& file) {
+bool DocxTemplate::SaveAs(const std::filesystem::path& file, std::error_code& error) {
+  // A failure before the file is written is ours, not the system's.
+  error = std::make_error_code(std::errc::io_error);
   if (!package_) return false;
   const Package& p = *package_;
   std::string contentTypes = p.contentTypes;
@@ -706,7 +711,9 @@ bool DocxTemplate::SaveAs(const std::filesystem::path& file) {
   entries.insert(entries.end(), p.media.begin(), p.media.end());
 
   const std::optional<std::string> bytes = ZipBytes(entries);
-  return bytes && WriteFileWhole(file, *bytes);
+  if (!bytes) return false;
+  error = WriteFileWhole(file, *bytes);
+  return !error;
 }
 
 void DocxTemplate::Quit() {

@@ -44,7 +44,7 @@ class DocxTemplate final : public WordTemplate {
   void InsertPicture(std::string_view key, std::vector<std::uint8_t> png, int width,
                      int height) override;
   void AddBlock(std::string_view key) override;
-  bool SaveAs(const std::filesystem::path& file) override;
+  bool SaveAs(const std::filesystem::path& file, std::error_code& error) override;
   void Quit() override;
   const std::vector<std::string>& MissingKeys() const override { return missing_; }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 class WordTemplate {
@@ -35,8 +36,9 @@ class WordTemplate {
   // Appends a copy of the block with the values and pictures set since the last append, which
   // are then forgotten. A key the template lacks appends nothing and joins MissingKeys.
   virtual void AddBlock(std::string_view key) = 0;
-  // Writes the document; the file at that path stays as it was when this fails.
-  virtual bool SaveAs(const std::filesystem::path& file) = 0;
+  // Writes the document. False when it could not be written, with the reason in error (the
+  // system's: a folder without rights, a full disk); the file at that path stays as it was.
+  virtual bool SaveAs(const std::filesystem::path& file, std::error_code& error) = 0;
   virtual void Quit() = 0;
 
   // The block, field and picture keys the template lacked, each once, in the order they were

@@ -22,6 +22,7 @@ struct Session {
   void* errorContext = nullptr;
   QuirexProgressProc onProgress = nullptr;
   void* progressContext = nullptr;
+  int systemError = 0;  // of the last QuirexOutFileW
 };
 
 class Sessions {
@@ -185,13 +186,21 @@ int QuirexAttrPutBox(int handle, int /*kind*/, int inner, std::uint32_t color) {
 int QuirexOutFileW(int handle, const char16_t* path, int /*reserved*/) {
   Session* const session = AllSessions().Find(handle);
   if (session == nullptr || !session->started || path == nullptr) return 0;
-  int error = 0;
-  const bool written = WriteThroughTemporary(std::filesystem::path(Utf16ToUtf8(path)),
-                                             [&](const std::filesystem::path& temporary) {
-                                               return session->book.Write(temporary, error);
-                                             });
-  if (!written && session->onError != nullptr) session->onError(error, session->errorContext);
-  return Result(written);
+  XlsxWriteError error;
+  const std::error_code failure = WriteThroughTemporary(
+      std::filesystem::path(Utf16ToUtf8(path)), [&](const std::filesystem::path& temporary) {
+        return session->book.Write(temporary, error) ? std::error_code() : error.system;
+      });
+  session->systemError = failure.value();
+  if (failure && session->onError != nullptr) {
+    session->onError(error.library, session->errorContext);
+  }
+  return Result(!failure);
+}
+
+int QuirexGetErrorNo(int handle) {
+  const Session* const session = AllSessions().Find(handle);
+  return session != nullptr ? session->systemError : 0;
 }
 
 const QuirexExports& QuirexLibrary() {
@@ -216,6 +225,7 @@ const QuirexExports& QuirexLibrary() {
       QuirexAttrPutFormat,
       QuirexAttrPutBox,
       QuirexOutFileW,
+      QuirexGetErrorNo,
   };
   return kLibrary;
 }

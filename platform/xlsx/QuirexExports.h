@@ -5,9 +5,9 @@
 // cell or range by its name ("B3", "C3:G4") and puts a value or an attribute on the selection,
 // ends the sheet and writes the file; releasing the handle frees everything of it.
 //
-// Every export returns non-zero on success and 0 on failure (an unknown handle, no workbook
-// started, no sheet begun, no selection, a name that is no cell). Texts whose export ends in W
-// are zero-terminated UTF-16, the others ASCII.
+// Every export but the error getter returns non-zero on success and 0 on failure (an unknown
+// handle, no workbook started, no sheet begun, no selection, a name that is no cell). Texts whose
+// export ends in W are zero-terminated UTF-16, the others ASCII.
 //
 // What the library's values mean here:
 // - fit 1 shrinks the text to fit the cell (any other value switches it off);
@@ -62,6 +62,10 @@ int QuirexAttrPutFormat(int handle, const char* format);
 int QuirexAttrPutBox(int handle, int kind, int inner, std::uint32_t color);
 // Writes the workbook to the file; the last argument is reserved (−1).
 int QuirexOutFileW(int handle, const char16_t* path, int reserved);
+// Why the handle's last QuirexOutFileW failed, as the system's error number (errno: ENOSPC for a
+// full disk, EACCES for a folder without rights, EIO where the system gave none); 0 after one
+// that wrote its file, and for an unknown handle.
+int QuirexGetErrorNo(int handle);
 
 // The exports as one table, so that a caller can be handed another table (a test's counting
 // one) in place of the library's.
@@ -86,6 +90,7 @@ struct QuirexExports {
   decltype(&QuirexAttrPutFormat) attrPutFormat;
   decltype(&QuirexAttrPutBox) attrPutBox;
   decltype(&QuirexOutFileW) outFileW;
+  decltype(&QuirexGetErrorNo) getErrorNo;
 };
 
 // The table of this library's exports.

@@ -3,11 +3,13 @@
 #include <xlsxwriter.h>
 
 #include <cctype>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <system_error>
 
 #include "platform/ReplacingFile.h"
+#include "platform/SystemError.h"
 
 namespace {
 
@@ -224,11 +226,12 @@ bool XlsxBook::SetBox(bool inner, std::uint32_t rgb) {
   });
 }
 
-bool XlsxBook::Write(const std::filesystem::path& path, int& error) const {
+bool XlsxBook::Write(const std::filesystem::path& path, XlsxWriteError& error) const {
+  error = {LXW_NO_ERROR, std::make_error_code(std::errc::io_error)};
   lxw_workbook_options options{};
   lxw_workbook* const book = workbook_new_opt(path.c_str(), &options);
   if (book == nullptr) {
-    error = LXW_ERROR_MEMORY_MALLOC_FAILED;
+    error.library = LXW_ERROR_MEMORY_MALLOC_FAILED;
     return false;
   }
   FormatCache formats(book);
@@ -250,17 +253,25 @@ bool XlsxBook::Write(const std::filesystem::path& path, int& error) const {
   }
   if (failure != LXW_NO_ERROR) {
     lxw_workbook_free(book);
-    error = failure;
+    error.library = failure;
     return false;
   }
-  error = workbook_close(book);
-  return error == LXW_NO_ERROR;
+  // The file is written here; libxlsxwriter leaves the system's reason of a failed file operation
+  // in errno, as its own messages read it.
+  errno = 0;
+  error.library = workbook_close(book);
+  if (error.library == LXW_NO_ERROR) return true;
+  error.system = LastSystemError();
+  return false;
 }
 
-bool WriteThroughTemporary(const std::filesystem::path& target,
-                           const std::function<bool(const std::filesystem::path&)>& write) {
+std::error_code WriteThroughTemporary(
+    const std::filesystem::path& target,
+    const std::function<std::error_code(const std::filesystem::path&)>& write) {
   std::error_code error;
   const std::unique_ptr<ReplacingFile> file = ReplacingFile::Create(target, error);
+  if (file == nullptr) return error;
   // A write that fails leaves the target as it was: the replacing file removes its temporary.
-  return file != nullptr && write(file->TemporaryPath()) && !file->Commit();
+  error = write(file->TemporaryPath());
+  return error ? error : file->Commit();
 }

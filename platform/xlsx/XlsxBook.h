@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // A rectangle of cells, 0-based, first <= last.
@@ -59,6 +60,13 @@ struct XlsxSheet {
   XlsxCell& At(int row, int col);
 };
 
+// Why a workbook was not written: libxlsxwriter's error number, and the system's error where the
+// file itself failed (a full disk, a folder without rights), else an input/output error.
+struct XlsxWriteError {
+  int library = 0;
+  std::error_code system;
+};
+
 class XlsxBook {
  public:
   // An empty workbook: no sheet, active cell A1.
@@ -87,8 +95,8 @@ class XlsxBook {
   const std::vector<XlsxSheet>& Sheets() const { return sheets_; }
 
   // Writes the workbook as .xlsx to the path (which should be a fresh file of its own: see
-  // WriteThroughTemporary); false, with libxlsxwriter's error number in error, when that fails.
-  bool Write(const std::filesystem::path& path, int& error) const;
+  // WriteThroughTemporary); false, with the reasons in error, when that fails.
+  bool Write(const std::filesystem::path& path, XlsxWriteError& error) const;
 
  private:
   // The selected cells of the open sheet, each handed to apply(cell, row, col); false when there
@@ -102,8 +110,10 @@ class XlsxBook {
   XlsxRange activeCell_;
 };
 
-// Writes a file through write(temporary) to a unique temporary name in the target's folder, and
-// renames it over the target once write succeeded and the bytes are on disk. False when any step
-// fails; the target is then as it was and the temporary file gone.
-bool WriteThroughTemporary(const std::filesystem::path& target,
-                           const std::function<bool(const std::filesystem::path&)>& write);
+// Writes a file through write(temporary), which answers its error (none when it wrote the file), to
+// a unique temporary name in the target's folder, and renames it over the target once write
+// succeeded and the bytes are on disk. The error of the step that failed, none when the file was
+// written; the target is then as it was and the temporary file gone.
+std::error_code WriteThroughTemporary(
+    const std::filesystem::path& target,
+    const std::function<std::error_code(const std::filesystem::path&)>& write);

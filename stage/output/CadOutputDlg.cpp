@@ -29,10 +29,11 @@
 #include "core/stability/MltPoint.h"
 #include "core/stability/ResStab2.h"
 #include "platform/NumberText.h"
-#include "platform/ProgramDir.h"
 #include "platform/UiRegistry.h"
 #include "platform/cad/DxfWriter.h"
 #include "stage/controls/SheetGrid.h"
+#include "stage/output/OutputFolder.h"
+#include "stage/output/StagePrintBase.h"
 
 namespace {
 
@@ -114,24 +115,17 @@ void Inform(const std::string& text, MsgIcon icon) {
   Ui().MessageBox(text, GetAppTitle(), MsgButtons::Ok, icon);
 }
 
-// The folder the save dialog starts in: the data folder's print folder, made when missing.
-std::filesystem::path PrintFolder() {
-  std::filesystem::path folder = DataDir() / "PrnFiles";
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  return folder;
-}
-
 }  // namespace
 
-bool CCadOutputDlg::Run(CCase& target, bool linkage, QWidget* parent) {
-  return RunDialog<CCadOutputDlg>(target, linkage, parent);
+bool CCadOutputDlg::Run(CCase& target, bool linkage, COutputFolder& folder, QWidget* parent) {
+  return RunDialog<CCadOutputDlg>(target, linkage, folder, parent);
 }
 
-CCadOutputDlg::CCadOutputDlg(CCase& target, bool linkage, QWidget* parent)
+CCadOutputDlg::CCadOutputDlg(CCase& target, bool linkage, COutputFolder& folder, QWidget* parent)
     : StageDialog(parent),
       case_(target),
       linkage_(linkage),
+      folder_(folder),
       cad_(new CZ_Tv5Gen6),
       grid_(new CSheetGrid),
       paper_(new QComboBox),
@@ -530,7 +524,7 @@ void CCadOutputDlg::OnOK() {
     return;
   }
   const std::optional<std::filesystem::path> chosen =
-      Ui().FileDialog(FileDialogKind::Save, {kDxfFilter, "dxf", PrintFolder(), "*.dxf"});
+      Ui().FileDialog(FileDialogKind::Save, {kDxfFilter, "dxf", folder_.StartFolder(), "*.dxf"});
   if (!chosen) {
     StageDialog::OnOK();
     return;
@@ -544,9 +538,10 @@ void CCadOutputDlg::OnOK() {
     return;
   }
   if (cad_->CadSaveFile(path.string()) != 1) {
-    Inform("CAD出力に失敗しました。\n" + path.string(), MsgIcon::Warning);
+    Inform(WriteFailureText("CAD出力に失敗しました。", path, cad_->SaveError()), MsgIcon::Warning);
     return;
   }
+  folder_.Remember(path);
   Inform("CAD出力が完了しました。", MsgIcon::Information);
   StageDialog::OnOK();
 }

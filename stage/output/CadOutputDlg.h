@@ -18,6 +18,7 @@ class CDPoly;
 class CDPolyArray;
 class CSheetGrid;
 class CSpWater;
+class COutputFolder;
 class CZ_Tv5Gen6;
 class QComboBox;
 
@@ -27,10 +28,11 @@ class CCadOutputDlg : public StageDialog {
  public:
   static constexpr int kLayerCount = 12;
 
-  // Runs the CAD output of the case modally; true when it ended with OK.
-  static bool Run(CCase& target, bool linkage, QWidget* parent);
+  // Runs the CAD output of the case modally, its save dialog starting where the folder says; true
+  // when it ended with OK.
+  static bool Run(CCase& target, bool linkage, COutputFolder& folder, QWidget* parent);
 
-  CCadOutputDlg(CCase& target, bool linkage, QWidget* parent = nullptr);
+  CCadOutputDlg(CCase& target, bool linkage, COutputFolder& folder, QWidget* parent = nullptr);
 
   // The values of one run of grid ticks or labels from start to end by pitch. Nothing when the
   // pitch is not positive or the run would hold more than 10,000 values.
@@ -72,6 +74,7 @@ class CCadOutputDlg : public StageDialog {
 
   CCase& case_;
   const bool linkage_;
+  COutputFolder& folder_;
   CZ_Tv5Gen6* cad_;
   CSheetGrid* grid_;
   QComboBox* paper_;

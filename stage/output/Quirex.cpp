@@ -87,6 +87,7 @@ int CQuirex::Create() {
   Page.Init(handle_, exports_);
   Option.Init(handle_, exports_);
   Printer.Init(handle_, exports_);
+  ErrorNo.Bind(handle_, nullptr, exports_.getErrorNo);
   CallIfHeld(exports_.setOnErrorProc, handle_, &OnErrorProc, static_cast<void*>(this));
   CallIfHeld(exports_.setOnProgressProc, handle_, &OnProgressProc, static_cast<void*>(this));
   return result;

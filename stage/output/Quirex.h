@@ -201,6 +201,7 @@ class CQuirex {
 
   CXlsxProperty<const char*> FileName;
   CXlsxProperty<const char16_t*> FileNameW;
+  // Why the last OutFileW failed, as the system's error number (0 when it did not).
   CXlsxProperty<int> ErrorNo;
   CXlsxProperty<const char*> ErrorMessage;
   CXlsxProperty<const char16_t*> ErrorMessageW;

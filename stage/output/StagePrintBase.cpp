@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "core/format/FormatResult.h"
+#include "platform/ReplacingFile.h"
+#include "platform/Text.h"
+
 namespace {
 
 bool IsForbiddenInFileName(unsigned char c) {
@@ -21,4 +25,16 @@ std::string SafeFileNamePart(std::string_view name) {
       !safe.empty() && std::all_of(safe.begin(), safe.end(), [](char c) { return c == '.'; });
   if (onlyDots) safe = "_";
   return safe;
+}
+
+std::string ProposedFileName(std::string_view stem, std::string_view extension) {
+  const std::string ending = "." + std::string(extension);
+  const std::size_t room =
+      kMaxFileNameBytes > ending.size() ? kMaxFileNameBytes - ending.size() : 0;
+  return std::string(Utf8Prefix(stem, room)) + ending;
+}
+
+std::string WriteFailureText(std::string_view head, const std::filesystem::path& file,
+                             const std::error_code& error) {
+  return std::string(head) + "\n" + file.string() + "\n" + WriteFailureReason(error);
 }

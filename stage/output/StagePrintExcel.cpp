@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <system_error>
 
 #include "core/base/AppIdentity.h"
 #include "core/base/CoreConfig.h"
 #include "core/case/Case.h"
 #include "platform/NumberText.h"
-#include "platform/ProgramDir.h"
 #include "platform/Text.h"
 #include "platform/UiRegistry.h"
 #include "stage/output/Quirex.h"
@@ -87,6 +87,7 @@ int CStagePrintExcel::ExcelStart(int /*stage*/, int kind, int /*reserved*/) {
   if (path.empty()) return 0;
 
   int written = 0;
+  int errorNo = 0;
   {
     CQuirex report(*m_exports);
     const ReportObjectScope scope(*this, report);
@@ -97,13 +98,16 @@ int CStagePrintExcel::ExcelStart(int /*stage*/, int kind, int /*reserved*/) {
     }
     ExcelMultiResultFsList();
     written = report.OutFileW(Utf8ToUtf16(path).c_str());
+    if (written == 0) report.ErrorNo.Get(&errorNo);
     report.Release();
   }
   if (written == 0) {
-    Ui().MessageBox("Excel ファイルを書き込めませんでした。\n" + path, GetAppTitle(),
-                    MsgButtons::Ok, MsgIcon::Warning);
+    Ui().MessageBox(WriteFailureText("Excel ファイルを書き込めませんでした。", path,
+                                     std::error_code(errorNo, std::generic_category())),
+                    GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
     return 0;
   }
+  outputFolder_.Remember(path);
   OfferToOpen(path);
   return written;
 }
@@ -116,12 +120,11 @@ bool CStagePrintExcel::HasSafetyFactors() const {
 }
 
 std::string CStagePrintExcel::AskForPath() const {
-  const std::filesystem::path folder = DataDir() / "PrnFiles";
-  CreateDirectories(folder);
-  const std::string name =
-      "各ブロックの安全率一覧_" + SafeFileNamePart(m_pCase->GetPrmJobsite().names[1]);
+  const std::string name = ProposedFileName(
+      "各ブロックの安全率一覧_" + SafeFileNamePart(m_pCase->GetPrmJobsite().names[1]), "xlsx");
   const std::optional<std::filesystem::path> chosen = Ui().FileDialog(
-      FileDialogKind::Save, {"Excel ブック(*.xlsx)|*.xlsx|すべて|*.*||", "xlsx", folder, name});
+      FileDialogKind::Save,
+      {"Excel ブック(*.xlsx)|*.xlsx|すべて|*.*||", "xlsx", outputFolder_.StartFolder(), name});
   return chosen ? chosen->string() : std::string();
 }
 

@@ -5,7 +5,6 @@
 #include "core/case/Case.h"
 #include "core/circle/SliceList.h"
 #include "core/model/PrnInfo.h"
-#include "platform/ProgramDir.h"
 #include "platform/UiRegistry.h"
 #include "platform/word/DocxTemplate.h"
 #include "stage/output/WordKeys.h"
@@ -102,10 +101,9 @@ int CStagePrintWord::WordStart(int stage, int sub, int /*unused*/) {
                     MsgIcon::Warning);
     return 0;
   }
-  const std::filesystem::path folder = DataDir() / "PrnFiles";
-  CreateDirectories(folder);
   const std::optional<std::filesystem::path> file = Ui().FileDialog(
-      FileDialogKind::Save, {kFilter, "docx", folder, DefaultFileName(stage, sub) + ".docx"});
+      FileDialogKind::Save, {kFilter, "docx", outputFolder_.StartFolder(),
+                             ProposedFileName(DefaultFileName(stage, sub), "docx")});
   if (!file) return 0;
 
   lastMissing_.clear();
@@ -117,21 +115,23 @@ int CStagePrintWord::WordStart(int stage, int sub, int /*unused*/) {
     return 0;
   }
   bool saved = false;
+  std::error_code error;
   {
     const WaitCursor wait;
     const RunScope run(*this, *word);
     (this->*report->open)();
     (this->*(m_pPrnInfo->GetPrnMode(stage) == 1 ? report->summary : report->full))();
     word->AddBlock(kEndBlock);
-    saved = word->SaveAs(*file);
+    saved = word->SaveAs(*file, error);
     lastMissing_ = word->MissingKeys();
     word->Quit();
   }
   if (!saved) {
-    Ui().MessageBox("ファイルを書き込めませんでした。\n" + file->string(), GetAppTitle(),
-                    MsgButtons::Ok, MsgIcon::Warning);
+    Ui().MessageBox(WriteFailureText("ファイルを書き込めませんでした。", *file, error),
+                    GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
     return 0;
   }
+  outputFolder_.Remember(*file);
   if (Ui().MessageBox("Word 出力が完了しました。\nファイルを開きますか？", "Word 出力",
                       MsgButtons::YesNo, MsgIcon::Information) == MsgResult::Yes &&
       !Ui().OpenInViewer(*file)) {

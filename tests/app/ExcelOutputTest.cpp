@@ -112,7 +112,7 @@ void ExpectSheet(const QJsonObject& book, const CCase& source, int k, const QStr
 TEST_F(ExcelOutputTest, WritesTheSafetyFactorsOfTheActiveCase) {
   ASSERT_TRUE(CManageStage::IsAvailable(StageCommand::PrintExcel));
   QGuiApplication::clipboard()->setText(QStringLiteral("利用者のテキスト"));
-  const std::filesystem::path path = DataDir() / "PrnFiles" / "safety.xlsx";
+  const std::filesystem::path path = DataDir() / "safety.xlsx";
   TestUi().ExpectFileDialog(path);
   TestUi().ExpectMessageBox(MsgResult::No, "Excel 出力が完了しました。\nファイルを開きますか？");
   EXPECT_EQ(p_.Send(FrameMsg::WM_APP_PRINT_EXCEL, 0), 1);

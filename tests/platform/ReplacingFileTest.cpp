@@ -184,6 +184,26 @@ TEST(ReplacingFileTest, ASaveThroughASymbolicLinkReplacesItsTarget) {
   EXPECT_EQ(FileNamesIn(folder / "real"), (std::vector<std::string>{"doc.qxmd", "new.qxmd"}));
 }
 
+// A target whose name takes the longest file name the file system takes is written too: its
+// temporary file carries as much of the name as fits (cut after a whole character), and a stale
+// one of those is removed as any other.
+TEST(ReplacingFileTest, ATargetOfTheLongestNameIsWritten) {
+  const fs::path folder = DataDir();
+  std::string name;
+  while (name.size() + 3 <= kMaxFileNameBytes - 4) name += "斜";  // three bytes each
+  name += "a.qxmd";
+  ASSERT_LE(name.size(), kMaxFileNameBytes);
+  ASSERT_GT(name.size(), kMaxFileNameBytes - 14) << "no room for the tag and the suffix";
+  const std::string stem = name.substr(0, 240);  // 80 whole characters of 241 bytes
+  const std::string stale = stem + ".Q1w2E3.saving";
+  WriteFileBytes(folder / stale, "left by a killed saver");
+  fs::last_write_time(folder / stale, fs::file_time_type::clock::now() - ReplacingFile::kStaleAge -
+                                          std::chrono::minutes(1));
+  Document('L', 4).SaveToFile(folder / name);
+  EXPECT_EQ(ReadFileBytes(folder / name), Whole('L', 4));
+  EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{name});
+}
+
 TEST(ReplacingFileTest, ALinkThatNamesItselfIsRefused) {
   const fs::path loop = DataDir() / "loop.qxmd";
   fs::create_symlink("loop.qxmd", loop);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "platform/Text.h"
@@ -50,6 +51,44 @@ TEST(TextTest, MalformedUtf8BecomesReplacementCharacters) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16);
   }
+}
+
+// The decoder steps over one character at a time: a whole one as its code point, what is not
+// UTF-8 in its shortest form as U+FFFD over its longest valid beginning.
+TEST(TextTest, DecodeUtf8StepsOverOneCharacter) {
+  const struct {
+    const char* name;
+    std::string text;
+    char32_t code;
+    std::size_t next;
+  } cases[] = {
+      {"ASCII", "ab", U'a', 1},
+      {"three bytes", "斜面", U'斜', 3},
+      {"four bytes", "\U00020BB7", U'\U00020BB7', 4},
+      {"overlong slash", "\xC0\xAF", 0xFFFD, 1},
+      {"overlong in three bytes", "\xE0\x80\xAF", 0xFFFD, 1},
+      {"cut short",
+       "\xE6\x97"
+       "A",
+       0xFFFD, 2},
+  };
+  for (const auto& c : cases) {
+    std::size_t i = 0;
+    EXPECT_EQ(DecodeUtf8(c.text, i), c.code) << c.name;
+    EXPECT_EQ(i, c.next) << c.name;
+  }
+}
+
+TEST(TextTest, Utf8PrefixEndsAfterAWholeCharacter) {
+  EXPECT_EQ(Utf8Prefix("斜面ab", 8), "斜面ab");
+  EXPECT_EQ(Utf8Prefix("斜面ab", 7), "斜面a");
+  EXPECT_EQ(Utf8Prefix("斜面ab", 5), "斜");
+  EXPECT_EQ(Utf8Prefix("斜面ab", 2), "");
+  EXPECT_EQ(Utf8Prefix("a\U00020BB7", 4), "a");
+  EXPECT_EQ(Utf8Prefix("a\xFF"
+                       "b",
+                       2),
+            "a\xFF");
 }
 
 TEST(TextTest, UnpairedSurrogatesBecomeReplacementCharacters) {

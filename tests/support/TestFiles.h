@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +29,27 @@ inline void WriteFileBytes(const std::filesystem::path& path, std::string_view b
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) ADD_FAILURE() << "cannot write " << path;
+}
+
+// The bytes a file spells in hexadecimal digits (whitespace between them is passed over), as the
+// fixtures of names no editor keeps are stored; empty (and a test failure) for another file.
+inline std::string ReadHexFileBytes(const std::filesystem::path& path) {
+  std::string bytes;
+  std::string digits;
+  for (const char c : ReadFileBytes(path)) {
+    if (std::isspace(static_cast<unsigned char>(c)) == 0) digits += c;
+  }
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+    const std::string pair = digits.substr(i, 2);
+    if (!std::isxdigit(static_cast<unsigned char>(pair[0])) ||
+        !std::isxdigit(static_cast<unsigned char>(pair[1]))) {
+      ADD_FAILURE() << path << " is no hexadecimal text";
+      return {};
+    }
+    bytes += static_cast<char>(std::stoi(pair, nullptr, 16));
+  }
+  if (digits.size() % 2 != 0) ADD_FAILURE() << path << " ends inside a byte";
+  return bytes;
 }
 
 // The names in the folder, sorted: what a test expects a writer to have left there.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <system_error>
 
 #include "platform/cad/CadDrawing.h"
 #include "platform/cad/DxfReader.h"
@@ -214,6 +215,11 @@ TEST(DxfReaderTest, DecodesCodePagesAndUnicodeEscapes) {
   EXPECT_EQ(layerName("AC1015", "ANSI_1252", "B\xE9ton"), "Béton");
   EXPECT_EQ(layerName("AC1015", "ANSI_932", "\\U+6C34\\U+4F4D"), "水位");
   EXPECT_EQ(layerName("AC1021", "ANSI_932", "地層"), "地層");
+  // An escape holds one UTF-16 unit: a character beyond U+FFFF comes as its surrogate pair, and
+  // a surrogate on its own stands for nothing.
+  EXPECT_EQ(layerName("AC1015", "ANSI_932", "\\U+D842\\U+DFB7x"), "𠮷x");
+  EXPECT_EQ(layerName("AC1015", "ANSI_932", "a\\U+D842b"), "a\uFFFDb");
+  EXPECT_EQ(layerName("AC1015", "ANSI_932", "\\U+005CU+0041"), "\\U+0041");
 }
 
 // What the CAD output writes reads back: its 12 layers (ASCII names, as the output dialog
@@ -230,7 +236,8 @@ TEST(DxfReaderTest, ReadsBackWhatTheCadOutputWrites) {
   drawing.AddVertex(80, -1);
   drawing.EndLine();
   const fs::path path = fs::path(testing::TempDir()) / "dxf_reader_round_trip.dxf";
-  ASSERT_TRUE(WriteDxf(drawing, path));
+  std::error_code error;
+  ASSERT_TRUE(WriteDxf(drawing, path, error)) << error.message();
   const DxfReadResult result = ReadDxfFile(path);
   fs::remove(path);
   const auto* content = std::get_if<DxfContent>(&result);

@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <limits>
 #include <numbers>
 #include <string>
+#include <system_error>
+#include <variant>
 #include <vector>
 
 #include "platform/cad/CadDrawing.h"
 #include "platform/cad/DxfReader.h"
 #include "platform/cad/DxfWriter.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/cad/DxfDump.h"
 
@@ -71,9 +72,22 @@ CadDrawing SampleDrawing() {
   return d;
 }
 
+// Writes the drawing; a failure fails the test.
+void Write(const CadDrawing& drawing, const fs::path& file) {
+  std::error_code error;
+  EXPECT_TRUE(WriteDxf(drawing, file, error)) << error.message();
+}
+
+// The error of a write that must fail; none (and a test failure) when the file was written.
+std::error_code FailedWrite(const CadDrawing& drawing, const fs::path& file) {
+  std::error_code error;
+  EXPECT_FALSE(WriteDxf(drawing, file, error)) << file;
+  return error;
+}
+
 TEST_F(DxfWriterTest, EzdxfReadsTheDrawingBack) {
   const fs::path file = folder_ / "sample.dxf";
-  ASSERT_TRUE(WriteDxf(SampleDrawing(), file));
+  Write(SampleDrawing(), file);
   const DxfDump dump = ReadDxfWithEzdxf(file);
 
   const DxfRecord* audit = dump.First("AUDIT");
@@ -138,7 +152,9 @@ TEST(DxfString, KeepsCp932EscapesTheRestAndTurnsControlsIntoSpaces) {
   const Case cases[] = {
       {"GROUND 12.5", "GROUND 12.5"},
       {"粘性土①", "\x94\x53\x90\xab\x93\x79\x87\x40"},
-      {"𠮷野", "\\U+20BB7\x96\xec"},
+      {"𠮷野", "\\U+D842\\U+DFB7\x96\xec"},      // beyond U+FFFF: the escapes of its UTF-16 pair
+      {"¥〜", "\\U+00A5\\U+301C"},               // CP932 would turn them into the backslash and ～
+      {"C:\\U+0041\\x", "C:\\U+005CU+0041\\x"},  // a backslash that would start an escape
       {"\xff"
        "A",
        "\\U+FFFDA"},  // a broken byte
@@ -172,28 +188,13 @@ TEST(DxfPath, IsTheDxfExtensionInAnyCase) {
 }
 
 // A full disk, as a limit on the size of the files this process writes: the drawing is cut
-// short, which the writer sees, and the older file stays.
+// short, which the writer sees and names with the system's reason, and the older file stays.
 TEST_F(DxfWriterTest, AFileCutShortLeavesTheOlderFileWhole) {
   const fs::path file = folder_ / "old.dxf";
   WriteFileBytes(file, "older drawing");
-  struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes) {
-      ::getrlimit(RLIMIT_FSIZE, &old);
-      previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
-      rlimit limit = old;
-      limit.rlim_cur = bytes;
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-      ::setrlimit(RLIMIT_FSIZE, &old);
-      std::signal(SIGXFSZ, previous);
-    }
-    rlimit old{};
-    void (*previous)(int) = nullptr;
-  };
   {
-    const FileSizeLimit limit(2000);
-    EXPECT_FALSE(WriteDxf(SampleDrawing(), file));
+    const ScopedFileSizeLimit limit(2000);
+    EXPECT_EQ(FailedWrite(SampleDrawing(), file), std::errc::file_too_large);
   }
   EXPECT_EQ(ReadFileBytes(file), "older drawing");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
@@ -225,7 +226,7 @@ TEST_F(DxfWriterTest, ControlCharactersJapaneseAndLongStringsReadBack) {
                                std::string(1000, 'A') + std::string(1000, '\n') + "B"};
   for (const std::string& text : texts) d.AddText(text, 5, 5, 4, 4, 0, 22);
   const fs::path file = folder_ / "names.dxf";
-  ASSERT_TRUE(WriteDxf(d, file));
+  Write(d, file);
 
   const std::string bytes = ReadFileBytes(file);
   std::size_t longest = 0;
@@ -260,6 +261,65 @@ TEST_F(DxfWriterTest, ControlCharactersJapaneseAndLongStringsReadBack) {
   EXPECT_EQ(ourLayers, layers);
 }
 
+// Characters that CP932 cannot carry unchanged: iconv writes ¥ as the backslash, — as ―, 〜 as ～,
+// ¢ as ￠ and so on, which come back as other characters, and a backslash could then start an
+// escape. Written as escapes, each comes back as it went in, as a layer name and as a text, from
+// ezdxf (with its own decoding of the escapes) and, for the layer names, from the CAD import's
+// reader; so do a backslash that would start an escape, a character beyond U+FFFF and the layer
+// name of the fixture, a drawing ezdxf wrote in UTF-8 with these characters.
+TEST_F(DxfWriterTest, NamesAndTextsComeBackAsTheyWentIn) {
+  const DxfReadResult fixture =
+      ReadDxfFile(fs::path(BRIXO_TEST_DATA) / "cad" / "dxf-cp932-lossy.dxf");
+  const auto* lossy = std::get_if<DxfContent>(&fixture);
+  ASSERT_NE(lossy, nullptr);
+  ASSERT_EQ(lossy->layers.size(), 1U);
+  const std::vector<std::string> names = {"¢",
+                                          "£",
+                                          "¥",
+                                          "¬",
+                                          "—",
+                                          "‖",
+                                          "‾",
+                                          "−",
+                                          "〜",  // CP932 turns them
+                                          "¥U+0041",
+                                          "\\U+0041",
+                                          "\\U+D842\\U+DFB7",
+                                          "C:\\data\\",
+                                          "𠮷野",
+                                          "～―∥",  // and more
+                                          lossy->layers[0].name};
+  EXPECT_EQ(names.back(), "地形〜−¢¥");
+  CadDrawing d;
+  d.NewDrawing();
+  for (std::size_t i = 0; i < names.size(); ++i) d.DefineLayer(static_cast<int>(i), names[i]);
+  d.ResetLayers();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    d.SelectLayer(static_cast<int>(i));
+    d.AddText(names[i], 0, static_cast<double>(i), 4, 4, 0, 22);
+  }
+  const fs::path file = folder_ / "names.dxf";
+  Write(d, file);
+
+  const DxfDump dump = ReadDxfWithEzdxf(file);
+  std::vector<std::string> ezdxfLayers;
+  for (const DxfRecord& r : dump.Of("LAYER")) ezdxfLayers.push_back(r.fields.at(0));
+  const DxfReadResult ours = ReadDxfFile(file);
+  const auto* content = std::get_if<DxfContent>(&ours);
+  ASSERT_NE(content, nullptr) << DxfReadErrorText(std::get<DxfReadError>(ours));
+  std::vector<std::string> ourLayers;
+  for (const DxfLayerContent& layer : content->layers) ourLayers.push_back(layer.name);
+  for (const std::string& name : names) {
+    EXPECT_NE(std::find(ezdxfLayers.begin(), ezdxfLayers.end(), name), ezdxfLayers.end()) << name;
+    EXPECT_NE(std::find(ourLayers.begin(), ourLayers.end(), name), ourLayers.end()) << name;
+    const std::vector<DxfRecord> texts = dump.Of("TEXT", name);
+    ASSERT_EQ(texts.size(), 1U) << name;
+    EXPECT_EQ(texts[0].fields.at(8), name);
+  }
+  EXPECT_EQ(ReadFileBytes(file).find("\\U+0041"), std::string::npos)
+      << "a backslash before U+ is written as an escape itself";
+}
+
 // A value dxflib would write although no reader takes it: the file is not reported as written and
 // the older one stays.
 TEST_F(DxfWriterTest, ADrawingThatDoesNotReadBackIsNotWritten) {
@@ -270,13 +330,14 @@ TEST_F(DxfWriterTest, ADrawingThatDoesNotReadBackIsNotWritten) {
   d.AddVertex(0, 0);
   d.AddVertex(std::numeric_limits<double>::quiet_NaN(), 1);
   d.EndLine();
-  EXPECT_FALSE(WriteDxf(d, file));
+  EXPECT_EQ(FailedWrite(d, file), std::errc::io_error);
   EXPECT_EQ(ReadFileBytes(file), "older drawing");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 TEST_F(DxfWriterTest, AFileInAMissingFolderIsNotWritten) {
-  EXPECT_FALSE(WriteDxf(SampleDrawing(), folder_ / "missing" / "x.dxf"));
+  EXPECT_EQ(FailedWrite(SampleDrawing(), folder_ / "missing" / "x.dxf"),
+            std::errc::no_such_file_or_directory);
 }
 
 // Even root cannot rename a file over a folder: the write fails at the last step and the
@@ -284,7 +345,7 @@ TEST_F(DxfWriterTest, AFileInAMissingFolderIsNotWritten) {
 TEST_F(DxfWriterTest, AFailedRenameLeavesNoTemporary) {
   const fs::path target = folder_ / "taken.dxf";
   fs::create_directories(target / "inside");
-  EXPECT_FALSE(WriteDxf(SampleDrawing(), target));
+  EXPECT_EQ(FailedWrite(SampleDrawing(), target), std::errc::is_a_directory);
   EXPECT_TRUE(fs::is_directory(target / "inside"));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
@@ -292,7 +353,7 @@ TEST_F(DxfWriterTest, AFailedRenameLeavesNoTemporary) {
 TEST_F(DxfWriterTest, ReplacesAnOlderFileAndLeavesNoTemporary) {
   const fs::path file = folder_ / "x.dxf";
   WriteFileBytes(file, "older drawing");
-  ASSERT_TRUE(WriteDxf(SampleDrawing(), file));
+  Write(SampleDrawing(), file);
   EXPECT_NE(ReadFileBytes(file), "older drawing");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
   struct stat info {};

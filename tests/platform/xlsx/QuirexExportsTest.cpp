@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/ProgramDir.h"
 #include "platform/xlsx/QuirexExports.h"
 #include "platform/xlsx/XlsxBook.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -81,27 +84,57 @@ struct ErrorSeen {
   std::vector<int> errors;
 };
 
+// A sheet of one cell, ready to be written.
+int OneCellBook(const char16_t* sheet) {
+  int handle = 0;
+  EXPECT_EQ(QuirexCreate(0, &handle), 1);
+  QuirexStartCreate(handle, 2013);
+  QuirexPageBeginW(handle, sheet, u"1");
+  QuirexCellW(handle, u"A1", 0, 0);
+  QuirexPutValueDouble(handle, 1.5);
+  QuirexPageEnd(handle);
+  return handle;
+}
+
 // A workbook that libxlsxwriter refuses (a sheet name Excel forbids) is not written: the export
-// answers 0, reports the error through the callback, and the older file stays as it was.
+// answers 0, reports the error through the callback, and the older file stays as it was. The
+// system gave no reason: the error number is an input/output error's.
 TEST(QuirexExports, AFailedWriteKeepsTheOlderFile) {
   const std::filesystem::path target = Folder() / "book.xlsx";
   WriteFileBytes(target, "older file");
-  int handle = 0;
-  ASSERT_EQ(QuirexCreate(0, &handle), 1);
+  const int handle = OneCellBook(u"a[1]");
   ErrorSeen seen;
   QuirexSetOnErrorProc(
       handle,
       [](int error, void* context) { static_cast<ErrorSeen*>(context)->errors.push_back(error); },
       &seen);
-  QuirexStartCreate(handle, 2013);
-  QuirexPageBeginW(handle, u"a[1]", u"1");
-  QuirexCellW(handle, u"A1", 0, 0);
-  QuirexPutValueDouble(handle, 1.5);
-  QuirexPageEnd(handle);
   EXPECT_EQ(QuirexOutFileW(handle, target.u16string().c_str(), -1), 0);
   EXPECT_EQ(seen.errors.size(), 1U);
+  EXPECT_EQ(QuirexGetErrorNo(handle), EIO);
   QuirexRelease(handle);
   EXPECT_EQ(ReadFileBytes(target), "older file");
+  EXPECT_EQ(FileCount(Folder()), 1);
+}
+
+// The error getter gives the system's reason of the last write: none after one that wrote its
+// file, the full disk's (made with a file-size limit) and the missing folder's otherwise.
+TEST(QuirexExports, TheErrorNumberIsTheSystemsReasonOfTheLastWrite) {
+  const std::filesystem::path target = Folder() / "book.xlsx";
+  WriteFileBytes(target, "older file");
+  const int handle = OneCellBook(u"常時");
+  {
+    const ScopedFileSizeLimit fullDisk(100);
+    EXPECT_EQ(QuirexOutFileW(handle, target.u16string().c_str(), -1), 0);
+  }
+  EXPECT_EQ(QuirexGetErrorNo(handle), EFBIG);
+  EXPECT_EQ(ReadFileBytes(target), "older file");
+  const std::filesystem::path missing = Folder() / "missing" / "book.xlsx";
+  EXPECT_EQ(QuirexOutFileW(handle, missing.u16string().c_str(), -1), 0);
+  EXPECT_EQ(QuirexGetErrorNo(handle), ENOENT);
+  EXPECT_EQ(QuirexOutFileW(handle, target.u16string().c_str(), -1), 1);
+  EXPECT_EQ(QuirexGetErrorNo(handle), 0);
+  QuirexRelease(handle);
+  EXPECT_EQ(QuirexGetErrorNo(handle), 0) << "an unknown handle";
   EXPECT_EQ(FileCount(Folder()), 1);
 }
 
@@ -112,19 +145,21 @@ TEST(WriteThroughTemporary, ReplacesTheTargetOnlyWhenTheWriteSucceeded) {
   WriteFileBytes(plain, "");
   const std::filesystem::perms expected = std::filesystem::status(plain).permissions();
   WriteFileBytes(target, "older");
-  const auto writing = [](const char* bytes, bool result) {
+  const auto writing = [](const char* bytes, std::errc result) {
     return [bytes, result](const std::filesystem::path& temporary) {
       EXPECT_EQ(temporary.parent_path(), Folder());
       WriteFileBytes(temporary, bytes);
-      return result;
+      return std::make_error_code(result);
     };
   };
-  EXPECT_FALSE(WriteThroughTemporary(target, writing("partial", false)));
+  EXPECT_EQ(WriteThroughTemporary(target, writing("partial", std::errc::no_space_on_device)),
+            std::errc::no_space_on_device);
   EXPECT_EQ(ReadFileBytes(target), "older");
-  EXPECT_TRUE(WriteThroughTemporary(target, writing("newer", true)));
+  EXPECT_FALSE(WriteThroughTemporary(target, writing("newer", std::errc())));
   EXPECT_EQ(ReadFileBytes(target), "newer");
   EXPECT_EQ(std::filesystem::status(target).permissions(), expected);
-  EXPECT_FALSE(WriteThroughTemporary(Folder() / "missing" / "file.bin", writing("x", true)));
+  EXPECT_EQ(WriteThroughTemporary(Folder() / "missing" / "file.bin", writing("x", std::errc())),
+            std::errc::no_such_file_or_directory);
   EXPECT_EQ(FileCount(Folder()), 1);
 }
 

@@ -25,7 +25,11 @@
 #include "platform/ProgramDir.h"
 #include "platform/cad/DxfReader.h"
 #include "stage/output/CadOutputDlg.h"
+#include "stage/output/OutputFolder.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
+#include "tests/support/ScopedFileSizeLimit.h"
+#include "tests/support/ScopedPermissionChecks.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/cad/DxfDump.h"
 
 namespace {
@@ -71,10 +75,11 @@ class CadOutputDlgTest : public SampleCaseTest {
   }
 
   fs::path folder_;
+  COutputFolder outputFolder_;
 };
 
 TEST_F(CadOutputDlgTest, OpensWithTheDefaultLayersOnA1At1To100) {
-  CCadOutputDlg dlg(Case(), false);
+  CCadOutputDlg dlg(Case(), false, outputFolder_);
   dlg.show();
   const CSheetGrid& grid = *Ctl<CSheetGrid>(dlg, 3080);
   for (int row = 1; row <= 12; ++row) {
@@ -100,7 +105,7 @@ TEST_F(CadOutputDlgTest, OpensWithTheDefaultLayersOnA1At1To100) {
 }
 
 TEST_F(CadOutputDlgTest, TheDataLinkageLocksAndLeavesOutTerrainStrataAndBolts) {
-  CCadOutputDlg dlg(Case(), true);
+  CCadOutputDlg dlg(Case(), true, outputFolder_);
   const CSheetGrid& grid = *Ctl<CSheetGrid>(dlg, 3080);
   for (const int row : {1, 2, 3, 11}) {
     SCOPED_TRACE(row);
@@ -120,7 +125,7 @@ TEST_F(CadOutputDlgTest, TheDataLinkageLocksAndLeavesOutTerrainStrataAndBolts) {
 }
 
 TEST_F(CadOutputDlgTest, TheHeaderAndTheSwitchesTurnEveryRowOnOrOff) {
-  CCadOutputDlg dlg(Case(), false);
+  CCadOutputDlg dlg(Case(), false, outputFolder_);
   CSheetGrid& grid = *Ctl<CSheetGrid>(dlg, 3080);
   const auto flags = [&dlg] {
     int on = 0;
@@ -176,7 +181,7 @@ TEST_F(CadOutputDlgTest, GridLabelsTakeDecimalsOnlyForAPitchThatIsNotWhole) {
   } cases[] = {{5, {"0", "5", "10"}}, {2.5, {"0.0", "2.5", "5.0", "7.5", "10.0"}}};
   for (const auto& c : cases) {
     grid.xLabelPitch = grid.yLabelPitch = c.pitch;
-    CCadOutputDlg dlg(Case(), false);
+    CCadOutputDlg dlg(Case(), false, outputFolder_);
     std::vector<std::string> xLabels;
     for (const CadText& text : On<CadText>(dlg, kGrid)) {
       EXPECT_DOUBLE_EQ(text.height, 4.0);  // 0.4 m at 1:100
@@ -186,7 +191,7 @@ TEST_F(CadOutputDlgTest, GridLabelsTakeDecimalsOnlyForAPitchThatIsNotWhole) {
   }
   // A pitch of 0 draws no ticks and no labels and ends at once.
   grid.xLinePitch = grid.yLinePitch = grid.xLabelPitch = grid.yLabelPitch = 0;
-  CCadOutputDlg dlg(Case(), false);
+  CCadOutputDlg dlg(Case(), false, outputFolder_);
   EXPECT_EQ(CountOn(dlg, kGrid), 1U) << "the frame only";
 }
 
@@ -194,14 +199,14 @@ TEST_F(CadOutputDlgTest, APointNamingBlocksBeyondTheListDrawsNoSlipSurface) {
   CMltPoint* point = Case().GetResStab2().GetSelectRepPt(0);
   ASSERT_NE(point, nullptr);
   point->endBlock = Case().GetBlockList().GetBlockSize() + 3;
-  CCadOutputDlg dlg(Case(), false);
+  CCadOutputDlg dlg(Case(), false, outputFolder_);
   EXPECT_EQ(CountOn(dlg, kSlideN), 0U);
   EXPECT_GT(CountOn(dlg, kGrid), 0U) << "the other layers are drawn";
 }
 
 TEST_F(CadOutputDlgTest, ACaseWithoutBlocksWritesNothingOnTheDividedLayers) {
   Case().GetBlockList().DeleteBlockArray();
-  CCadOutputDlg dlg(Case(), false);
+  CCadOutputDlg dlg(Case(), false, outputFolder_);
   QTest::mouseClick(Ctl<QPushButton>(dlg, 3003), Qt::LeftButton);  // every layer
   for (int layer = 3; layer <= 8; ++layer) EXPECT_EQ(CountOn(dlg, layer), 0U) << layer;
   EXPECT_EQ(On<CadPolyline>(dlg, 0).size(), 1U);
@@ -213,7 +218,7 @@ TEST_F(CadOutputDlgTest, TheWaterLayerCarriesTheWaterLineInItsColour) {
   CSpWater& water = Case().GetWater();
   water.SetColor(Color::Rgb(0x20, 0x40, 0xC0));
   water.InsertAt(2, std::make_shared<CDPoint>());  // unset: (12, 2) begins a second piece
-  CCadOutputDlg dlg(Case(), false);
+  CCadOutputDlg dlg(Case(), false, outputFolder_);
   const auto lines = On<CadPolyline>(dlg, kWater);
   ASSERT_EQ(lines.size(), 2U);
   EXPECT_EQ(lines[0].points, (std::vector<CadPoint>{{0, -1}, {6, -1}}));
@@ -246,7 +251,7 @@ TEST_F(CadOutputDlgTest, TheBlockCutLinesHoldEachCutOnce) {
       cuts[b.GetRightX()] = {b.GetRightTopY(), b.GetRightBottomY()};
     }
     ASSERT_EQ(cuts.size(), static_cast<std::size_t>(blocks.GetBlockSize()) + 1);
-    CCadOutputDlg dlg(Case(), false);
+    CCadOutputDlg dlg(Case(), false, outputFolder_);
     std::map<double, std::pair<double, double>> written;
     for (const CadPolyline& line : On<CadPolyline>(dlg, kBlockCuts)) {
       ASSERT_EQ(line.points.size(), 2U);
@@ -260,17 +265,19 @@ TEST_F(CadOutputDlgTest, TheBlockCutLinesHoldEachCutOnce) {
 }
 
 // Soil, site and case names as a user may paste them, with line breaks and other control
-// characters, and a soil name longer than DXF holds: the file opens in ezdxf (not in recover
-// mode) and in the CAD import's reader, each soil name on one line, the long one cut after the
-// last whole character that fits (ezdxf leaves \U+XXXX escapes as they are).
+// characters, a soil name longer than DXF holds and one of the characters CP932 would turn into
+// others: the file opens in ezdxf (not in recover mode) and in the CAD import's reader, each soil
+// name on one line, the long one cut after the last whole character that fits, and each name
+// comes back from ezdxf as it went in but for what a line holds.
 TEST_F(CadOutputDlgTest, NamesWithLineBreaksOrTooLongMakeAFileEveryReaderOpens) {
   // "砂 礫" takes 5 bytes in CP932, each "é" 7 as an escape: 292 of 2,100 fit.
   std::string longName = "砂\r\n礫";
   std::string longWritten = "砂 礫";
   for (int i = 0; i < 2100; ++i) longName += "é";
-  for (int i = 0; i < 292; ++i) longWritten += "\\U+00E9";
-  const std::string names[] = {"粘性土\n(上部)", longName, std::string("岩\0盤\x01\x1F", 9)};
-  const std::string written[] = {"粘性土 (上部)", longWritten, "岩 盤  "};
+  for (int i = 0; i < 292; ++i) longWritten += "é";
+  const std::string names[] = {"粘性土\n(上部)¢£¥¬—‖‾−〜¥U+0041", longName,
+                               std::string("岩\0盤\x01\x1F", 9)};
+  const std::string written[] = {"粘性土 (上部)¢£¥¬—‖‾−〜¥U+0041", longWritten, "岩 盤  "};
   CDPolyArray& strata = *Case().GetDanmen().GetTisoBlockArray();
   ASSERT_GE(strata.GetSize(), static_cast<int>(std::size(names)));
   for (std::size_t i = 0; i < std::size(names); ++i) {
@@ -279,7 +286,7 @@ TEST_F(CadOutputDlgTest, NamesWithLineBreaksOrTooLongMakeAFileEveryReaderOpens) 
         ->SetName(names[i]);
   }
   Case().GetPrmJobsite().names = {"現場\n名", "測線\t名", "ケース\r\n名\x07"};
-  CCadOutputDlg dlg(Case(), false);
+  CCadOutputDlg dlg(Case(), false, outputFolder_);
   dlg.show();
   QTest::mouseClick(Ctl<QPushButton>(dlg, 3003), Qt::LeftButton);  // every layer
   const fs::path file = folder_ / "names.dxf";
@@ -296,9 +303,9 @@ TEST_F(CadOutputDlgTest, NamesWithLineBreaksOrTooLongMakeAFileEveryReaderOpens) 
 }
 
 // The names the save dialog may answer with: only DXF is written, a name without extension
-// becomes one, and a failed write says so with the path and leaves the dialog open.
+// becomes one, and a failed write says so with the path and the reason and leaves the dialog open.
 TEST_F(CadOutputDlgTest, SavesOnlyDxfAndSaysWhenTheWriteFailed) {
-  CCadOutputDlg dlg(Case(), false);
+  CCadOutputDlg dlg(Case(), false, outputFolder_);
   dlg.show();
   TestUi().ExpectMessageBox(MsgResult::Ok);
   PressOutput(dlg, folder_ / "x.dwg");
@@ -307,7 +314,8 @@ TEST_F(CadOutputDlgTest, SavesOnlyDxfAndSaysWhenTheWriteFailed) {
   EXPECT_FALSE(fs::exists(folder_ / "x.dwg"));
 
   const fs::path missing = folder_ / "missing" / "x.dxf";
-  TestUi().ExpectMessageBox(MsgResult::Ok, "CAD出力に失敗しました。\n" + missing.string());
+  TestUi().ExpectMessageBox(MsgResult::Ok, "CAD出力に失敗しました。\n" + missing.string() +
+                                               "\n保存先のフォルダーが見つかりません。");
   PressOutput(dlg, missing);
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
@@ -321,9 +329,52 @@ TEST_F(CadOutputDlgTest, SavesOnlyDxfAndSaysWhenTheWriteFailed) {
   EXPECT_EQ(asked.request.defaultExtension, "dxf");
 }
 
+// A drawing that cannot be written says why, as the document's own save does (a full disk, made
+// with a file-size limit, and a folder without rights, which bind root too); the older file stays
+// whole and the dialog open.
+TEST_F(CadOutputDlgTest, AFailedWriteSaysWhyAndKeepsTheOlderFile) {
+  CCadOutputDlg dlg(Case(), false, outputFolder_);
+  dlg.show();
+  const fs::path target = folder_ / "section.dxf";
+  WriteFileBytes(target, "older drawing");
+  const auto fail = [&](const std::string& reason) {
+    TestUi().ExpectMessageBox(MsgResult::Ok,
+                              "CAD出力に失敗しました。\n" + target.string() + "\n" + reason);
+    PressOutput(dlg, target);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(ReadFileBytes(target), "older drawing");
+    EXPECT_EQ(FileNamesIn(folder_), std::vector<std::string>{"section.dxf"});
+  };
+  {
+    const ScopedFileSizeLimit fullDisk(2000);
+    fail("ディスクの空き容量が足りません。");
+  }
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+  {
+    const ScopedPermissionChecks checks;
+    fail("このフォルダーに書き込む権限がありません。");
+  }
+  fs::permissions(folder_, fs::perms::owner_all);
+}
+
+// The save dialog starts beside the document, then where the last drawing went.
+TEST_F(CadOutputDlgTest, TheSaveDialogStartsBesideTheDocumentThenWhereTheLastDrawingWent) {
+  const fs::path site = folder_ / "site";
+  fs::create_directories(site / "drawings");
+  outputFolder_.SetDocumentFolder(site);
+  for (const fs::path& startsIn : {site, site / "drawings"}) {
+    CCadOutputDlg dlg(Case(), false, outputFolder_);
+    dlg.show();
+    TestUi().ExpectMessageBox(MsgResult::Ok, "CAD出力が完了しました。");
+    PressOutput(dlg, site / "drawings" / "a.dxf");
+    EXPECT_EQ(TestUi().FileDialogs().back().request.folder, startsIn);
+    EXPECT_EQ(TestUi().FileDialogs().back().request.defaultName, "*.dxf");
+  }
+}
+
 // A cancelled save dialog ends the dialog and writes nothing.
 TEST_F(CadOutputDlgTest, ACancelledSaveEndsWithoutAFile) {
-  CCadOutputDlg dlg(Case(), false);
+  CCadOutputDlg dlg(Case(), false, outputFolder_);
   dlg.show();
   TestUi().ExpectFileDialog(std::nullopt);
   QTest::mouseClick(Ctl<QPushButton>(dlg, 1), Qt::LeftButton);
@@ -335,7 +386,7 @@ TEST_F(CadOutputDlgTest, ACancelledSaveEndsWithoutAFile) {
 // surfaces' arcs on the working surfaces, one line and number per bolt, the strata's colours and
 // names, every text 0.4 m high.
 TEST_F(CadOutputDlgTest, EzdxfReadsTheCaseBack) {
-  CCadOutputDlg dlg(Case(), false);
+  CCadOutputDlg dlg(Case(), false, outputFolder_);
   dlg.show();
   QTest::mouseClick(Ctl<QPushButton>(dlg, 3003), Qt::LeftButton);  // every layer
   const fs::path file = folder_ / "case.dxf";

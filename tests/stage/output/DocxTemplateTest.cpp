@@ -59,7 +59,8 @@ TEST(DocxTemplateTest, DataRowsJoinTheirHeadsTableUntilTheNextHead) {
   word.AddBlock("ＴＥＸＴ");
   word.AddBlock("ＴＥＸＴ");
   const std::filesystem::path out = DataDir() / "out.docx";
-  ASSERT_TRUE(word.SaveAs(out));
+  std::error_code error;
+  ASSERT_TRUE(word.SaveAs(out, error)) << error.message();
   EXPECT_TRUE(word.MissingKeys().empty());
   word.Quit();
 
@@ -101,7 +102,8 @@ const std::string kValueTemplate =
     "p 名前：\uE000{Ｎａｍｅ}\uE001\n";
 
 // Whatever a name holds, every reader opens the document: the characters XML 1.0 forbids (a
-// pasted name may hold them) are dropped, a byte that is no UTF-8 shows as U+FFFD, and the
+// pasted name may hold them) are dropped, each byte that is not UTF-8 in its shortest form shows
+// as U+FFFD, and the
 // characters the filler marks its field places with stay as typed, in a block with a picture as
 // in one without. A template whose own text holds those characters fills as any other.
 TEST(DocxTemplateTest, ValuesKeepOnlyWhatAnXmlDocumentCarries) {
@@ -128,11 +130,23 @@ TEST(DocxTemplateTest, ValuesKeepOnlyWhatAnXmlDocumentCarries) {
        "\uE000"
        "0\uE001 \uE001\uE000"
        "9"},
-      {"no UTF-8",
+      {"no UTF-8",  // a stray byte, a character cut short
        "a\xFF"
        "b\xE3\x81",
        "a\uFFFD"
-       "b\uFFFD\uFFFD"},
+       "b\uFFFD"},
+      {"overlong forms",  // "/" in two and in three bytes
+       "A\xC0\xAF"
+       "B\xE0\x80\xAF"
+       "C",
+       "A\uFFFD\uFFFD"
+       "B\uFFFD\uFFFD\uFFFD"
+       "C"},
+      {"an encoded surrogate and a value beyond U+10FFFF",
+       "\xED\xA0\x80"
+       "-\xF4\x90\x80\x80",
+       "\uFFFD\uFFFD\uFFFD"
+       "-\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"noncharacters",
        "a\uFFFE"
        "b\uFFFF"
@@ -149,7 +163,8 @@ TEST(DocxTemplateTest, ValuesKeepOnlyWhatAnXmlDocumentCarries) {
     }
   }
   const std::filesystem::path out = DataDir() / "values.docx";
-  ASSERT_TRUE(word.SaveAs(out));
+  std::error_code error;
+  ASSERT_TRUE(word.SaveAs(out, error)) << error.message();
   word.Quit();
 
   const QJsonObject doc = ReadDocx(out);
@@ -186,7 +201,9 @@ TEST(DocxTemplateTest, PackagesThatAreNoTemplateAreRefused) {
   DocxTemplate word;
   EXPECT_FALSE(word.Open(notZip));
   EXPECT_FALSE(word.Open(DataDir() / "missing.docx"));
-  EXPECT_FALSE(word.SaveAs(DataDir() / "never.docx"));
+  std::error_code error;
+  EXPECT_FALSE(word.SaveAs(DataDir() / "never.docx", error));
+  EXPECT_TRUE(error);
   EXPECT_FALSE(std::filesystem::exists(DataDir() / "never.docx"));
 }
 

@@ -81,5 +81,6 @@ inline QuirexExports RecordingQuirex() {
       [](int, const char16_t* path, int reserved) {
         return Record("OutFileW", Text(path), reserved);
       },
+      [](int handle) { return Record("GetErrorNo", handle); },
   };
 }

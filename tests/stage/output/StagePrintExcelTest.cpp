@@ -24,6 +24,8 @@
 #include "stage/output/StagePrintExcel.h"
 #include "tests/stage/dialogs/StabResultsTestSupport.h"
 #include "tests/stage/output/RecordingQuirex.h"
+#include "tests/support/ScopedFileSizeLimit.h"
+#include "tests/support/ScopedPermissionChecks.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/qt/XlsxReadBack.h"
@@ -448,45 +450,65 @@ TEST_F(ExcelWorkbookTest, CancelledFileChoiceWritesNothing) {
   EXPECT_TRUE(TestUi().MessageBoxes().empty());
 }
 
-// The save dialog offers the xlsx filter in the data folder's print folder, proposing the case
-// name made safe for a file name.
+// The save dialog offers the xlsx filter beside the document, proposing the case name made safe
+// for a file name; once a workbook was written it starts where that one went.
 TEST_F(ExcelWorkbookTest, TheSaveDialogProposesTheSafeCaseName) {
+  const std::filesystem::path site = DataDir() / "site";
+  writer_.SetDocumentFolder(site);
   RunAndRead();
   ASSERT_EQ(TestUi().FileDialogs().size(), 1U);
   const FileDialogCall& call = TestUi().FileDialogs().front();
   EXPECT_EQ(call.kind, FileDialogKind::Save);
-  EXPECT_EQ(call.request,
-            (FileDialogRequest{"Excel ブック(*.xlsx)|*.xlsx|すべて|*.*||", "xlsx",
-                               DataDir() / "PrnFiles", "各ブロックの安全率一覧_盛土_A"}));
-  EXPECT_TRUE(std::filesystem::is_directory(DataDir() / "PrnFiles"));
+  EXPECT_EQ(call.request, (FileDialogRequest{"Excel ブック(*.xlsx)|*.xlsx|すべて|*.*||", "xlsx",
+                                             site, "各ブロックの安全率一覧_盛土_A.xlsx"}));
+  TestUi().ExpectFileDialog(std::nullopt);
+  EXPECT_EQ(writer_.ExcelStart(1, 0, 0), 0);
+  EXPECT_EQ(TestUi().FileDialogs().back().request.folder, Target().parent_path());
 }
 
-// A file that cannot be written is named in a message, the run answers 0 and an older file stays
-// as it was; the temporary file is gone.
-TEST_F(ExcelWorkbookTest, AFailedWriteSaysSoAndKeepsTheOlderFile) {
+// A workbook that cannot be written says why, as the document's own save does, and the run
+// answers 0; an older file stays as it was and the temporary file is gone.
+TEST_F(ExcelWorkbookTest, AFailedWriteSaysWhyAndKeepsTheOlderFile) {
+  const auto fail = [&](const std::filesystem::path& target, const std::string& reason) {
+    TestUi().ExpectFileDialog(target);
+    TestUi().ExpectMessageBox(MsgResult::Ok, "Excel ファイルを書き込めませんでした。\n" +
+                                                 target.string() + "\n" + reason);
+    EXPECT_EQ(writer_.ExcelStart(1, 0, 0), 0);
+  };
   const std::filesystem::path missing = DataDir() / "missing" / "out.xlsx";
-  TestUi().ExpectFileDialog(missing);
-  TestUi().ExpectMessageBox(MsgResult::Ok,
-                            "Excel ファイルを書き込めませんでした。\n" + missing.string());
-  EXPECT_EQ(writer_.ExcelStart(1, 0, 0), 0);
+  fail(missing, "保存先のフォルダーが見つかりません。");
   EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
 
   // A folder in the target's place cannot be replaced by the file.
-  const std::filesystem::path folder = DataDir() / "taken.xlsx";
-  std::filesystem::create_directory(folder);
-  WriteFileBytes(folder / "older", "older file");
-  TestUi().ExpectFileDialog(folder);
-  TestUi().ExpectMessageBox(MsgResult::Ok,
-                            "Excel ファイルを書き込めませんでした。\n" + folder.string());
-  EXPECT_EQ(writer_.ExcelStart(1, 0, 0), 0);
-  EXPECT_EQ(ReadFileBytes(folder / "older"), "older file");
-  for (const auto& entry : std::filesystem::directory_iterator(DataDir())) {
-    EXPECT_EQ(entry.path().filename().string().rfind(".taken.xlsx", 0), std::string::npos)
-        << entry.path();
+  const std::filesystem::path taken = DataDir() / "taken.xlsx";
+  std::filesystem::create_directory(taken);
+  WriteFileBytes(taken / "older", "older file");
+  fail(taken, "同じ名前のフォルダーがあります。");
+  EXPECT_EQ(ReadFileBytes(taken / "older"), "older file");
+  for (const std::string& name : FileNamesIn(DataDir())) {
+    EXPECT_FALSE(name.ends_with(".saving")) << name;
   }
+
+  // A full disk, made with a file-size limit, and a folder without rights, which bind root too.
+  const std::filesystem::path folder = DataDir() / "books";
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path target = folder / "out.xlsx";
+  WriteFileBytes(target, "older file");
+  {
+    const ScopedFileSizeLimit fullDisk(1000);
+    fail(target, "ディスクの空き容量が足りません。");
+  }
+  std::filesystem::permissions(
+      folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  {
+    const ScopedPermissionChecks checks;
+    fail(target, "このフォルダーに書き込む権限がありません。");
+  }
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadFileBytes(target), "older file");
+  EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{"out.xlsx"});
 }
 
-// An existing workbook is replaced whole.
 TEST_F(ExcelWorkbookTest, ReplacesAnOlderFile) {
   WriteFileBytes(Target(), "older file");
   EXPECT_EQ(RunAndRead()["sheetnames"].toArray().size(), 2);

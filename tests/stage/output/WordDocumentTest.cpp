@@ -30,6 +30,7 @@
 #include "stage/output/ReportNumberText.h"
 #include "tests/stage/output/WordReportTestSupport.h"
 #include "tests/support/SampleDocument.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/qt/QtTestSupport.h"
 
 namespace {
@@ -163,6 +164,26 @@ TEST_F(WordDocumentTest, NamesWithControlCharactersGiveAReportEveryReaderOpens) 
   const int soil = TableHeaded(doc, {"No", "土層名", "γt"});
   ASSERT_GE(soil, 0);
   EXPECT_EQ(Rows(doc, soil)[2][1], "粘性土①");
+}
+
+// A name whose bytes are not UTF-8 in its shortest form (the fixture holds "A", the overlong form
+// C0 AF of "/", "B") gives a report python-docx and LibreOffice open, the two bytes shown as
+// U+FFFD each.
+TEST_F(WordDocumentTest, ANameOfOverlongUtf8GivesAReportEveryReaderOpens) {
+  const std::string name =
+      ReadHexFileBytes(std::filesystem::path(BRIXO_TESTS_DIR) / "data" / "name-overlong-utf8.hex");
+  ASSERT_EQ(name,
+            "A\xC0\xAF"
+            "B");
+  Case().GetPrmJobsite().names = {name, name, name};
+  const std::filesystem::path file = Output("overlong.docx");
+  ASSERT_EQ(RunMulti(file), 1);
+
+  const QJsonObject doc = ReadDocx(file);
+  ASSERT_FALSE(doc.isEmpty()) << "python-docx cannot open the report";
+  EXPECT_NE(AllText(doc).find("A\uFFFD\uFFFDB"), std::string::npos);
+  EXPECT_EQ(AllText(doc).find("A/B"), std::string::npos);
+  EXPECT_GT(PdfPages(ToPdf(file)), 0) << "LibreOffice cannot open the report";
 }
 
 TEST_F(WordDocumentTest, FullReportReadsBackAndRendersPageForPage) {
@@ -383,7 +404,8 @@ TEST_F(WordDocumentTest, StabilityReportIsAPortraitPageWithTheClosingBlockOnly) 
   {
     DocxTemplate word;
     StagePrintWordProbe(writer_, word).Write("WordStageBeta");
-    ASSERT_TRUE(word.SaveAs(file));
+    std::error_code error;
+    ASSERT_TRUE(word.SaveAs(file, error)) << error.message();
     EXPECT_EQ(word.MissingKeys(), std::vector<std::string>());
   }
   const QJsonObject doc = ReadDocx(file, "--body");
@@ -428,7 +450,8 @@ TEST_F(WordDocumentTest, SlideMultiPlaneBlockModelReadsBackAndRendersPageForPage
     ASSERT_TRUE(word.Open(std::filesystem::path(BRIXO_PRN_FILES) / "Brixo_SLIDE.docx"));
     StagePrintWordProbe(writer_, word).Write("WordSlideMultiStabAssKh");
     word.AddBlock("Ｅｎｄ");
-    ASSERT_TRUE(word.SaveAs(file));
+    std::error_code error;
+    ASSERT_TRUE(word.SaveAs(file, error)) << error.message();
     EXPECT_EQ(word.MissingKeys(), std::vector<std::string>());
   }
   const QJsonObject doc = ReadDocx(file);

@@ -7,6 +7,7 @@
 #include "core/base/Utility.h"
 #include "core/circle/SliceList.h"
 #include "core/model/Danmen.h"
+#include "core/model/SystemConfig.h"
 #include "core/section/SpGround.h"
 #include "core/section/SpStratum.h"
 #include "core/stability/Block.h"
@@ -14,12 +15,15 @@
 #include "core/stability/MltPoint.h"
 #include "core/stability/ResStab2.h"
 #include "platform/RecordingCanvas.h"
+#include "platform/ReplacingFile.h"
+#include "platform/Text.h"
 #include "stage/output/ReportFigures.h"
 #include "stage/output/ReportNumberText.h"
 #include "stage/output/StagePrintBase.h"
 #include "stage/output/WordPages.h"
 #include "tests/stage/output/WordReportTestSupport.h"
 #include "tests/support/ScopedFileSizeLimit.h"
+#include "tests/support/ScopedPermissionChecks.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -151,6 +155,40 @@ TEST(SafeFileNamePartTest, NamesCannotLeaveTheFolder) {
   EXPECT_EQ(SafeFileNamePart("../A/B"), ".._A_B");
   EXPECT_EQ(SafeFileNamePart(".."), "_");
   EXPECT_EQ(SafeFileNamePart("斜面 No.1"), "斜面 No.1");
+}
+
+// A proposed name fits in the 255 bytes a file system takes for a name, its extension kept and
+// the stem cut after a whole character; a line name of 5,000 characters (the fixture) included.
+TEST(ProposedFileNameTest, NamesFitTheFileSystemCutAfterAWholeCharacter) {
+  const std::string longLine = ReadHexFileBytes(std::filesystem::path(BRIXO_TESTS_DIR) / "data" /
+                                                "line-name-5000-chars.hex");
+  ASSERT_EQ(Utf8ToUtf16(longLine).size(), 5002U);  // "正常" and 5,000 more
+  struct Case {
+    std::string stem;
+    std::string proposed;
+  };
+  const Case cases[] = {
+      {"斜面 No.1", "斜面 No.1.docx"},
+      {std::string(250, 'a'), std::string(250, 'a') + ".docx"},
+      {std::string(251, 'a'), std::string(250, 'a') + ".docx"},
+      // 84 three-byte characters take 252 bytes: 83 fit beside ".docx".
+      {[] {
+         std::string s;
+         for (int i = 0; i < 84; ++i) s += "斜";
+         return s;
+       }(),
+       [] {
+         std::string s;
+         for (int i = 0; i < 83; ++i) s += "斜";
+         return s + ".docx";
+       }()},
+      {longLine, longLine.substr(0, 250) + ".docx"},  // "正常" then ASCII: whole at 250 bytes
+  };
+  for (const Case& c : cases) {
+    const std::string proposed = ProposedFileName(c.stem, "docx");
+    EXPECT_EQ(proposed, c.proposed) << c.stem.substr(0, 20);
+    EXPECT_LE(proposed.size(), kMaxFileNameBytes);
+  }
 }
 
 // ---- The multi-plane report on the recording filler ----
@@ -550,7 +588,7 @@ TEST_F(WordReportTest, YesOpensTheFileAndAViewerThatFailsIsReported) {
   EXPECT_EQ(TestUi().ViewerOpens(), std::vector<std::filesystem::path>{file});
 }
 
-TEST_F(WordReportTest, ProposedNameStaysInThePrintFolder) {
+TEST_F(WordReportTest, ProposedNameStaysInTheFolderItIsProposedIn) {
   Record();
   Case().GetPrmJobsite().names[1] = "../A/B";
   TestUi().ExpectFileDialog(std::nullopt);
@@ -558,9 +596,40 @@ TEST_F(WordReportTest, ProposedNameStaysInThePrintFolder) {
   ASSERT_EQ(TestUi().FileDialogs().size(), 1u);
   const FileDialogRequest& request = TestUi().FileDialogs()[0].request;
   EXPECT_EQ(request.defaultName, "多平面安定解析計算書_.._A_B.docx");
-  EXPECT_EQ(request.folder, DataDir() / "PrnFiles");
   EXPECT_EQ(request.filter, "Wordファイル形式(*.docx)|*.docx|すべて|*.*||");
   EXPECT_TRUE(calls_.empty()) << "a cancelled choice creates no filler";
+}
+
+// The save dialog starts beside the document, then where the last report of a document of that
+// folder went while that folder is there; another document starts beside itself. A document
+// never saved starts where documents were last opened or saved.
+TEST_F(WordReportTest, TheSaveDialogStartsBesideTheDocumentOrWhereTheLastReportWent) {
+  Record();
+  const std::filesystem::path site = DataDir() / "site";
+  const std::filesystem::path reports = site / "reports";
+  const std::filesystem::path other = DataDir() / "other";
+  std::filesystem::create_directories(reports);
+  SystemConfig::SetLastBrixo((DataDir() / "documents").string());
+  const auto startsIn = [&](const std::filesystem::path& document,
+                            const std::optional<std::filesystem::path>& answer) {
+    writer_.SetDocumentFolder(document);
+    TestUi().ExpectFileDialog(answer);
+    if (answer) {
+      TestUi().ExpectMessageBox(MsgResult::No, "Word 出力が完了しました。\nファイルを開きますか？");
+    }
+    writer_.WordStart(1, 0, 0);
+    return TestUi().FileDialogs().back().request.folder;
+  };
+  EXPECT_EQ(startsIn({}, std::nullopt), DataDir() / "documents");
+  EXPECT_EQ(startsIn(site, reports / "a.docx"), site);
+  EXPECT_EQ(startsIn(site, std::nullopt), reports);
+  EXPECT_EQ(startsIn(other, std::nullopt), other) << "the last report went with another document";
+  EXPECT_EQ(startsIn(site, std::nullopt), reports);
+  EXPECT_EQ(startsIn(other, other / "c.docx"), other);
+  EXPECT_EQ(startsIn(site, std::nullopt), site) << "the last report went with another document";
+  EXPECT_EQ(startsIn(site, reports / "b.docx"), site);
+  std::filesystem::remove_all(reports);
+  EXPECT_EQ(startsIn(site, std::nullopt), site) << "the last folder is gone";
 }
 
 TEST_F(WordReportTest, DefaultNamesByStageAndSub) {
@@ -589,19 +658,33 @@ TEST_F(WordReportTest, MissingTemplateSaysSoAndWritesNothing) {
 // A write that fails part way (a full disk; a file-size limit makes one even for root, as the
 // tests run in CI) is told with the path, and the older report there stays whole, with no
 // temporary file left beside it.
-TEST_F(WordReportTest, UnwritableTargetSaysSoAndKeepsTheOlderFile) {
+// A report that cannot be written says why, as the document's own save does (a full disk, made
+// with a file-size limit, and a folder without rights, which bind root too), and the older file
+// stays whole.
+TEST_F(WordReportTest, UnwritableTargetSaysWhyAndKeepsTheOlderFile) {
   const std::filesystem::path folder = DataDir() / "reports";
   std::filesystem::create_directories(folder);
   const std::filesystem::path target = folder / "a.docx";
   WriteFileBytes(target, "older");
-  TestUi().ExpectFileDialog(target);
-  TestUi().ExpectMessageBox(MsgResult::Ok, "ファイルを書き込めませんでした。\n" + target.string());
+  const auto fail = [&](const std::string& reason) {
+    TestUi().ExpectFileDialog(target);
+    TestUi().ExpectMessageBox(
+        MsgResult::Ok, "ファイルを書き込めませんでした。\n" + target.string() + "\n" + reason);
+    EXPECT_EQ(writer_.WordStart(1, 0, 0), 0);
+    EXPECT_EQ(ReadFileBytes(target), "older");
+    EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{"a.docx"});
+  };
   {
     const ScopedFileSizeLimit fullDisk(1000);
-    EXPECT_EQ(writer_.WordStart(1, 0, 0), 0);
+    fail("ディスクの空き容量が足りません。");
   }
-  EXPECT_EQ(ReadFileBytes(target), "older");
-  EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{"a.docx"});
+  std::filesystem::permissions(
+      folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  {
+    const ScopedPermissionChecks checks;
+    fail("このフォルダーに書き込む権限がありません。");
+  }
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 }
 
 // A template that is no sound package (a size that wraps the package's sum; a block without
@@ -624,11 +707,22 @@ TEST_F(WordReportTest, ADamagedTemplateSaysSoAndWritesNothing) {
   }
 }
 
-TEST_F(WordReportTest, SaveIntoAMissingFolderSaysSo) {
-  const std::filesystem::path target = DataDir() / "missing" / "a.docx";
-  TestUi().ExpectFileDialog(target);
-  TestUi().ExpectMessageBox(MsgResult::Ok, "ファイルを書き込めませんでした。\n" + target.string());
-  EXPECT_EQ(writer_.WordStart(1, 0, 0), 0);
+// A missing folder, and a name longer than a file system takes (typed in the save dialog), are
+// named as the reason.
+TEST_F(WordReportTest, SaveIntoAMissingFolderOrUnderTooLongANameSaysWhy) {
+  const struct {
+    std::filesystem::path target;
+    const char* reason;
+  } cases[] = {
+      {DataDir() / "missing" / "a.docx", "保存先のフォルダーが見つかりません。"},
+      {DataDir() / (std::string(kMaxFileNameBytes, 'a') + ".docx"), "ファイル名が長すぎます。"},
+  };
+  for (const auto& c : cases) {
+    TestUi().ExpectFileDialog(c.target);
+    TestUi().ExpectMessageBox(
+        MsgResult::Ok, "ファイルを書き込めませんでした。\n" + c.target.string() + "\n" + c.reason);
+    EXPECT_EQ(writer_.WordStart(1, 0, 0), 0);
+  }
 }
 
 // ---- Figures ----

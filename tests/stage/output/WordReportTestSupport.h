@@ -86,8 +86,9 @@ class RecordingTemplate final : public WordTemplate {
   void AddBlock(std::string_view key) override {
     calls_.push_back({"block", std::string(key), {}});
   }
-  bool SaveAs(const std::filesystem::path& file) override {
+  bool SaveAs(const std::filesystem::path& file, std::error_code& error) override {
     calls_.push_back({"save", file.string(), {}});
+    error.clear();
     return true;
   }
   void Quit() override { calls_.push_back({"quit", {}, {}}); }
