@@ -53,7 +53,6 @@ enum Step2Button { kStabPattern = 1024, kBlocks = 1026, kGyaku = 1030, kStabilit
 enum Step3Button { kSlideElement = 1027, kSlideArrange = 1026, kSlideInput = 1028, kSlide = 1031 };
 enum Step4Button { kShearFit = 1012, kShear = 1055, kRopeNet = 1014 };
 
-constexpr int kOk = 1;
 constexpr int kCancel = 2;
 constexpr int kCalculate = 5256;
 

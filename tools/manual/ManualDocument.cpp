@@ -22,6 +22,9 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,9 +58,10 @@ QSizeF BodySize() {
 }
 
 // Each page of the laid-out document scaled to the writer's resolution, with its number centred
-// in the footer.
-void PrintPages(const QTextDocument& manual, QPdfWriter& writer) {
+// in the footer; false when the writer cannot be painted on.
+bool PrintPages(const QTextDocument& manual, QPdfWriter& writer) {
   QPainter painter(&writer);
+  if (!painter.isActive()) return false;
   const qreal scale = writer.resolution() / kDocumentDpi;
   const QSizeF body = manual.pageSize();
   QFont footer(kBodyFamily);
@@ -79,6 +83,7 @@ void PrintPages(const QTextDocument& manual, QPdfWriter& writer) {
     painter.setFont(footer);
     painter.drawText(footerRect, Qt::AlignHCenter | Qt::AlignBottom, QString::number(page + 1));
   }
+  return true;
 }
 
 // Every fragment of the document, block by block, in order.
@@ -93,11 +98,12 @@ QString ImagePath(const QTextDocument& document, const QString& name) {
   return document.baseUrl().resolved(QUrl(name)).toLocalFile();
 }
 
-void Reformat(QTextDocument& document, int position, int length, const QTextCharFormat& format) {
+// A cursor holding the characters from position on.
+QTextCursor Selection(QTextDocument& document, int position, int length) {
   QTextCursor cursor(&document);
   cursor.setPosition(position);
   cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-  cursor.setCharFormat(format);
+  return cursor;
 }
 
 // Screenshots at half their pixels, narrowed to the text width where they are wider.
@@ -121,7 +127,7 @@ void FitImages(QTextDocument& document) {
     const qreal scale = std::min(1.0 / kShotScale, widest / pixels.width());
     image.format.setWidth(pixels.width() * scale);
     image.format.setHeight(pixels.height() * scale);
-    Reformat(document, image.position, image.length, image.format);
+    Selection(document, image.position, image.length).setCharFormat(image.format);
   }
 }
 
@@ -133,13 +139,10 @@ void SetFaces(QTextDocument& document) {
       code.emplace_back(fragment.position(), fragment.length());
     }
   });
+  QTextCharFormat face;
+  face.setFontFamilies({kCodeFamily});
   for (const auto& [position, length] : code) {
-    QTextCursor cursor(&document);
-    cursor.setPosition(position);
-    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-    QTextCharFormat face;
-    face.setFontFamilies({kCodeFamily});
-    cursor.mergeCharFormat(face);
+    Selection(document, position, length).mergeCharFormat(face);
   }
 }
 
@@ -157,8 +160,10 @@ void SetBlocks(QTextDocument& document) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     QTextBlockFormat format = block.blockFormat();
     const int level = format.headingLevel();
-    if (level == 1 && !first) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    if (level == 1) first = false;
+    if (level == 1) {
+      if (!first) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      first = false;
+    }
     format.setTopMargin(level == 0 ? 0 : (level == 1 ? 0 : 10));
     format.setBottomMargin(level == 0 ? 5 : 6);
     if (HoldsImage(block)) {
@@ -301,7 +306,10 @@ bool WriteManualPdf(const QTextDocument& manual, const QString& pdfPath, QString
     writer.setResolution(kPdfDpi);
     writer.setTitle(ManualChapters(manual).value(0));
     writer.setCreator(QStringLiteral("Brixo"));
-    PrintPages(manual, writer);
+    if (!PrintPages(manual, writer)) {
+      *error = QStringLiteral("the PDF writer cannot be painted on");
+      return false;  // the temporary file is removed, the target left as it was
+    }
   }
   if (!file.commit()) {
     *error = file.errorString();
