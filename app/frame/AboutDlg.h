@@ -1,6 +1,8 @@
 #pragma once
-// The About box: the program's version line and a button that opens the read-me file shipped
+// The About box: the program's version line and a button that opens the user's read-me shipped
 // beside the program.
+
+#include <filesystem>
 
 #include "stage/controls/StageDialog.h"
 
@@ -11,7 +13,8 @@ class CAboutDlg : public StageDialog {
   static constexpr int kIdVersion = 1053;
   static constexpr int kIdReadme = 1054;
 
-  explicit CAboutDlg(QWidget* parent = nullptr);
+  // Readme表示 opens the readme file in its viewer.
+  explicit CAboutDlg(const std::filesystem::path& readme, QWidget* parent = nullptr);
 };
 
 // " Version" with the version and the subtitle right after it, no blank between.

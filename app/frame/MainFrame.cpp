@@ -58,8 +58,6 @@ constexpr MenuStageCommand kMenuStageCommands[] = {
 
 constexpr int kSidePaneWidth = 200;
 
-std::filesystem::path ManualPath() { return ResourceDir() / "SystemData" / "manual.pdf"; }
-
 // A dock that stays where the frame puts it: it can neither float nor close.
 QDockWidget* MakeDock(const QString& caption, int id, QWidget* content, QWidget* parent) {
   auto* dock = new QDockWidget(caption, parent);
@@ -76,6 +74,7 @@ CMainFrame::CMainFrame(CManageCore& core, CManageStage& stage)
   setObjectName(QStringLiteral("CMainFrame"));
   setAcceptDrops(true);
   printFolder_ = ResourceDir() / "PrnFiles";
+  programFolder_ = ResourceDir();
   view_ = new CBrixoView(core, this);
   view_->SetStepSource([this] { return CurrentStep(); });
   setCentralWidget(view_);
@@ -512,10 +511,19 @@ void CMainFrame::OnFilePrintPreview() {
   RunModal(dialog);
 }
 
+void CMainFrame::SetProgramFolder(std::filesystem::path folder) {
+  programFolder_ = std::move(folder);
+  UpdateCommands();
+}
+
+std::filesystem::path CMainFrame::ManualPath() const {
+  return programFolder_ / "SystemData" / "manual.pdf";
+}
+
 void CMainFrame::OnManual() { Ui().OpenInViewer(ManualPath()); }
 
 void CMainFrame::OnAbout() {
-  CAboutDlg dialog(this);
+  CAboutDlg dialog(programFolder_ / "Readme.txt", this);
   RunModal(dialog);
 }
 

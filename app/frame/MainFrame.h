@@ -109,6 +109,10 @@ class CMainFrame : public QMainWindow {
   int CurrentStep() const;
   // The folder of the report templates handed to the Word output: PrnFiles beside the program.
   void SetPrintFolder(std::filesystem::path folder) { printFolder_ = std::move(folder); }
+  // The folder the Help menu's manual (SystemData/manual.pdf) and the About box's Readme.txt are
+  // found in: the program's own folder.
+  void SetProgramFolder(std::filesystem::path folder);
+  std::filesystem::path ManualPath() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -173,4 +177,5 @@ class CMainFrame : public QMainWindow {
   std::map<int, QAction*> actions_;
   bool connected_ = false;
   std::filesystem::path printFolder_;
+  std::filesystem::path programFolder_;
 };

@@ -1,0 +1,218 @@
+// The screenshots of the user manual (docs/manual/images), made from the example document through
+// the program's real main window and dialogs, so that they can be made again when a dialog
+// changes. Not a CTest test: scripts/manual-screenshots runs it with BRIXO_SCREENSHOTS set to the
+// manual's image folder and the scale factor the manual's pages are sharp at.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/document/DocumentFiles.h"
+#include "app/frame/MainFrame.h"
+#include "app/panes/PaneFlow.h"
+#include "bridge/CadImportDlg.h"
+#include "core/case/Case.h"
+#include "core/case/ManageCore.h"
+#include "core/stability/BlockList.h"
+#include "stage/dialogs/CmdCmnJobsiteDlg.h"
+#include "stage/dialogs/CmdCmnShapeDlg.h"
+#include "stage/dialogs/CmdCmnSoilDlg.h"
+#include "stage/dialogs/CmdDrainArrangeDlg.h"
+#include "stage/dialogs/CmdShearFitDlg.h"
+#include "stage/dialogs/CmdShearFocusDlg.h"
+#include "stage/dialogs/CmdShearReslutDlg.h"
+#include "stage/dialogs/CmdSlidElementDlg.h"
+#include "stage/dialogs/CmdSlideInputDlg.h"
+#include "stage/dialogs/CmdSlideResultDlg.h"
+#include "stage/dialogs/CmdStabBlockDlg.h"
+#include "stage/dialogs/CmdStabMultiFsDlg.h"
+#include "stage/dialogs/CmdStabMultiFsGyakuDlg.h"
+#include "stage/dialogs/CmdStabPatternDlg.h"
+#include "stage/dialogs/RefCondDlg.h"
+#include "stage/dialogs/RefUnitFilterDlg.h"
+#include "stage/dialogs/ResStabGraphMultiFsDlg.h"
+#include "stage/output/PrnWordDlg.h"
+#include "tests/app/TestProgram.h"
+#include "tests/support/ScriptedUi.h"
+#include "tests/support/qt/QtTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The flow pane's steps and their buttons.
+enum Step { kStep1 = 0, kStep2 = 1, kStep3 = 2, kStep4 = 3 };
+enum Step1Button { kJobsite = 1012, kShape = 1013, kSoil = 1015 };
+enum Step2Button { kStabPattern = 1024, kBlocks = 1026, kGyaku = 1030, kStability = 1033 };
+enum Step3Button { kSlideElement = 1027, kSlideArrange = 1026, kSlideInput = 1028, kSlide = 1031 };
+enum Step4Button { kShearFit = 1012, kShear = 1055, kRopeNet = 1014 };
+
+constexpr int kCancel = 2;
+constexpr int kCalculate = 5256;
+
+void Press(QWidget& dialog, int id) {
+  QPushButton* button = Ctl<QPushButton>(dialog, id);
+  ASSERT_NE(button, nullptr) << id;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+class ManualScreenshots : public testing::Test {
+ protected:
+  ManualScreenshots() {
+    EXPECT_TRUE(
+        p_.Frame().Documents().OpenDocumentPath(fs::path(BRIXO_RESOURCES) / "Example.qxmd"));
+    p_.Frame().resize(1180, 760);
+    EXPECT_TRUE(ShowActive(p_.Frame()));
+  }
+
+  CCase& Case() { return *p_.Core().GetActiveCase(); }
+
+  // Shoots the next modal dialog of that class, which the flow button opens, and cancels it.
+  template <typename Dialog>
+  void ShootModal(Step step, int button, const std::string& name) {
+    ExpectModal<Dialog>([&name](Dialog& d) {
+      ASSERT_TRUE(ShowActive(d));
+      SaveShot(d, name);
+      Press(d, kCancel);
+    });
+    p_.ClickFlowButton(step, button);
+  }
+
+  // Shoots the modeless dialog that the flow button opens, and cancels it.
+  template <typename Dialog>
+  void ShootModeless(Step step, int button, const std::string& name) {
+    p_.ClickFlowButton(step, button);
+    const QList<Dialog*> open = p_.Frame().findChildren<Dialog*>();
+    ASSERT_EQ(open.size(), 1);
+    ASSERT_TRUE(ShowActive(*open.front()));
+    SaveShot(*open.front(), name);
+    Press(*open.front(), kCancel);
+    FlushDeletes();
+  }
+
+  // The main window on that step's page.
+  void ShootMainWindow(Step step, const std::string& name) {
+    QTest::mouseClick(&p_.Frame().FlowPane().Tab(step), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    SaveShot(p_.Frame(), name);
+  }
+
+  TestProgram p_;
+};
+
+TEST_F(ManualScreenshots, MainWindow) {
+  ShootMainWindow(kStep1, "main-step1");
+  ShootMainWindow(kStep2, "main-step2");
+  ShootMainWindow(kStep3, "main-step3");
+}
+
+TEST_F(ManualScreenshots, StepOne) {
+  ShootModal<CCmdCmnJobsiteDlg>(kStep1, kJobsite, "jobsite");
+  ShootModeless<CCmdCmnShapeDlg>(kStep1, kShape, "shape");
+  ShootModal<CCmdCmnSoilDlg>(kStep1, kSoil, "soil");
+}
+
+// ファイル → CADデータ形式 → 読み込み with a drawing of the tests: terrain and one stratum line.
+TEST_F(ManualScreenshots, CadImport) {
+  ExpectModal<CCadImportDlg>([](CCadImportDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    TestUi().ExpectFileDialog(fs::path(BRIXO_TEST_DATA) / "cad" / "section-r2000-cp932.dxf");
+    QTest::mouseClick(d.OpenButton(), Qt::LeftButton);
+    d.LayerCombo(0)->setCurrentText(QStringLiteral("地形"));
+    d.LayerCombo(1)->setCurrentText(QStringLiteral("地層1"));
+    SaveShot(d, "cad-import");
+    d.reject();
+  });
+  p_.Command(CMainFrame::kImportCad)->trigger();
+}
+
+TEST_F(ManualScreenshots, StepTwo) {
+  ShootModeless<CCmdStabPatternDlg>(kStep2, kStabPattern, "stab-pattern");
+  ShootModeless<CCmdStabBlockDlg>(kStep2, kBlocks, "blocks");
+  ExpectModal<CCmdStabMultiFsDlg>([](CCmdStabMultiFsDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    SaveShot(d, "stability");
+    ExpectModal<CResStabGraphMultiFsDlg>([](CResStabGraphMultiFsDlg& graph) {
+      ASSERT_TRUE(ShowActive(graph));
+      Press(graph, 5440);  // 自動設定
+      SaveShot(graph, "fs-graph");
+      Press(graph, kCancel);
+    });
+    Press(d, 5435);  // 安全率図
+    ExpectModal<CPrnWordMultiDlg>([](CPrnWordMultiDlg& w) {
+      ASSERT_TRUE(ShowActive(w));
+      SaveShot(w, "word-select");
+      Press(w, kCancel);
+    });
+    Press(d, 5436);  // Word出力
+    Press(d, kCancel);
+  });
+  p_.ClickFlowButton(kStep2, kStability);
+  ExpectModal<CCmdStabMultiFsGyakuDlg>([](CCmdStabMultiFsGyakuDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    QTest::mouseClick(Ctl<QCheckBox>(d, 5433), Qt::LeftButton,  // c の逆算を行う
+                      Qt::NoModifier, QPoint(8, 8));
+    Press(d, kCalculate);
+    SaveShot(d, "gyaku");
+    // The switch turned on changes the adopted strength: the results made without it would go.
+    TestUi().ExpectMessageBox(MsgResult::Ok);
+    Press(d, kCancel);
+  });
+  p_.ClickFlowButton(kStep2, kGyaku);
+}
+
+// The example's case divided into blocks narrower than the slide mass is high: the pairs whose
+// end face cannot hold have no safety factor, and the line under the table counts them.
+TEST_F(ManualScreenshots, NarrowBlocks) {
+  constexpr int kNarrowBlocks = 30;
+  CBlockList& blocks = Case().GetBlockList();
+  std::vector<double> xs;
+  for (int k = 0; k <= kNarrowBlocks; ++k) xs.push_back(30.0 * k / kNarrowBlocks);
+  blocks.CopyStX(xs);
+  ASSERT_EQ(blocks.CreateBlock(nullptr, nullptr), kNarrowBlocks);
+  blocks.SetConfirmed(true);
+  Case().ClearResult(true, true, true, true);
+  ExpectModal<CCmdStabMultiFsDlg>([](CCmdStabMultiFsDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    Press(d, kCalculate);
+    SaveShot(d, "stability-narrow");
+    Press(d, kCancel);
+  });
+  p_.ClickFlowButton(kStep2, kStability);
+}
+
+TEST_F(ManualScreenshots, StepThree) {
+  ShootModal<CCmdSlidElementDlg>(kStep3, kSlideElement, "slide-element");
+  ShootModeless<CCmdDrainArrangeDlg>(kStep3, kSlideArrange, "arrange");
+  ShootModal<CCmdSlideInputDlg>(kStep3, kSlideInput, "slide-input");
+  ShootModal<CCmdSlideResultDlg>(kStep3, kSlide, "slide-result");
+}
+
+TEST_F(ManualScreenshots, StepFour) {
+  ShootModal<CCmdShearFitDlg>(kStep4, kShearFit, "shear-fit");
+  ShootModal<CCmdShearReslutDlg>(kStep4, kShear, "shear-result");
+  ShootModal<CCmdShearFocusDlg>(kStep4, kRopeNet, "rope-net");
+}
+
+TEST_F(ManualScreenshots, Settings) {
+  ExpectModal<CRefUnitFilterDlg>([](CRefUnitFilterDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    SaveShot(d, "rounding");
+    Press(d, kCancel);
+  });
+  p_.Command(CMainFrame::kUnitFilter)->trigger();
+  ExpectModal<CRefCondDlg>([](CRefCondDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    SaveShot(d, "standard-values");
+    Press(d, kCancel);
+  });
+  p_.Command(CMainFrame::kRefCond)->trigger();
+}
+
+}  // namespace
