@@ -49,9 +49,6 @@ class CManageStage {
   // The core's active case.
   CCase* GetActiveCase() const;
 
-  // Whether this build has what the command needs.
-  static bool IsAvailable(StageCommand command);
-
   // The step-1 members. Each opens its dialog on the active case, with the main window as
   // parent; the modal ones answer 1 when the dialog ended with OK (and then ask the frame for the
   // one redraw, where they say so), else 0 and no redraw. A modal dialog starts through its
