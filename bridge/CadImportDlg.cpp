@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
-#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -32,15 +31,10 @@
 namespace {
 
 constexpr double kFar = 9e32;
-constexpr double kJoinDistance = 0.001;  // slip-surface points this close in x and y are one
 constexpr double kScaleMin = 1e-8;
 constexpr double kScaleMax = 10000000;
 // A notice names at most this many places where pieces do not meet.
 constexpr std::size_t kGapsNamed = 3;
-constexpr int kTerrainRow = 0;
-constexpr int kStrataRow = 1;
-constexpr int kWaterRow = 2;
-constexpr int kSlideRow = 3;
 constexpr int kOkId = 1;
 constexpr int kCancelId = 2;
 
@@ -75,24 +69,6 @@ std::optional<double> EditNumber(const QLineEdit& edit) {
   return parsed->value;
 }
 
-// An entity of the CAD control in the dialog's terms: an arc becomes its start, middle and end.
-CadImportEntity ImportEntityOf(const DxfEntity& record) {
-  CadImportEntity entity;
-  entity.kind = record.kind;
-  if (record.kind != DxfEntity::kArc) {
-    entity.points = record.points;
-    return entity;
-  }
-  const double a1 = record.start;
-  double a2 = record.end;
-  if (a2 < a1) a2 += 2 * std::numbers::pi;
-  for (const double a : {a1, (a1 + a2) / 2, a2}) {
-    entity.points.push_back({record.centre.x + record.radius * std::cos(a),
-                             record.centre.y + record.radius * std::sin(a)});
-  }
-  return entity;
-}
-
 // The preview of a row: its pen and whether it draws dash-dotted.
 struct RowPen {
   std::uint32_t colour;
@@ -105,64 +81,6 @@ constexpr std::array<RowPen, 3> kRowPens{{
 }};
 
 }  // namespace
-
-namespace {
-
-// The smallest and the largest value of one coordinate over the points (no value for none).
-std::pair<double, double> CoordinateRange(const std::vector<CadPoint>& points,
-                                          double CadPoint::*axis) {
-  std::pair<double, double> range{kFar, -kFar};
-  for (const CadPoint& p : points) {
-    range.first = std::min(range.first, p.*axis);
-    range.second = std::max(range.second, p.*axis);
-  }
-  return range;
-}
-
-}  // namespace
-
-double CadImportEntity::XMin() const { return CoordinateRange(points, &CadPoint::x).first; }
-double CadImportEntity::XMax() const { return CoordinateRange(points, &CadPoint::x).second; }
-double CadImportEntity::YMin() const { return CoordinateRange(points, &CadPoint::y).first; }
-double CadImportEntity::YMax() const { return CoordinateRange(points, &CadPoint::y).second; }
-
-JoinedLine JoinPieces(std::vector<CadImportEntity> pieces) {
-  for (CadImportEntity& piece : pieces) {
-    if (piece.points.size() >= 2 && piece.points.back().x < piece.points.front().x) {
-      std::reverse(piece.points.begin(), piece.points.end());
-    }
-  }
-  std::stable_sort(
-      pieces.begin(), pieces.end(),
-      [](const CadImportEntity& a, const CadImportEntity& b) { return a.XMin() < b.XMin(); });
-  JoinedLine line;
-  for (const CadImportEntity& piece : pieces) {
-    for (std::size_t i = 0; i < piece.points.size(); ++i) {
-      const CadPoint& p = piece.points[i];
-      const int style = piece.kind == DxfEntity::kArc && i == 0 ? 1 : 0;
-      const bool same = !line.points.empty() &&
-                        std::abs(p.x - line.points.back().x) < kJoinDistance &&
-                        std::abs(p.y - line.points.back().y) < kJoinDistance;
-      if (same) {
-        if (style == 1) line.styles.back() = 1;
-        continue;
-      }
-      if (i == 0 && !line.points.empty()) line.gaps.push_back({line.points.back(), p});
-      line.points.push_back(p);
-      line.styles.push_back(style);
-    }
-  }
-  return line;
-}
-
-tarv::CSpSlideFace SlideSurfaceOf(std::vector<CadImportEntity> entities) {
-  const JoinedLine joined = JoinPieces(std::move(entities));
-  tarv::CSpSlideFace surface("すべり面");
-  for (std::size_t i = 0; i < joined.points.size(); ++i) {
-    surface.Add(CDPoint(joined.points[i].x, joined.points[i].y), joined.styles[i], 0);
-  }
-  return surface;
-}
 
 std::string FileOpenFailureText(int error) {
   switch (error) {
@@ -241,7 +159,15 @@ void CCadImportDlg::BuildControls() {
   cad_ = new CZ_Tv5Gen6;
   SetId(cad_, 2007);
   cad_->setMinimumSize(200, 150);
+  QLayout* rows = MakeLayerRows();
+  QLayout* mapping = MakeMappingControls();
+  MakePreview();
+  QLayout* buttons = MakeButtons();
+  ArrangeControls(rows, mapping, buttons);
+  ChainTabOrder();
+}
 
+QLayout* CCadImportDlg::MakeLayerRows() {
   auto* rows = new QGridLayout;
   for (int row = 0; row < kRows; ++row) {
     const RowText& text = kRowTexts[static_cast<std::size_t>(row)];
@@ -257,11 +183,10 @@ void CCadImportDlg::BuildControls() {
     rowLabels_[static_cast<std::size_t>(row)] = label;
     combos_[static_cast<std::size_t>(row)] = combo;
   }
+  return rows;
+}
 
-  openButton_ = new QPushButton(QStringLiteral("ファイルを開く"));
-  SetId(openButton_, 1007);
-  connect(openButton_, &QPushButton::clicked, this, &CCadImportDlg::OnOpenFile);
-
+QLayout* CCadImportDlg::MakeMappingControls() {
   scaleEdit_ = new QLineEdit;
   SetId(scaleEdit_, 1025);
   offsetXEdit_ = new QLineEdit;
@@ -307,14 +232,23 @@ void CCadImportDlg::BuildControls() {
   bottomRow->addWidget(bottomEdit_);
   bottomRow->addWidget(bottomUnit_);
   mapping->addLayout(bottomRow, 5, 1);
+  return mapping;
+}
 
+void CCadImportDlg::MakePreview() {
   preview_ = new CadImportPreview(*this);
   SetId(preview_, 1028);
   notice_ = new QLabel;
   notice_->setWordWrap(true);
   notice_->setTextFormat(Qt::PlainText);
   notice_->hide();
+}
 
+// "ファイルを開く", OK and キャンセル, none of them a default button; the row of OK and キャンセル.
+QLayout* CCadImportDlg::MakeButtons() {
+  openButton_ = new QPushButton(QStringLiteral("ファイルを開く"));
+  SetId(openButton_, 1007);
+  connect(openButton_, &QPushButton::clicked, this, &CCadImportDlg::OnOpenFile);
   okButton_ = new QPushButton(QStringLiteral("OK"));
   SetId(okButton_, kOkId);
   cancelButton_ = new QPushButton(QStringLiteral("キャンセル"));
@@ -325,17 +259,22 @@ void CCadImportDlg::BuildControls() {
     button->setAutoDefault(false);
     button->setDefault(false);
   }
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(okButton_);
+  buttons->addWidget(cancelButton_);
+  return buttons;
+}
 
+// The open button, the layer rows, the mapping and the CAD control on the left; the preview over
+// the buttons on the right; the notice below both.
+void CCadImportDlg::ArrangeControls(QLayout* rows, QLayout* mapping, QLayout* buttons) {
   auto* left = new QVBoxLayout;
   left->addWidget(openButton_);
   left->addLayout(rows);
   left->addLayout(mapping);
   left->addWidget(cad_);
   left->addStretch();
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(okButton_);
-  buttons->addWidget(cancelButton_);
   auto* right = new QVBoxLayout;
   right->addWidget(preview_, 1);
   right->addLayout(buttons);
@@ -345,7 +284,9 @@ void CCadImportDlg::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addWidget(notice_);
+}
 
+void CCadImportDlg::ChainTabOrder() {
   setTabOrder(openButton_, combos_[0]);
   for (int row = 1; row < kRows; ++row) {
     setTabOrder(combos_[static_cast<std::size_t>(row - 1)], combos_[static_cast<std::size_t>(row)]);
@@ -473,18 +414,23 @@ std::string CCadImportDlg::RowLayer(int row) const {
   return layer.toStdString();
 }
 
-std::vector<CadImportEntity> CCadImportDlg::RowEntities(int row, short mode) const {
+std::vector<CadImportEntity> CCadImportDlg::RowEntities(int row) const {
   const std::string layer = RowLayer(row);
   if (layer.empty()) return {};
   CadEntityRecord record;
-  long count = cad_->CadSelectLayerEntities(record, mode, layer);
-  if (row == kStrataRow) count = std::min<long>(count, kZPtarvInMaxStratumLines);
+  const long count = TakenEntityCount(row, cad_->CadSelectLayerEntities(record, 1, layer));
   std::vector<CadImportEntity> entities;
   for (long i = 0; i < count; ++i) {
     if (cad_->CadGetEntity(i, record) != 0) entities.push_back(ImportEntityOf(record.entity));
   }
   cad_->CadReleaseEntities(record);
   return entities;
+}
+
+CadImportRows CCadImportDlg::Rows() const {
+  CadImportRows rows;
+  for (int row = 0; row < kRows; ++row) rows[static_cast<std::size_t>(row)] = RowEntities(row);
+  return rows;
 }
 
 long CCadImportDlg::RowEntityCount(int row) const {
@@ -496,56 +442,22 @@ long CCadImportDlg::RowEntityCount(int row) const {
   return count;
 }
 
-std::vector<CadImportEntity> CCadImportDlg::RowPieces(int row, bool mapped) const {
-  std::vector<CadImportEntity> pieces = RowEntities(row, 1);
-  if (mapped) {
-    for (CadImportEntity& piece : pieces) {
-      for (CadPoint& p : piece.points) p = Map(p);
-    }
-  }
-  return pieces;
-}
-
-JoinedLine CCadImportDlg::JoinedRow(int row, bool mapped) const {
-  return JoinPieces(RowPieces(row, mapped));
-}
-
-std::vector<std::vector<CadPoint>> CCadImportDlg::RowLines(int row, bool mapped) const {
-  if (row != kStrataRow) return {JoinedRow(row, mapped).points};
-  std::vector<std::vector<CadPoint>> lines;
-  for (CadImportEntity& piece : RowPieces(row, mapped)) lines.push_back(std::move(piece.points));
-  return lines;
-}
-
-CCadImportDlg::Extents CCadImportDlg::ExtentsOfRows() const {
-  Extents extents;
-  for (int row = 0; row < kRows; ++row) {
-    for (const CadImportEntity& entity : RowEntities(row, 0)) {
-      if (entity.points.size() < 2) continue;
-      extents.xMin = std::min(extents.xMin, entity.XMin());
-      extents.xMax = std::max(extents.xMax, entity.XMax());
-      extents.yMin = std::min(extents.yMin, entity.YMin());
-      extents.yMax = std::max(extents.yMax, entity.YMax());
-    }
-  }
-  return extents;
-}
-
-CadPoint CCadImportDlg::Map(const CadPoint& p) const {
-  if (!fitMinimum_->isChecked()) return {p.x * scale_, p.y * scale_};
-  return {(p.x - extents_.xMin) * scale_ + offsetX_, (p.y - extents_.yMin) * scale_ + offsetY_};
+CadMapping CCadImportDlg::Mapping() const {
+  return {.scale = scale_,
+          .fitMinimum = fitMinimum_->isChecked(),
+          .offset = {offsetX_, offsetY_},
+          .low = {extents_.xMin, extents_.yMin}};
 }
 
 void CCadImportDlg::ComputeBottomLevel() {
   if (!extents_.Found()) return;
-  const double below = extents_.yMin - 0.5 * (extents_.yMax - extents_.yMin);
-  bottom_ = std::trunc(Map({0, below}).y);
+  bottom_ = AutoBottomLevel(extents_, Mapping());
   SetModelBottom(bottom_);
   ShowData();
 }
 
 void CCadImportDlg::Refresh() {
-  extents_ = ExtentsOfRows();
+  extents_ = ExtentsOfRows(Rows());
   if (autoBottom_->isChecked()) ComputeBottomLevel();
   ShowNotices();
   preview_->update();
@@ -554,7 +466,7 @@ void CCadImportDlg::Refresh() {
 void CCadImportDlg::ShowNotices() {
   std::string text;
   for (const std::string& notice :
-       {JoinNotice(kTerrainRow), StrataNotice(), JoinNotice(kWaterRow)}) {
+       {JoinNotice(kCadTerrainRow), StrataNotice(), JoinNotice(kCadWaterRow)}) {
     if (!notice.empty()) text += (text.empty() ? "" : "\n") + notice;
   }
   notice_->setText(QString::fromStdString(text));
@@ -577,7 +489,7 @@ std::string PointText(const CadPoint& p) {
 std::string CCadImportDlg::JoinNotice(int row) const {
   const long pieces = RowEntityCount(row);
   if (pieces < 2) return {};
-  const JoinedLine joined = JoinedRow(row, true);
+  const JoinedLine joined = JoinPieces(MappedPieces(RowEntities(row), Mapping()));
   const auto [xMin, xMax] = CoordinateRange(joined.points, &CadPoint::x);
   std::string text = std::string(kRowTexts[static_cast<std::size_t>(row)].label) + ": レイヤ「" +
                      RowLayer(row) + "」の線 " + std::to_string(pieces) +
@@ -596,9 +508,9 @@ std::string CCadImportDlg::JoinNotice(int row) const {
 }
 
 std::string CCadImportDlg::StrataNotice() const {
-  const long lines = RowEntityCount(kStrataRow);
+  const long lines = RowEntityCount(kCadStrataRow);
   if (lines <= kZPtarvInMaxStratumLines) return {};
-  return std::string(kRowTexts[kStrataRow].label) + ": レイヤ「" + RowLayer(kStrataRow) +
+  return std::string(kRowTexts[kCadStrataRow].label) + ": レイヤ「" + RowLayer(kCadStrataRow) +
          "」の線 " + std::to_string(lines) + " 本のうち、先頭の " +
          std::to_string(kZPtarvInMaxStratumLines) + " 本を取り込みます。残りの " +
          std::to_string(lines - kZPtarvInMaxStratumLines) + " 本は取り込みません。";
@@ -705,11 +617,13 @@ void CCadImportDlg::PaintPreview(QPainter& painter, const QRect& frame) const {
   const QRectF box((*place)({low.x, high.y}), (*place)({high.x, low.y}));
   painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
   painter.drawRect(box);
-  for (int row = kTerrainRow; row <= kWaterRow; ++row) {
-    PaintRowLines(painter, *place, RowLines(row, false), kRowPens[static_cast<std::size_t>(row)]);
+  for (int row = kCadTerrainRow; row <= kCadWaterRow; ++row) {
+    PaintRowLines(painter, *place, RowLines(row, RowEntities(row)),
+                  kRowPens[static_cast<std::size_t>(row)]);
   }
-  PaintSlideDrawing(painter, *place, BuildSlideDrawing(SlideSurfaceOf(RowEntities(kSlideRow, -1))));
-  PaintMappedExtents(painter, frame, box, Map(low), Map(high));
+  PaintSlideDrawing(painter, *place, BuildSlideDrawing(SlideSurfaceOf(RowEntities(kCadSlideRow))));
+  const CadMapping mapping = Mapping();
+  PaintMappedExtents(painter, frame, box, mapping(low), mapping(high));
 }
 
 void CCadImportDlg::OnOK() {
@@ -717,34 +631,8 @@ void CCadImportDlg::OnOK() {
     focusNextChild();
     return;
   }
-  const double bottom = bottom_;
-  Z_PtarvIn_Init();
-  extents_ = ExtentsOfRows();
-  const auto add = [](int kind, const std::vector<CadPoint>& points) {
-    std::vector<double> xs;
-    std::vector<double> ys;
-    for (const CadPoint& p : points) {
-      xs.push_back(p.x);
-      ys.push_back(p.y);
-    }
-    Z_PtarvIn_AddShape(kind, static_cast<int>(xs.size()), xs.data(), ys.data());
-  };
-  for (int row = kTerrainRow; row <= kWaterRow; ++row) {
-    for (const std::vector<CadPoint>& points : RowLines(row, true)) {
-      if (!points.empty()) add(row, points);
-    }
-  }
-  tarv::CSpSlideFace surface = SlideSurfaceOf(RowEntities(kSlideRow, -1));
-  SelectedOrNewCase();
-  if (surface.GetSize() > 0) {
-    std::vector<CDPoint> mapped;
-    for (const CDPoint& p : surface.Points()) {
-      const CadPoint at = Map({p.x, p.y});
-      mapped.emplace_back(at.x, at.y);
-    }
-    surface.SetPoints(std::move(mapped));
-    AddImportedSlideSurface(std::move(surface));
-  }
-  SetModelBottom(bottom);
+  const CadImportRows rows = Rows();
+  extents_ = ExtentsOfRows(rows);
+  ImportRows(rows, Mapping(), bottom_);
   accept();
 }

@@ -2,7 +2,9 @@
 // CCadImportDlg: "CADから挿入". Opens a DXF file in the CAD control, lets the user choose the CAD
 // layers of the terrain, the stratum lines, the water line and the slip surface, scale and shift
 // the coordinates and watch a preview; OK turns the chosen layers into shapes of the bridge's
-// module state (bridge/module/ModuleState.h), from which the stage manager reads them.
+// module state (bridge/module/ModuleState.h), from which the stage manager reads them. The rules
+// of the join, the mapping and the conversion are bridge/module/CadImportRules.h; the dialog reads
+// the rows from the CAD control and shows what the rules make of them.
 //
 // It keeps the stage dialogs' key rules itself (the bridge cannot link the stage library): Escape
 // never closes; Enter moves to the next control and presses OK only when OK has the focus; no
@@ -14,55 +16,23 @@
 #include <string>
 #include <vector>
 
-#include "bridge/tarv/SpShape.h"
+#include "bridge/module/CadImportRules.h"
 #include "platform/cad/CadDrawing.h"
 
 class CZ_Tv5Gen6;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPainter;
 class QPushButton;
-
-// An entity as the dialog takes it: a polyline's points, or an arc's start, middle and end.
-struct CadImportEntity {
-  int kind = 1;  // 1 polyline, 2 arc
-  std::vector<CadPoint> points;
-
-  // The extents run over all points, x as y: a polyline may reach past its ends.
-  double XMin() const;
-  double XMax() const;
-  double YMin() const;
-  double YMax() const;
-};
-
-// One line joined from the pieces of a layer, and where the pieces do not meet.
-struct JoinedLine {
-  // The end of the line so far and the start of the next piece, further apart than 0.001.
-  struct Gap {
-    CadPoint from;
-    CadPoint to;
-  };
-  std::vector<CadPoint> points;
-  std::vector<int> styles;  // 1 where an arc begins, else 0
-  std::vector<Gap> gaps;
-};
-
-// Joins the pieces into one line: each drawn right to left is turned round, they are ordered by
-// their x minimum (equal minima keep their order) and joined; a point within 0.001 of the one
-// before in x and y is left out (its arc style goes to that point); the first point of an arc
-// has style 1, every other point 0. A piece whose first point is not so left out leaves a gap,
-// which the line bridges straight.
-JoinedLine JoinPieces(std::vector<CadImportEntity> pieces);
-// The slip surface that the slip-surface layer's entities make: their joined line.
-tarv::CSpSlideFace SlideSurfaceOf(std::vector<CadImportEntity> entities);
 
 class CCadImportDlg : public QDialog {
   Q_OBJECT
 
  public:
-  enum { kRows = 4 };  // terrain, strata, water, slip surface
+  enum { kRows = kCadImportRows };  // terrain, strata, water, slip surface
   static constexpr const char* kNotSet = "(未設定)";
   static constexpr const char* kFileCaption = "CADファイル読み込み";
   static constexpr const char* kFilter = "DXF ﾌｧｲﾙ(*.dxf)|*.dxf|全てのﾌｧｲﾙ(*.*)|*.*||";
@@ -105,15 +75,16 @@ class CCadImportDlg : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  struct Extents {
-    double xMin = 9e32;
-    double yMin = 9e32;
-    double xMax = -9e32;
-    double yMax = -9e32;
-    bool Found() const { return xMin <= xMax; }
-  };
-
   void BuildControls();
+  // The steps of BuildControls: the layer rows, the coordinate and bottom-level controls, the
+  // buttons, and how they are laid out and tabbed through.
+  QLayout* MakeLayerRows();
+  QLayout* MakeMappingControls();
+  void MakePreview();
+  QLayout* MakeButtons();
+  void ArrangeControls(QLayout* rows, QLayout* mapping, QLayout* buttons);
+  void ChainTabOrder();
+
   void UpdateEnableStates();
   // Reads the scale and offsets; a scale outside its range is refused with a box and put back.
   void ReadEdits();
@@ -126,19 +97,14 @@ class CCadImportDlg : public QDialog {
 
   // The layer chosen in a row; empty for none.
   std::string RowLayer(int row) const;
-  // The entities of a row's layer; the stratum row takes at most kZPtarvInMaxStratumLines.
-  std::vector<CadImportEntity> RowEntities(int row, short mode) const;
+  // The entities a row takes from its layer (TakenEntityCount).
+  std::vector<CadImportEntity> RowEntities(int row) const;
+  // The entities of every row.
+  CadImportRows Rows() const;
   // The number of entities on a row's layer, taken or not.
   long RowEntityCount(int row) const;
-  // The entities of a row's layer, mapped or as drawn.
-  std::vector<CadImportEntity> RowPieces(int row, bool mapped) const;
-  // The pieces of the terrain or water row joined into one line, mapped or as drawn.
-  JoinedLine JoinedRow(int row, bool mapped) const;
-  // The lines a row gives: the terrain and the water row the one line their pieces join into,
-  // the stratum row each of its entities.
-  std::vector<std::vector<CadPoint>> RowLines(int row, bool mapped) const;
-  Extents ExtentsOfRows() const;
-  CadPoint Map(const CadPoint& p) const;
+  // The coordinate mapping of the edits, the check and the extents.
+  CadMapping Mapping() const;
   void ComputeBottomLevel();
   void ShowNotices();
   std::string JoinNotice(int row) const;
@@ -149,7 +115,7 @@ class CCadImportDlg : public QDialog {
   double offsetX_ = 0;
   double offsetY_ = 0;
   double bottom_ = 0;
-  Extents extents_;
+  CadExtents extents_;
 
   CZ_Tv5Gen6* cad_ = nullptr;
   std::array<QComboBox*, kRows> combos_{};

@@ -15,9 +15,9 @@
 namespace {
 
 // Process, then, unless cancelled, Post and one redraw.
-template <class Job>
+template <MarchJob Job>
 bool RunMarch(Job& job) {
-  decltype(job.Process(std::declval<ProgressFeedback&>())) march;
+  MarchResult<Job> march;
   RunWithProgress([&job, &march](ProgressFeedback& feedback) { march = job.Process(feedback); });
   if (!march) return false;
   job.Post(*std::move(march));

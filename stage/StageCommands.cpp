@@ -165,7 +165,7 @@ const StageCommandRoute* FindStageCommand(StageCommand name) {
   return nullptr;
 }
 
-bool CManageStage::IsAvailable(StageCommand command) {
+bool IsAvailable(StageCommand command) {
   const StageCommandRoute* const route = FindStageCommand(command);
   return route != nullptr && route->available;
 }

@@ -86,7 +86,7 @@ struct StageCommandRoute {
   StageMember member;
   CaseHold hold;
   StageRefresh refresh;
-  bool available;  // this build has what the command needs (CManageStage::IsAvailable)
+  bool available;  // this build has what the command needs (IsAvailable)
 
   // Calls the member; its answer, or 0 for a member that answers nothing.
   long Run(CManageStage& stage, const StageCall& call) const;
@@ -96,3 +96,6 @@ struct StageCommandRoute {
 const StageCommandRoute* FindStageCommand(FrameMsg message);
 // The row of the named command; null when no row names it, and then the command is not served.
 const StageCommandRoute* FindStageCommand(StageCommand name);
+// Whether this build serves the named command: the dialogs enable the buttons that ask for it by
+// this.
+bool IsAvailable(StageCommand command);

@@ -50,9 +50,6 @@ class CManageStage {
   // The core's active case.
   CCase* GetActiveCase() const;
 
-  // Whether this build has what the command needs.
-  static bool IsAvailable(StageCommand command);
-
   // The step-1 members. Each opens its dialog on the active case, with the main window as
   // parent; the modal ones answer 1 when the dialog ended with OK (and then ask the frame for the
   // one redraw, where they say so), else 0 and no redraw. A modal dialog starts through its
@@ -201,11 +198,13 @@ class CManageStage {
   void ImportXml();
   void ExportXml();
 
-  // File menu, CAD data, 読み込み: the bridge's import dialog reads a DXF file; on its OK the
-  // active case (after a question when it is in use) is emptied, keeps its grid area and takes
-  // the first terrain shape as its ground and up to 400 stratum lines ("No.1" ...), each
-  // coordinate rounded as view clicks are. A drawing with a coordinate beyond the section's
-  // limits is refused and changes nothing.
+  // File menu, CAD data, 読み込み (stage/CadImport.cpp): the bridge's import dialog reads a DXF
+  // file; on its OK the active case (after a question when it holds what the new section
+  // replaces) takes the first terrain shape as its ground, up to 400 stratum lines ("No.1" ...)
+  // and the water line, each coordinate rounded as view clicks are, keeps what the new section
+  // neither replaces nor invalidates (CCase::ReplaceSection) and, while its grid follows the
+  // shapes, fits the grid to them. A drawing with a coordinate beyond the section's limits is
+  // refused and changes nothing.
   void ImportCad();
 
   // The Excel workbook of the active case's safety factors (kind 0; any other kind has nothing to

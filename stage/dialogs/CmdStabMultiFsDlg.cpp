@@ -22,7 +22,7 @@
 #include "platform/UiRegistry.h"
 #include "platform/qt/ModalRunner.h"
 #include "stage/MarchRunner.h"
-#include "stage/StageManage.h"
+#include "stage/StageCommands.h"
 #include "stage/controls/ExpButton.h"
 #include "stage/controls/ExpEdit.h"
 #include "stage/controls/ResizeManage.h"
@@ -203,7 +203,7 @@ void CCmdStabMultiFsDlg::BuildLayout() {
   copy_->setFixedSize(30, 26);
   copy_->setToolTip(QStringLiteral("結果一覧をクリップボードへコピー"));
   // Word output asks the frame for the report selection once the slide surfaces are registered.
-  word_->setEnabled(CManageStage::IsAvailable(StageCommand::PrintWord));
+  word_->setEnabled(IsAvailable(StageCommand::PrintWord));
   connect(word_, &QPushButton::clicked, this, [this] {
     if (CheckReportable()) Ui().SendToFrame(FrameMsg::WM_APP_PRINT_WORD, 1, 0);
   });

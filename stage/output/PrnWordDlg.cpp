@@ -12,7 +12,7 @@
 #include "core/case/Case.h"
 #include "core/case/ManageCore.h"
 #include "platform/UiRegistry.h"
-#include "stage/StageManage.h"
+#include "stage/StageCommands.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ CPrnWordMultiDlg::CPrnWordMultiDlg(CManageCore& core, int kind, QWidget* parent)
   (info.GetPrnMode(kind_) == 1 ? summary_ : report_)->setChecked(true);
   list_->setChecked(info.GetPrnMultiListOutFs() != 0);
   // The workbook comes from its own writer; while it is not built the button is off.
-  xlsx_->setEnabled(CManageStage::IsAvailable(StageCommand::PrintExcel));
+  xlsx_->setEnabled(IsAvailable(StageCommand::PrintExcel));
   Enable();
 
   connect(report_, &QRadioButton::clicked, this, &CPrnWordMultiDlg::OnRadio);

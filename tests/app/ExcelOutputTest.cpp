@@ -19,7 +19,7 @@
 #include "core/case/Case.h"
 #include "core/case/ManageCore.h"
 #include "platform/ProgramDir.h"
-#include "stage/StageManage.h"
+#include "stage/StageCommands.h"
 #include "stage/output/StagePrintExcel.h"
 #include "tests/app/TestProgram.h"
 #include "tests/support/SampleDocument.h"
@@ -110,7 +110,7 @@ void ExpectSheet(const QJsonObject& book, const CCase& source, int k, const QStr
 }
 
 TEST_F(ExcelOutputTest, WritesTheSafetyFactorsOfTheActiveCase) {
-  ASSERT_TRUE(CManageStage::IsAvailable(StageCommand::PrintExcel));
+  ASSERT_TRUE(IsAvailable(StageCommand::PrintExcel));
   QGuiApplication::clipboard()->setText(QStringLiteral("利用者のテキスト"));
   const std::filesystem::path path = DataDir() / "safety.xlsx";
   TestUi().ExpectFileDialog(path);

@@ -169,7 +169,7 @@ TEST(NarrowBlocksProgramTest, TheExampleIn240BlocksHasNoSafetyFactorTheMethodCan
   EXPECT_TRUE(Holds(paragraphs, NoSafetyFactorText(counted[1]) + "。"));
 
   // Each sheet of the workbook likewise, in J4 and A7.
-  const QJsonObject book = ReadXlsxBack(workbook);
+  const QJsonObject book = ReadXlsxBack(workbook, {QStringLiteral("J4"), QStringLiteral("A7")});
   const QString sheets[] = {QStringLiteral("常時"), QStringLiteral("地震時")};
   for (const int k : {0, 1}) {
     SCOPED_TRACE(k);

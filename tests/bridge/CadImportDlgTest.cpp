@@ -12,6 +12,7 @@
 #include "bridge/CadImportDlg.h"
 #include "bridge/Z_PtarvIn.h"
 #include "bridge/module/SlideDrawing.h"
+#include "tests/bridge/BridgeTestSupport.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/qt/QtTestSupport.h"
 
@@ -20,42 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kCadData = fs::path(BRIXO_TESTS_DIR) / "data" / "cad";
-
-// Every test starts from an empty module state without a default extension and leaves an empty
-// state behind.
-class BridgeTest : public testing::Test {
- protected:
-  BridgeTest() {
-    Z_PtarvIn_Init();
-    Z_PtarvIn_SetDefaultExt("");
-  }
-  ~BridgeTest() override { Z_PtarvIn_Exit(); }
-};
-
-std::vector<CadPoint> ShapePoints(int kind, int n) {
-  const int count = Z_PtarvIn_GetCoordinats(kind, n, nullptr, nullptr, nullptr);
-  if (count <= 0) return {};
-  std::vector<double> xs(static_cast<std::size_t>(count));
-  std::vector<double> ys(static_cast<std::size_t>(count));
-  EXPECT_EQ(Z_PtarvIn_GetCoordinats(kind, n, xs.data(), ys.data(), nullptr), count);
-  std::vector<CadPoint> points;
-  for (std::size_t i = 0; i < xs.size(); ++i) points.push_back({xs[i], ys[i]});
-  return points;
-}
-
-std::vector<CadPoint> PointsOf(const tarv::CSpShape& shape) {
-  std::vector<CadPoint> points;
-  for (const CDPoint& p : shape.Points()) points.push_back({p.x, p.y});
-  return points;
-}
-
-void ExpectPoints(const std::vector<CadPoint>& actual, const std::vector<CadPoint>& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t i = 0; i < actual.size(); ++i) {
-    EXPECT_NEAR(actual[i].x, expected[i].x, 1e-9) << "point " << i;
-    EXPECT_NEAR(actual[i].y, expected[i].y, 1e-9) << "point " << i;
-  }
-}
 
 TEST_F(BridgeTest, QueriesRefuseUntilACaseIsSelectedAndOutsideTheirKinds) {
   for (const int kind : {0, 1, 2, 3, 6}) {
@@ -121,27 +86,6 @@ TEST_F(BridgeTest, SelfTestAndSlipSurfaceDrawingObject) {
   EXPECT_NEAR(traced[1].x, 2 - std::cos(2 * std::numbers::pi * 0.2), 1e-9);
   EXPECT_GT(traced[1].y, 0.9);
   EXPECT_NEAR(traced.back().x, 3, 1e-9);
-}
-
-CadImportEntity Polyline(std::vector<CadPoint> points) { return {1, std::move(points)}; }
-
-TEST(SlideSurfaceOf, TurnsOrdersAndJoinsTheEntities) {
-  // Two polylines drawn right to left, the second starting where the first ends.
-  const tarv::CSpSlideFace joined =
-      SlideSurfaceOf({Polyline({{20, 0}, {15, 2}, {10, 5}}), Polyline({{10, 5}, {5, 8}, {0, 10}})});
-  ExpectPoints(PointsOf(joined), {{0, 10}, {5, 8}, {10, 5}, {15, 2}, {20, 0}});
-  EXPECT_EQ(joined.Styles(), std::vector<int>(5, 0));
-
-  // An arc contributes its three points, the first with style 1, also when it meets the line
-  // before it (the style then goes to the point it coincided with).
-  const tarv::CSpSlideFace arc =
-      SlideSurfaceOf({Polyline({{0, 10}, {4, 6}}), CadImportEntity{2, {{4, 6}, {6, 4}, {10, 3}}}});
-  ExpectPoints(PointsOf(arc), {{0, 10}, {4, 6}, {6, 4}, {10, 3}});
-  EXPECT_EQ(arc.Styles(), (std::vector<int>{0, 1, 0, 0}));
-
-  // A first point at (-999.9, -999.9) is a point like any other.
-  const tarv::CSpSlideFace far = SlideSurfaceOf({Polyline({{-999.9, -999.9}, {0, 0}})});
-  ExpectPoints(PointsOf(far), {{-999.9, -999.9}, {0, 0}});
 }
 
 TEST(FileOpenFailureText, NamesTheCauseOfTheError) {

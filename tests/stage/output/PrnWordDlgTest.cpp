@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "core/base/AppIdentity.h"
-#include "stage/StageManage.h"
+#include "stage/StageCommands.h"
 #include "stage/output/PrnWordDlg.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
 
@@ -37,8 +37,7 @@ TEST_F(PrnWordDlgTest, ShowsTheSettingsAndEnablesByTheCasesSwitches) {
   EXPECT_TRUE(Item<QCheckBox>(dialog, 3089)->isChecked());
   EXPECT_TRUE(Item<QRadioButton>(dialog, 3129)->isChecked());
   EXPECT_TRUE(Item<QCheckBox>(dialog, 3091)->isEnabled());
-  EXPECT_EQ(Item<QPushButton>(dialog, 3090)->isEnabled(),
-            CManageStage::IsAvailable(StageCommand::PrintExcel));
+  EXPECT_EQ(Item<QPushButton>(dialog, 3090)->isEnabled(), IsAvailable(StageCommand::PrintExcel));
   // Only the seismic case checked is a valid choice.
   QTest::mouseClick(Item<QPushButton>(dialog, 3070), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -2,7 +2,10 @@
 // for its text and tables, LibreOffice for its pages (the page count proves that no block is
 // taller than the lines the writer counts for it), poppler for fonts, text and page pictures.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -64,21 +67,66 @@ std::string AllText(const QJsonObject& doc) {
   return text;
 }
 
+// Holds an exclusive lock on a file while it lives.
+class FileLock {
+ public:
+  explicit FileLock(const std::filesystem::path& path)
+      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) ADD_FAILURE() << "cannot lock " << path;
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // which releases the lock
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// A LibreOffice profile that one start has initialised. On a new profile LibreOffice starts twice
+// (it makes the profile, then starts itself again), on a copy of an initialised one once; each test
+// converts with a copy of its own, since two processes on one profile collide on its lock. The
+// build folder keeps the one it is copied from, made by the first test that needs it while the
+// others that ctest starts beside it wait on the lock.
+const std::filesystem::path& InitialisedLibreOfficeProfile() {
+  static const std::filesystem::path profile = [] {
+    const std::filesystem::path made = BRIXO_LIBREOFFICE_PROFILE;
+    const FileLock lock(made.string() + ".lock");
+    if (std::filesystem::exists(made)) return made;
+    const std::filesystem::path fresh = made.string() + ".new";
+    std::filesystem::remove_all(fresh);
+    const std::string start = std::string(BRIXO_SOFFICE) + " -env:UserInstallation=file://" +
+                              fresh.string() + " --headless --terminate_after_init >/dev/null 2>&1";
+    // LibreOffice's first start on a new profile now and then exits with 1 on a busy machine; the
+    // profile it leaves makes the second start sound.
+    if (std::system(start.c_str()) != 0 && std::system(start.c_str()) != 0) {
+      ADD_FAILURE() << "LibreOffice could not initialise a profile: " << start;
+      return fresh;
+    }
+    std::filesystem::rename(fresh, made);
+    return made;
+  }();
+  return profile;
+}
+
 // A planned safety factor that some of the sample's pairs fall below.
 constexpr double kPlannedFs = 1.9;
 
 class WordDocumentTest : public WordReportTest {
  protected:
-  // The PDF LibreOffice makes of the document, with a profile folder of this test's own.
+  // The PDF LibreOffice makes of the document, with a profile folder of this test's own, copied
+  // from the one the build folder keeps initialised.
   std::filesystem::path ToPdf(const std::filesystem::path& file) {
     const std::filesystem::path out = DataDir() / "pdf";
-    const std::string profile = "file://" + (DataDir() / "lo-profile").string();
-    const std::string command = std::string(BRIXO_SOFFICE) + " -env:UserInstallation=" + profile +
-                                " --headless --convert-to pdf --outdir " + Quoted(out) + " " +
-                                Quoted(file) + " 2>/dev/null";
-    // LibreOffice's first start on a new profile now and then exits with 1 on a busy machine,
-    // having converted nothing; the profile it leaves makes the second start sound.
-    if (std::system((command + " >/dev/null").c_str()) != 0) Shell(command);
+    const std::filesystem::path profile = DataDir() / "lo-profile";
+    if (!std::filesystem::exists(profile)) {
+      std::filesystem::copy(InitialisedLibreOfficeProfile(), profile,
+                            std::filesystem::copy_options::recursive);
+    }
+    Shell(std::string(BRIXO_SOFFICE) + " -env:UserInstallation=file://" + profile.string() +
+          " --headless --convert-to pdf --outdir " + Quoted(out) + " " + Quoted(file) +
+          " 2>/dev/null");
     return out / file.filename().replace_extension(".pdf");
   }
   static int PdfPages(const std::filesystem::path& pdf) {

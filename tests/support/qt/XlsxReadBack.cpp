@@ -9,9 +9,34 @@
 
 namespace {
 
+// openpyxl's read-only mode streams each sheet's rows and stops after the last row a request
+// reaches, so a workbook of many thousand cells costs a test only the cells it asks for. That
+// mode keeps no sheet view: the active cell is read from the sheet's own XML, where the view
+// stands before the cells.
 constexpr const char* kDumpScript = R"(
-import json, sys
+import json, posixpath, sys, zipfile
+from xml.etree import ElementTree
 import openpyxl
+from openpyxl.cell.read_only import EmptyCell
+
+MAIN = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+RELATIONSHIP = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id"
+
+def sheet_parts(archive):
+    targets = {rel.get("Id"): rel.get("Target")
+               for rel in ElementTree.parse(archive.open("xl/_rels/workbook.xml.rels")).getroot()}
+    workbook = ElementTree.parse(archive.open("xl/workbook.xml")).getroot()
+    return {sheet.get("name"): posixpath.normpath(posixpath.join("xl", targets[sheet.get(RELATIONSHIP)])).lstrip("/")
+            for sheet in workbook.iter(MAIN + "sheet")}
+
+def active_cell(archive, part):
+    # A sheet view without a selection, or none, has A1 active.
+    for _, element in ElementTree.iterparse(archive.open(part), events=("start",)):
+        if element.tag == MAIN + "selection":
+            return element.get("activeCell", "A1")
+        if element.tag == MAIN + "sheetData":
+            break
+    return "A1"
 
 def sides(border):
     found = [(name, side) for name, side in
@@ -19,34 +44,47 @@ def sides(border):
              if side is not None and side.style]
     return "".join(name for name, _ in found), (found[0][1].color.rgb if found and found[0][1].color else None)
 
-book = openpyxl.load_workbook(sys.argv[1])
+def requested(sheet, references):
+    if not references:
+        return (cell for row in sheet.iter_rows() for cell in row)
+    def cells(reference):
+        found = sheet[reference]
+        return (cell for row in found for cell in row) if isinstance(found, tuple) else (found,)
+    return (cell for reference in references for cell in cells(reference))
+
+path, references = sys.argv[1], sys.argv[2:]
+book = openpyxl.load_workbook(path, read_only=True)
+with zipfile.ZipFile(path) as archive:
+    parts = sheet_parts(archive)
+    actives = {name: active_cell(archive, part) for name, part in parts.items()}
 out = {"sheetnames": book.sheetnames, "sheets": {}}
 for sheet in book.worksheets:
     cells = {}
-    for row in sheet.iter_rows():
-        for cell in row:
-            border, colour = sides(cell.border)
-            fill = cell.fill.fgColor.rgb if cell.fill is not None and cell.fill.fill_type == "solid" else None
-            entry = {"v": cell.value, "fill": fill, "fmt": cell.number_format, "border": border,
-                     "borderColor": colour, "shrink": bool(cell.alignment.shrink_to_fit),
-                     "h": cell.alignment.horizontal}
-            if cell.value is None and fill is None and not border and cell.number_format == "General" \
-                    and not entry["shrink"] and entry["h"] is None:
-                continue
-            cells[cell.coordinate] = entry
-    selection = sheet.sheet_view.selection
-    active = selection[0].activeCell if selection else None
-    out["sheets"][sheet.title] = {"active": active, "cells": cells}
+    for cell in requested(sheet, references):
+        if isinstance(cell, EmptyCell):
+            continue
+        border, colour = sides(cell.border)
+        fill = cell.fill.fgColor.rgb if cell.fill is not None and cell.fill.fill_type == "solid" else None
+        entry = {"v": cell.value, "fill": fill, "fmt": cell.number_format, "border": border,
+                 "borderColor": colour, "shrink": bool(cell.alignment.shrink_to_fit),
+                 "h": cell.alignment.horizontal}
+        if cell.value is None and fill is None and not border and cell.number_format == "General" \
+                and not entry["shrink"] and entry["h"] is None:
+            continue
+        cells[cell.coordinate] = entry
+    out["sheets"][sheet.title] = {"active": actives[sheet.title], "cells": cells}
+book.close()
 json.dump(out, sys.stdout)
 )";
 
 }  // namespace
 
-QJsonObject ReadXlsxBack(const std::filesystem::path& workbook) {
+QJsonObject ReadXlsxBack(const std::filesystem::path& workbook, const QStringList& cells) {
   QProcess reader;
   reader.start(QStringLiteral(BRIXO_SYSTEM_PYTHON3),
-               {QStringLiteral("-c"), QString::fromUtf8(kDumpScript),
-                QString::fromStdString(workbook.string())});
+               QStringList{QStringLiteral("-c"), QString::fromUtf8(kDumpScript),
+                           QString::fromStdString(workbook.string())} +
+                   cells);
   if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
     ADD_FAILURE() << "openpyxl could not read " << workbook << ": "
                   << reader.readAllStandardError().toStdString();

@@ -8,10 +8,13 @@
 //  "shrink": bool, "h": horizontal alignment or null}.
 
 #include <QJsonObject>
+#include <QStringList>
 #include <filesystem>
 
+// Reads the given cells ("J4") and ranges ("A1:J15") of every sheet, or, without any, every cell:
+// a test of a large workbook names the cells it asserts, and the reader reads no row further.
 // Fails the running test (and gives an empty object) when the reader cannot read the file.
-QJsonObject ReadXlsxBack(const std::filesystem::path& workbook);
+QJsonObject ReadXlsxBack(const std::filesystem::path& workbook, const QStringList& cells = {});
 
 // The cell of a sheet, an empty object when the reader found nothing in it.
 QJsonObject XlsxCell(const QJsonObject& book, const QString& sheet, const QString& cell);
