@@ -274,7 +274,7 @@ void ShotQuestion(const MessageBoxCall& question, const std::string& name) {
 // wrote: a ground of four LINEs, 450 stratum lines, a water line of two LINEs with a small gap,
 // among 302 layers. The question says what goes; the site data and every condition stay; the
 // ground and the water arrive joined, 400 stratum lines with them, and the dialog said so.
-TEST(CadImport, TheExampleCaseKeepsItsInputsAndTakesTheJoinedSection) {
+TEST(CadImportOutsideTest, TheExampleCaseKeepsItsInputsAndTakesTheJoinedSection) {
   const fs::path drawing = TestFolder() / "line-ground.dxf";
   ASSERT_TRUE(WriteDxfWithEzdxf("write_import_drawing.py", drawing));
   TestProgram p;

@@ -67,16 +67,17 @@ void DrawWithLibreCad(const fs::path& file, const std::string& name) {
   pdfPath.replace_extension(".pdf");
   const QString pdf = QString::fromStdString(pdfPath.string());
   QProcess librecad;
-  librecad.start(QStringLiteral(BRIXO_LIBRECAD), {QStringLiteral("dxf2pdf"), QStringLiteral("-a"),
-                                                  QString::fromStdString(file.string())});
-  ASSERT_TRUE(librecad.waitForFinished(60000));
+  ASSERT_TRUE(RunOutsideProcess(
+      librecad, QStringLiteral(BRIXO_LIBRECAD),
+      {QStringLiteral("dxf2pdf"), QStringLiteral("-a"), QString::fromStdString(file.string())},
+      60000));
   ASSERT_EQ(librecad.exitCode(), 0) << librecad.readAllStandardError().toStdString();
   QProcess pdftoppm;
-  pdftoppm.start(
-      QFileInfo(QStringLiteral(BRIXO_PDFINFO)).dir().filePath(QStringLiteral("pdftoppm")),
+  ASSERT_TRUE(RunOutsideProcess(
+      pdftoppm, QFileInfo(QStringLiteral(BRIXO_PDFINFO)).dir().filePath(QStringLiteral("pdftoppm")),
       {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-scale-to"),
-       QStringLiteral("900"), pdf, QString::fromStdString((folder / name).string())});
-  ASSERT_TRUE(pdftoppm.waitForFinished(60000));
+       QStringLiteral("900"), pdf, QString::fromStdString((folder / name).string())},
+      60000));
   ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
   EXPECT_TRUE(fs::is_regular_file(folder / (name + ".png")));
 }
@@ -130,7 +131,7 @@ void ExpectOurReaderReadsWhatEzdxfReads(const fs::path& file, const DxfDump& dum
   }
 }
 
-TEST(CadOutput, TheFileMenuSavesTheSampleCaseAsDxf) {
+TEST(CadOutputOutsideTest, TheFileMenuSavesTheSampleCaseAsDxf) {
   TestProgram p;
   FillSampleCase(*p.Core().GetActiveCase(), 0);
   const fs::path file = TestFolder() / "section.dxf";
@@ -166,7 +167,7 @@ TEST(CadOutput, TheFileMenuSavesTheSampleCaseAsDxf) {
 // The example document as a user opens it: the drawing of each of two cases, one of eight blocks
 // and one of six, read by ezdxf, holds the case's water line on WATER and each of the n + 1 block
 // cuts once on BLOCK_CUT_LINE. LibreCAD draws each for a person to look at.
-TEST(CadOutput, TheExamplesDrawingsHoldTheWaterLineAndEachBlockCutOnce) {
+TEST(CadOutputOutsideTest, TheExamplesDrawingsHoldTheWaterLineAndEachBlockCutOnce) {
   TestProgram p;
   ASSERT_TRUE(p.Frame().Documents().OpenDocumentPath(fs::path(BRIXO_RESOURCES) / "Example.qxmd"));
   for (const int slot : {4, 0}) {

@@ -109,7 +109,10 @@ void ExpectSheet(const QJsonObject& book, const CCase& source, int k, const QStr
   EXPECT_EQ(cell("A10")["border"], "blr");
 }
 
-TEST_F(ExcelOutputTest, WritesTheSafetyFactorsOfTheActiveCase) {
+// The tests of this fixture that read their output back with an outside program.
+using ExcelOutputOutsideTest = ExcelOutputTest;
+
+TEST_F(ExcelOutputOutsideTest, WritesTheSafetyFactorsOfTheActiveCase) {
   ASSERT_TRUE(IsAvailable(StageCommand::PrintExcel));
   QGuiApplication::clipboard()->setText(QStringLiteral("利用者のテキスト"));
   const std::filesystem::path path = DataDir() / "safety.xlsx";

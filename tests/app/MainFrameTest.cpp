@@ -537,7 +537,7 @@ TEST(MainFrame, PrintAsksForThePrinterAndACancelPrintsNothing) {
   EXPECT_EQ(p.Command(CMainFrame::kFilePrint)->shortcut(), QKeySequence(QKeySequence::Print));
 }
 
-TEST(MainFrame, PrintingToAPdfFileGivesOnePage) {
+TEST(MainFrameOutsideTest, PrintingToAPdfFileGivesOnePage) {
   TestProgram p;
   FillSampleDocument(p.Core());
   p.Core().GetPrnInfo().SetShowPage(1);
@@ -550,8 +550,7 @@ TEST(MainFrame, PrintingToAPdfFileGivesOnePage) {
   ASSERT_TRUE(p.Frame().PrintOn(printer));
 
   QProcess info;
-  info.start(QStringLiteral(BRIXO_PDFINFO), {pdf});
-  ASSERT_TRUE(info.waitForFinished());
+  ASSERT_TRUE(RunOutsideProcess(info, QStringLiteral(BRIXO_PDFINFO), {pdf}));
   const QString text = QString::fromUtf8(info.readAllStandardOutput());
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
       << text.toStdString();

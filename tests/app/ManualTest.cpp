@@ -48,8 +48,7 @@ void WriteText(const fs::path& file, const QString& text) {
 // What the program prints on its standard output, run on the manual.
 QString OutputOf(const char* program, const QStringList& arguments) {
   QProcess process;
-  process.start(QString::fromUtf8(program), arguments);
-  EXPECT_TRUE(process.waitForFinished()) << program;
+  EXPECT_TRUE(RunOutsideProcess(process, QString::fromUtf8(program), arguments)) << program;
   EXPECT_EQ(process.exitCode(), 0) << program;
   return QString::fromUtf8(process.readAllStandardOutput());
 }

@@ -66,7 +66,7 @@ bool Holds(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-TEST(NarrowBlocksProgramTest, TheExampleIn240BlocksHasNoSafetyFactorTheMethodCannotGive) {
+TEST(NarrowBlocksProgramOutsideTest, TheExampleIn240BlocksHasNoSafetyFactorTheMethodCannotGive) {
   TestProgram p;
   ASSERT_TRUE(p.Frame().Documents().OpenDocumentPath(std::filesystem::path(BRIXO_RESOURCES) /
                                                      "Example.qxmd"));

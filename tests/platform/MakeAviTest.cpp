@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -15,6 +14,7 @@
 
 #include "platform/MakeAvi.h"
 #include "platform/ProgramDir.h"
+#include "tests/support/OutsideProgram.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFiles.h"
@@ -275,21 +275,11 @@ fs::path FindProgram(std::string_view name) {
 }
 
 // What a command writes to its standard output.
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    output.append(buffer, got);
-  }
-  pclose(pipe);
-  return output;
-}
+std::string RunCommand(const std::string& command) { return ReadOutside(command).text; }
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-TEST(MakeAviTest, FfprobeReadsSizeFrameCountAndRate) {
+TEST(MakeAviOutsideTest, FfprobeReadsSizeFrameCountAndRate) {
   const fs::path ffprobe = FindProgram("ffprobe");
   if (ffprobe.empty()) GTEST_SKIP() << "ffprobe (Debian's ffmpeg) is not installed";
   const fs::path file = DataDir() / "three.avi";

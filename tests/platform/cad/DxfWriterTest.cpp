@@ -85,7 +85,10 @@ std::error_code FailedWrite(const CadDrawing& drawing, const fs::path& file) {
   return error;
 }
 
-TEST_F(DxfWriterTest, EzdxfReadsTheDrawingBack) {
+// The tests of this fixture that read their output back with an outside program.
+using DxfWriterOutsideTest = DxfWriterTest;
+
+TEST_F(DxfWriterOutsideTest, EzdxfReadsTheDrawingBack) {
   const fs::path file = folder_ / "sample.dxf";
   Write(SampleDrawing(), file);
   const DxfDump dump = ReadDxfWithEzdxf(file);
@@ -203,7 +206,7 @@ TEST_F(DxfWriterTest, AFileCutShortLeavesTheOlderFileWhole) {
 // Texts and layer names as a user may have typed or pasted them: line breaks and other control
 // characters, Japanese, and strings longer than DXF holds. ezdxf (not in recover mode) and the
 // CAD import's reader both read the file, every line within DXF's bounds.
-TEST_F(DxfWriterTest, ControlCharactersJapaneseAndLongStringsReadBack) {
+TEST_F(DxfWriterOutsideTest, ControlCharactersJapaneseAndLongStringsReadBack) {
   const std::string longName(2100, 'X');
   CadDrawing d;
   d.NewDrawing();
@@ -267,7 +270,7 @@ TEST_F(DxfWriterTest, ControlCharactersJapaneseAndLongStringsReadBack) {
 // ezdxf (with its own decoding of the escapes) and, for the layer names, from the CAD import's
 // reader; so do a backslash that would start an escape, a character beyond U+FFFF and the layer
 // name of the fixture, a drawing ezdxf wrote in UTF-8 with these characters.
-TEST_F(DxfWriterTest, NamesAndTextsComeBackAsTheyWentIn) {
+TEST_F(DxfWriterOutsideTest, NamesAndTextsComeBackAsTheyWentIn) {
   const DxfReadResult fixture =
       ReadDxfFile(fs::path(BRIXO_TEST_DATA) / "cad" / "dxf-cp932-lossy.dxf");
   const auto* lossy = std::get_if<DxfContent>(&fixture);

@@ -25,6 +25,7 @@
 #include "platform/qt/QtCanvas.h"
 #include "tests/platform/qt/QtTestUtil.h"
 #include "tests/support/SampleSection.h"
+#include "tests/support/qt/QtTestSupport.h"
 
 namespace {
 
@@ -115,9 +116,7 @@ TEST_F(QtSectionTest, OnAnImageTheStrataWaterAndSlideLineHaveTheirColours) {
 // Runs one of poppler's tools and gives its standard output; fails the test when it fails.
 QString RunPoppler(const QString& tool, const QStringList& arguments) {
   QProcess process;
-  process.start(tool, arguments);
-  if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit ||
-      process.exitCode() != 0) {
+  if (!RunOutsideProcess(process, tool, arguments) || process.exitCode() != 0) {
     ADD_FAILURE() << tool.toStdString()
                   << " failed: " << process.readAllStandardError().toStdString();
     return {};
@@ -129,7 +128,10 @@ QString PopplerTool(const char* name) {
   return QFileInfo(QStringLiteral(BRIXO_PDFINFO)).dir().filePath(QString::fromLatin1(name));
 }
 
-TEST_F(QtSectionTest, PrintedToPdfThePageIsUprightAndReadable) {
+// The tests of this fixture that read their output back with an outside program.
+using QtSectionOutsideTest = QtSectionTest;
+
+TEST_F(QtSectionOutsideTest, PrintedToPdfThePageIsUprightAndReadable) {
   const QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString pdf = folder.filePath(QStringLiteral("section.pdf"));

@@ -264,12 +264,15 @@ TEST_F(CadOutputDlgTest, TheBlockCutLinesHoldEachCutOnce) {
   }
 }
 
+// The tests of this fixture that read their output back with an outside program.
+using CadOutputDlgOutsideTest = CadOutputDlgTest;
+
 // Soil, site and case names as a user may paste them, with line breaks and other control
 // characters, a soil name longer than DXF holds and one of the characters CP932 would turn into
 // others: the file opens in ezdxf (not in recover mode) and in the CAD import's reader, each soil
 // name on one line, the long one cut after the last whole character that fits, and each name
 // comes back from ezdxf as it went in but for what a line holds.
-TEST_F(CadOutputDlgTest, NamesWithLineBreaksOrTooLongMakeAFileEveryReaderOpens) {
+TEST_F(CadOutputDlgOutsideTest, NamesWithLineBreaksOrTooLongMakeAFileEveryReaderOpens) {
   // "砂 礫" takes 5 bytes in CP932, each "é" 7 as an escape: 292 of 2,100 fit.
   std::string longName = "砂\r\n礫";
   std::string longWritten = "砂 礫";
@@ -385,7 +388,7 @@ TEST_F(CadOutputDlgTest, ACancelledSaveEndsWithoutAFile) {
 // The saved file as ezdxf reads it: the section's lines, one polyline per stratum line, the slip
 // surfaces' arcs on the working surfaces, one line and number per bolt, the strata's colours and
 // names, every text 0.4 m high.
-TEST_F(CadOutputDlgTest, EzdxfReadsTheCaseBack) {
+TEST_F(CadOutputDlgOutsideTest, EzdxfReadsTheCaseBack) {
   CCadOutputDlg dlg(Case(), false, outputFolder_);
   dlg.show();
   QTest::mouseClick(Ctl<QPushButton>(dlg, 3003), Qt::LeftButton);  // every layer

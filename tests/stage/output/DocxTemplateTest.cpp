@@ -42,7 +42,7 @@ block ＳｅｔＲｅｔｕｒｎ 0
 break
 )";
 
-TEST(DocxTemplateTest, DataRowsJoinTheirHeadsTableUntilTheNextHead) {
+TEST(DocxTemplateOutsideTest, DataRowsJoinTheirHeadsTableUntilTheNextHead) {
   DocxTemplate word;
   ASSERT_TRUE(word.Open(MakeTemplate(kTableTemplate)));
   word.AddBlock("ＨＥＡＤ");
@@ -106,7 +106,7 @@ const std::string kValueTemplate =
 // as U+FFFD, and the
 // characters the filler marks its field places with stay as typed, in a block with a picture as
 // in one without. A template whose own text holds those characters fills as any other.
-TEST(DocxTemplateTest, ValuesKeepOnlyWhatAnXmlDocumentCarries) {
+TEST(DocxTemplateOutsideTest, ValuesKeepOnlyWhatAnXmlDocumentCarries) {
   struct Case {
     const char* name;
     std::string value;
@@ -184,7 +184,7 @@ TEST(DocxTemplateTest, ValuesKeepOnlyWhatAnXmlDocumentCarries) {
   EXPECT_EQ(doc["pictures"].toInt(), static_cast<int>(std::size(cases)));
 }
 
-TEST(DocxTemplateTest, KeysTheTemplateLacksAppendNothingAndAreRecordedOnce) {
+TEST(DocxTemplateOutsideTest, KeysTheTemplateLacksAppendNothingAndAreRecordedOnce) {
   DocxTemplate word;
   ASSERT_TRUE(word.Open(MakeTemplate(kTableTemplate)));
   word.SetField("Ｎｏｎｅ", "x");
@@ -208,7 +208,7 @@ TEST(DocxTemplateTest, PackagesThatAreNoTemplateAreRefused) {
 }
 
 // A document part with a document type declaration is refused: no entity of it is ever read.
-TEST(DocxTemplateTest, DocumentTypeDeclarationsAreRefused) {
+TEST(DocxTemplateOutsideTest, DocumentTypeDeclarationsAreRefused) {
   const std::filesystem::path package = DataDir() / "dtd.docx";
   const std::filesystem::path script = DataDir() / "dtd.py";
   WriteFileBytes(script, R"(import sys, zipfile

@@ -193,9 +193,12 @@ class ExcelWorkbookTest : public testing::Test {
   CStagePrintExcel writer_;
 };
 
+// The tests of this fixture that read their output back with an outside program.
+using ExcelWorkbookOutsideTest = ExcelWorkbookTest;
+
 // Four blocks: start heads 1-3 in B10:D10, end heads 1-4 in A11:A14, the pair (0, 2) in B13;
 // the upper rows as written, the minimum pair (0, 1) with Fs 1.1 highlighted.
-TEST_F(ExcelWorkbookTest, FourBlocks) {
+TEST_F(ExcelWorkbookOutsideTest, FourBlocks) {
   const QJsonObject book = RunAndRead();
   EXPECT_EQ(book["sheetnames"].toArray(), (QJsonArray{kNormal, kSeismic}));
   const struct {
@@ -264,7 +267,7 @@ TEST_F(ExcelWorkbookTest, FourBlocks) {
 // The rounding's arithmetic leaves binary noise in a safety factor (4.305000000000001 for
 // 4.305): every cell that shows one holds the decimal the sheet shows, while the results keep
 // the values they were stored with.
-TEST_F(ExcelWorkbookTest, SafetyFactorsHoldTheDecimalsTheSheetShows) {
+TEST_F(ExcelWorkbookOutsideTest, SafetyFactorsHoldTheDecimalsTheSheetShows) {
   const double noisy[] = {CCoreConfig::GetRound(4.305, 163), CCoreConfig::GetRound(99.999, 163)};
   ASSERT_NE(noisy[0], 4.305) << "the rounding leaves no noise to remove";
   ASSERT_NE(noisy[1], 99.999) << "the rounding leaves no noise to remove";
@@ -283,7 +286,7 @@ TEST_F(ExcelWorkbookTest, SafetyFactorsHoldTheDecimalsTheSheetShows) {
 
 // Thin lines: outline and inner lines on C3:G4 and on the matrix, the outline only on A9:A10 and
 // on each column's two heads.
-TEST_F(ExcelWorkbookTest, Boxes) {
+TEST_F(ExcelWorkbookOutsideTest, Boxes) {
   const QJsonObject book = RunAndRead();
   const struct {
     const char* cell;
@@ -301,7 +304,7 @@ TEST_F(ExcelWorkbookTest, Boxes) {
 
 // A pair without Fs leaves its cell empty and never holds the minimum: its unset value is below
 // every safety factor, wherever the list holds it (the ascending order puts it last).
-TEST_F(ExcelWorkbookTest, APairWithoutFsIsNotTheMinimum) {
+TEST_F(ExcelWorkbookOutsideTest, APairWithoutFsIsNotTheMinimum) {
   FillResults([](int start, int end) -> std::optional<double> {
     if (start == 0 && end == 3) return kNoValue;
     return 1.0 + start + 0.1 * end;
@@ -319,7 +322,7 @@ TEST_F(ExcelWorkbookTest, APairWithoutFsIsNotTheMinimum) {
 // The marker of an iteration that did not converge (99.999) is no safety factor either: the
 // minimum passes over it, and the pairs without one are counted in A7. The matrix keeps the
 // stored values.
-TEST_F(ExcelWorkbookTest, NoValidFsIsNeverTheMinimumAndIsCounted) {
+TEST_F(ExcelWorkbookOutsideTest, NoValidFsIsNeverTheMinimumAndIsCounted) {
   FillResults([](int start, int end) -> std::optional<double> {
     if (start == 0 && end == 1) return 99.999;
     if (start == 0 && end == 3) return kNoValue;
@@ -344,7 +347,7 @@ TEST_F(ExcelWorkbookTest, NoValidFsIsNeverTheMinimumAndIsCounted) {
 
 // A sheet none of whose pairs has a safety factor names no minimum pair and says 算出不可 where
 // the minimum stands.
-TEST_F(ExcelWorkbookTest, ASheetWithoutAnySafetyFactorSaysSoForTheMinimum) {
+TEST_F(ExcelWorkbookOutsideTest, ASheetWithoutAnySafetyFactorSaysSoForTheMinimum) {
   FillResults([](int, int) -> std::optional<double> { return 99.999; });
   const QJsonObject book = RunAndRead();
   EXPECT_EQ(ValueAt(book, kNormal, "J4"), "算出不可");
@@ -359,7 +362,7 @@ TEST_F(ExcelWorkbookTest, ASheetWithoutAnySafetyFactorSaysSoForTheMinimum) {
 
 // A search that converged beyond 99.999 gave a safety factor: where no pair has a lower one it
 // is the minimum, and it is not counted among the pairs without one.
-TEST_F(ExcelWorkbookTest, AConvergedFsBeyondTheMarkerIsAMinimumAndNotCounted) {
+TEST_F(ExcelWorkbookOutsideTest, AConvergedFsBeyondTheMarkerIsAMinimumAndNotCounted) {
   FillResults([](int start, int end) -> std::optional<double> {
     return start == 1 && end == 2 ? 120.492 : kUnconverged;
   });
@@ -375,7 +378,7 @@ TEST_F(ExcelWorkbookTest, AConvergedFsBeyondTheMarkerIsAMinimumAndNotCounted) {
 
 // Of two pairs with the smallest Fs the first of the list names rows 3-4 and the heads; every
 // matrix cell with that Fs is highlighted.
-TEST_F(ExcelWorkbookTest, TiedMinimum) {
+TEST_F(ExcelWorkbookOutsideTest, TiedMinimum) {
   FillResults([](int start, int end) -> std::optional<double> {
     return (start == 0 && end == 2) || (start == 2 && end == 3) ? 0.9 : 1.5;
   });
@@ -393,7 +396,7 @@ TEST_F(ExcelWorkbookTest, TiedMinimum) {
   EXPECT_EQ(FilledCells(book, kNormal), expected);
 }
 
-TEST_F(ExcelWorkbookTest, OnlyTheLoadCasesSwitchedOnGetASheet) {
+TEST_F(ExcelWorkbookOutsideTest, OnlyTheLoadCasesSwitchedOnGetASheet) {
   Case().GetPrmStab().quakeOn = 0;
   EXPECT_EQ(RunAndRead()["sheetnames"].toArray(), QJsonArray{kNormal});
   Case().GetPrmStab().quakeOn = 1;
@@ -401,7 +404,7 @@ TEST_F(ExcelWorkbookTest, OnlyTheLoadCasesSwitchedOnGetASheet) {
   EXPECT_EQ(RunAndRead()["sheetnames"].toArray(), QJsonArray{kSeismic});
 }
 
-TEST_F(ExcelWorkbookTest, ZeroDecimalsGiveTheFormatZeroPoint) {
+TEST_F(ExcelWorkbookOutsideTest, ZeroDecimalsGiveTheFormatZeroPoint) {
   CUnitFilter filter = CCoreConfig::GetUnitFilter();
   filter.digitsSafetyFactor = 0;
   CCoreConfig::SetUnitFilter(filter);
@@ -452,7 +455,7 @@ TEST_F(ExcelWorkbookTest, CancelledFileChoiceWritesNothing) {
 
 // The save dialog offers the xlsx filter beside the document, proposing the case name made safe
 // for a file name; once a workbook was written it starts where that one went.
-TEST_F(ExcelWorkbookTest, TheSaveDialogProposesTheSafeCaseName) {
+TEST_F(ExcelWorkbookOutsideTest, TheSaveDialogProposesTheSafeCaseName) {
   const std::filesystem::path site = DataDir() / "site";
   writer_.SetDocumentFolder(site);
   RunAndRead();
@@ -509,7 +512,7 @@ TEST_F(ExcelWorkbookTest, AFailedWriteSaysWhyAndKeepsTheOlderFile) {
   EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{"out.xlsx"});
 }
 
-TEST_F(ExcelWorkbookTest, ReplacesAnOlderFile) {
+TEST_F(ExcelWorkbookOutsideTest, ReplacesAnOlderFile) {
   WriteFileBytes(Target(), "older file");
   EXPECT_EQ(RunAndRead()["sheetnames"].toArray().size(), 2);
 }

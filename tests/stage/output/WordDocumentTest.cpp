@@ -32,6 +32,7 @@
 #include "stage/controls/SheetCell.h"
 #include "stage/output/ReportNumberText.h"
 #include "tests/stage/output/WordReportTestSupport.h"
+#include "tests/support/OutsideProgram.h"
 #include "tests/support/SampleDocument.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/qt/QtTestSupport.h"
@@ -100,7 +101,7 @@ const std::filesystem::path& InitialisedLibreOfficeProfile() {
                               fresh.string() + " --headless --terminate_after_init >/dev/null 2>&1";
     // LibreOffice's first start on a new profile now and then exits with 1 on a busy machine; the
     // profile it leaves makes the second start sound.
-    if (std::system(start.c_str()) != 0 && std::system(start.c_str()) != 0) {
+    if (RunOutside(start) != 0 && RunOutside(start) != 0) {
       ADD_FAILURE() << "LibreOffice could not initialise a profile: " << start;
       return fresh;
     }
@@ -113,7 +114,7 @@ const std::filesystem::path& InitialisedLibreOfficeProfile() {
 // A planned safety factor that some of the sample's pairs fall below.
 constexpr double kPlannedFs = 1.9;
 
-class WordDocumentTest : public WordReportTest {
+class WordDocumentOutsideTest : public WordReportTest {
  protected:
   // The PDF LibreOffice makes of the document, with a profile folder of this test's own, copied
   // from the one the build folder keeps initialised.
@@ -190,7 +191,7 @@ class WordDocumentTest : public WordReportTest {
 
 // Names pasted with control characters (the name fields and the grid's cells keep them) give a
 // report every reader opens: the characters XML cannot carry are left out of it.
-TEST_F(WordDocumentTest, NamesWithControlCharactersGiveAReportEveryReaderOpens) {
+TEST_F(WordDocumentOutsideTest, NamesWithControlCharactersGiveAReportEveryReaderOpens) {
   CCase& c = Case();
   c.GetPrmJobsite().names = {"北斜面\x01現場",
                              "ケース\x0B"
@@ -217,7 +218,7 @@ TEST_F(WordDocumentTest, NamesWithControlCharactersGiveAReportEveryReaderOpens) 
 // A name whose bytes are not UTF-8 in its shortest form (the fixture holds "A", the overlong form
 // C0 AF of "/", "B") gives a report python-docx and LibreOffice open, the two bytes shown as
 // U+FFFD each.
-TEST_F(WordDocumentTest, ANameOfOverlongUtf8GivesAReportEveryReaderOpens) {
+TEST_F(WordDocumentOutsideTest, ANameOfOverlongUtf8GivesAReportEveryReaderOpens) {
   const std::string name =
       ReadHexFileBytes(std::filesystem::path(BRIXO_TESTS_DIR) / "data" / "name-overlong-utf8.hex");
   ASSERT_EQ(name,
@@ -234,7 +235,7 @@ TEST_F(WordDocumentTest, ANameOfOverlongUtf8GivesAReportEveryReaderOpens) {
   EXPECT_GT(PdfPages(ToPdf(file)), 0) << "LibreOffice cannot open the report";
 }
 
-TEST_F(WordDocumentTest, FullReportReadsBackAndRendersPageForPage) {
+TEST_F(WordDocumentOutsideTest, FullReportReadsBackAndRendersPageForPage) {
   CCase& c = Case();
   c.GetPrmJobsite().names = {"北斜面現場", "ケースA", "備考テキスト"};
   c.GetPrmStab().planFsNormal = kPlannedFs;
@@ -327,7 +328,7 @@ TEST_F(WordDocumentTest, FullReportReadsBackAndRendersPageForPage) {
 }
 
 // The summary: one page per chosen load case.
-TEST_F(WordDocumentTest, SummaryGivesOnePagePerChosenCase) {
+TEST_F(WordDocumentOutsideTest, SummaryGivesOnePagePerChosenCase) {
   Prn().SetPrnMode(1, 1);
   const std::filesystem::path file = Output("summary.docx");
   ASSERT_EQ(RunMulti(file), 1);
@@ -366,7 +367,7 @@ std::string ValueOf(const QJsonObject& doc, const std::string& label, std::size_
 // The slide report's rows; a row without a safety factor (an iteration that did not converge
 // keeps the 99.999 marker without a strain, an end face that does not hold keeps no Fsr) says
 // 算出不可 and why across its Fsr, gs and Ds instead of leaving them empty.
-TEST_F(WordDocumentTest, SlideReportHoldsTheResultRowsAndJudgements) {
+TEST_F(WordDocumentOutsideTest, SlideReportHoldsTheResultRowsAndJudgements) {
   CResSlide& result = Case().GetResSlide();
   ASSERT_GE(result.rows.size(), 3u);
   result.rows[1] = {result.rows[1].kh, kNoValue, kNoValue, kNoValue};
@@ -400,7 +401,7 @@ TEST_F(WordDocumentTest, SlideReportHoldsTheResultRowsAndJudgements) {
             std::string::npos);
 }
 
-TEST_F(WordDocumentTest, ShearReportHoldsEveryCalculationRowInOrder) {
+TEST_F(WordDocumentOutsideTest, ShearReportHoldsEveryCalculationRowInOrder) {
   const QJsonObject doc = WriteAndRender(3, 0, "Shear");
   const std::vector<CShearData>& data = Case().GetResShear().rows;
   ASSERT_FALSE(data.empty());
@@ -424,7 +425,7 @@ TEST_F(WordDocumentTest, ShearReportHoldsEveryCalculationRowInOrder) {
   for (std::size_t i = data.size(); i < columns["kh"].size(); ++i) EXPECT_EQ(columns["kh"][i], "");
 }
 
-TEST_F(WordDocumentTest, LocalFailureReportHoldsTheRopeNetCheck) {
+TEST_F(WordDocumentOutsideTest, LocalFailureReportHoldsTheRopeNetCheck) {
   const QJsonObject doc = WriteAndRender(3, 1, "Focus");
   const CResFocus& focus = Case().GetResFocus();
   const std::string text = AllText(doc);
@@ -447,7 +448,7 @@ TEST_F(WordDocumentTest, LocalFailureReportHoldsTheRopeNetCheck) {
 
 // The stability report: a portrait A4 page with the reports' margins, holding the template's
 // closing block and nothing else.
-TEST_F(WordDocumentTest, StabilityReportIsAPortraitPageWithTheClosingBlockOnly) {
+TEST_F(WordDocumentOutsideTest, StabilityReportIsAPortraitPageWithTheClosingBlockOnly) {
   const std::filesystem::path file = Output("stability.docx");
   {
     DocxTemplate word;
@@ -480,7 +481,7 @@ TEST_F(WordDocumentTest, StabilityReportIsAPortraitPageWithTheClosingBlockOnly) 
 // The multi-plane block model of the slide report's template: the boundary table as the
 // multi-plane report shows it, the blocks' conditions as the slide mass shows them, and the
 // pages as the member counts them.
-TEST_F(WordDocumentTest, SlideMultiPlaneBlockModelReadsBackAndRendersPageForPage) {
+TEST_F(WordDocumentOutsideTest, SlideMultiPlaneBlockModelReadsBackAndRendersPageForPage) {
   const std::vector<std::string> boundaryHead = {"No", "X", "H", "上端 Y", "下端 Y"};
   const std::vector<std::string> conditionHead = {"No", "hi", "hi+1", "b", "yg", "kh補正"};
   const std::size_t boundaries = static_cast<std::size_t>(Case().GetBlockList().GetBlockSize()) + 1;
@@ -637,7 +638,7 @@ bool GivesPrintedFs(const PrintedSums& p) {
 // formula section, worked on those printed numbers alone, closes between the printed safety
 // factor and the next thousandth (the safety factor is cut, not rounded, to its digits), and
 // S / T gives it too: 1.300 in the normal case, 1.011 in the seismic case.
-TEST_F(WordDocumentTest, ExampleReportPrintsTheMarchAndTheQuantitiesThatCloseIt) {
+TEST_F(WordDocumentOutsideTest, ExampleReportPrintsTheMarchAndTheQuantitiesThatCloseIt) {
   OpenExample();
   const std::filesystem::path file = Output("example.docx");
   ASSERT_EQ(RunMulti(file), 1);
@@ -726,7 +727,7 @@ TEST_F(WordDocumentTest, ExampleReportPrintsTheMarchAndTheQuantitiesThatCloseIt)
 // T and rounds as the report says gets the printed Fs, for both load cases. The stored T and S
 // (3 and 2 decimals) would not always give it: the seismic case of one of them stores T 435.213
 // and S 465.68, whose quotient 1.070005 cuts to 1.070 where the run gives 1.069.
-TEST_F(WordDocumentTest, EveryExampleReportGivesItsFsFromThePrintedTAndS) {
+TEST_F(WordDocumentOutsideTest, EveryExampleReportGivesItsFsFromThePrintedTAndS) {
   OpenExample();
   for (const int slot : kSampleDocumentSlots) {
     CCase& c = *core_.GetCaseArray().GetCase(slot);
@@ -750,7 +751,7 @@ TEST_F(WordDocumentTest, EveryExampleReportGivesItsFsFromThePrintedTAndS) {
 
 // The rounding the report states is the user's setting, in the formula section and beside
 // Fs = S / T, and S / T on the printed digits gives the printed Fs under it.
-TEST_F(WordDocumentTest, TheStatedRoundingOfFsFollowsTheSetting) {
+TEST_F(WordDocumentOutsideTest, TheStatedRoundingOfFsFollowsTheSetting) {
   struct Setting {
     int mode;
     int digits;

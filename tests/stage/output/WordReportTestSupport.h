@@ -21,21 +21,15 @@
 #include "platform/ProgramDir.h"
 #include "platform/word/WordTemplate.h"
 #include "stage/output/StagePrintWord.h"
+#include "tests/support/OutsideProgram.h"
 #include "tests/support/SampleDocument.h"
 #include "tests/support/ScriptedUi.h"
 
 // The command's standard output; a command that fails fails the test.
 inline std::string Shell(const std::string& command) {
-  std::string text;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return text;
-  }
-  char buffer[4096];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-  EXPECT_EQ(::pclose(pipe), 0) << command;
-  return text;
+  const OutsideOutput output = ReadOutside(command);
+  EXPECT_EQ(output.status, 0) << command;
+  return output.text;
 }
 
 inline std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/OutsideProgram.h"
+
 struct DxfRecord {
   std::string kind;
   std::vector<std::string> fields;  // after the kind
@@ -43,16 +45,9 @@ inline DxfDump ReadDxfWithEzdxf(const std::filesystem::path& file) {
   const std::string command = std::string(BRIXO_SYSTEM_PYTHON3) + " '" + BRIXO_CAD_TEST_TOOLS +
                               "/dxf_dump.py' '" + file.string() + "' 2>&1";
   DxfDump dump;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return dump;
-  }
-  std::string output;
-  char buffer[4096];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  EXPECT_EQ(status, 0) << output;
+  const OutsideOutput read = ReadOutside(command);
+  EXPECT_EQ(read.status, 0) << command << "\n" << read.text;
+  const std::string& output = read.text;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
     std::istringstream fields(line);

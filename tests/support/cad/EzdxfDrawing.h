@@ -5,15 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "tests/support/OutsideProgram.h"
 
 // Runs tests/support/cad/<script> with the file to write; a failure of the script fails the test.
 inline bool WriteDxfWithEzdxf(const std::string& script, const std::filesystem::path& file) {
   const std::string command = std::string(BRIXO_SYSTEM_PYTHON3) + " '" + BRIXO_CAD_TEST_TOOLS +
                               "/" + script + "' '" + file.string() + "'";
-  const int status = std::system(command.c_str());
+  const int status = RunOutside(command);
   EXPECT_EQ(status, 0) << command;
   return status == 0 && std::filesystem::exists(file);
 }

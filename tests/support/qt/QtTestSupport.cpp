@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "platform/qt/ModalRunner.h"
+#include "tests/support/OutsideProgram.h"
 
 namespace {
 
@@ -105,6 +106,13 @@ void TypeText(QWidget* widget, const QString& text) {
     return ::testing::AssertionFailure() << "the window did not become active";
   }
   return ::testing::AssertionSuccess();
+}
+
+bool RunOutsideProcess(QProcess& process, const QString& program, const QStringList& arguments,
+                       int msecs) {
+  if (!MayStartOutsidePrograms()) return false;
+  process.start(program, arguments);
+  return process.waitForFinished(msecs) && process.exitStatus() == QProcess::NormalExit;
 }
 
 void SaveShot(QWidget& widget, const std::string& name) {

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QList>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -76,6 +78,12 @@ void TypeText(QWidget* widget, const QString& text);
 
 // Shows the window and makes it the active one, so that focus and keys reach its controls.
 ::testing::AssertionResult ShowActive(QWidget& window);
+
+// Starts an outside program (tests/support/OutsideProgram.h) and waits up to msecs for it: true
+// when it ran and ended normally, whatever its exit code. A test whose suite may not start one
+// fails instead, and nothing starts.
+bool RunOutsideProcess(QProcess& process, const QString& program, const QStringList& arguments,
+                       int msecs = 30000);
 
 // Saves what the widget shows as <name>.png in the screenshot folder ($BRIXO_SCREENSHOTS, else a
 // folder inside the test's data folder); fails the test when the file cannot be written.

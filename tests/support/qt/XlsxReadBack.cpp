@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "tests/support/qt/QtTestSupport.h"
+
 namespace {
 
 // openpyxl's read-only mode streams each sheet's rows and stops after the last row a request
@@ -81,11 +83,12 @@ json.dump(out, sys.stdout)
 
 QJsonObject ReadXlsxBack(const std::filesystem::path& workbook, const QStringList& cells) {
   QProcess reader;
-  reader.start(QStringLiteral(BRIXO_SYSTEM_PYTHON3),
-               QStringList{QStringLiteral("-c"), QString::fromUtf8(kDumpScript),
-                           QString::fromStdString(workbook.string())} +
-                   cells);
-  if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
+  if (!RunOutsideProcess(reader, QStringLiteral(BRIXO_SYSTEM_PYTHON3),
+                         QStringList{QStringLiteral("-c"), QString::fromUtf8(kDumpScript),
+                                     QString::fromStdString(workbook.string())} +
+                             cells,
+                         60000) ||
+      reader.exitCode() != 0) {
     ADD_FAILURE() << "openpyxl could not read " << workbook << ": "
                   << reader.readAllStandardError().toStdString();
     return {};
