@@ -4,6 +4,7 @@
 #include "tests/support/SampleDocument.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/section/SpStratum.h"
 #include "core/section/StratumProp.h"
 #include "core/stability/MltPoint.h"
+#include "platform/Archive.h"
 #include "tests/support/SampleSection.h"
 
 namespace {
@@ -164,4 +166,13 @@ void FillSampleDocument(CManageCore& core) {
   int variant = 0;
   for (const int slot : kSampleDocumentSlots) FillSampleCase(*cases.GetCase(slot), variant++);
   cases.SetActiveID(4);
+}
+
+void LoadDocumentBody(CManageCore& core, const std::filesystem::path& file) {
+  Archive ar = Archive::FromFile(file);
+  ar.ReadString();
+  std::int32_t version = 0;
+  ar >> version;
+  ar.ReadString();
+  core.LoadCore(ar, version);
 }

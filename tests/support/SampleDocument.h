@@ -6,6 +6,8 @@
 // shear results and the rope-net check on the shear result. Deterministic: every call builds the
 // same cases.
 
+#include <filesystem>
+
 #include "core/geometry/DPoint.h"
 
 class CCase;
@@ -28,5 +30,9 @@ int StratumHolding(const CSpGround& ground, CDPoint inside);
 
 // Ten cases of which slots 0, 4 and 7 are filled (variants 0, 1 and 2); the active case is 4.
 void FillSampleDocument(CManageCore& core);
+
+// Loads the body of a document file into the core, past its envelope (magic, version, version
+// text), as the program opens it.
+void LoadDocumentBody(CManageCore& core, const std::filesystem::path& file);
 // The slots FillSampleDocument fills.
 inline constexpr int kSampleDocumentSlots[] = {0, 4, 7};

@@ -286,13 +286,8 @@ std::uint64_t Step2Digest(const CMltBlocks& points) {
 // blocks are wider than high, every end face holds, and the only pairs without a result are those
 // whose iteration did not converge.
 TEST(ExampleDocumentTest, StepTwoCalculatedAgainGivesTheSavedResultsPairForPair) {
-  Archive ar = Archive::FromFile(std::filesystem::path(BRIXO_RESOURCES) / "Example.qxmd");
-  ar.ReadString();
-  std::int32_t version = 0;
-  ar >> version;
-  ar.ReadString();
   CManageCore core;
-  core.LoadCore(ar, version);
+  LoadDocumentBody(core, std::filesystem::path(BRIXO_RESOURCES) / "Example.qxmd");
   const std::uint64_t saved[] = {16651167719110115757u, 12623187071329946354u,
                                  12584231786015933681u};
   for (std::size_t k = 0; k < std::size(kSampleDocumentSlots); ++k) {

@@ -286,13 +286,8 @@ CaseDigests DigestsOf(CCase& c) {
 // and 2, computed again on them, give the stored results. The pinned digests are those of the
 // example as shipped; a new example changes them, not the comparison.
 TEST(SlideMassSectionTest, TheExamplesTopSoilDividedAgainGivesItsStoredResultsBitForBit) {
-  Archive ar = Archive::FromFile(std::filesystem::path(BRIXO_RESOURCES) / "Example.qxmd");
-  ar.ReadString();
-  std::int32_t version = 0;
-  ar >> version;
-  ar.ReadString();
   CManageCore core;
-  core.LoadCore(ar, version);
+  LoadDocumentBody(core, std::filesystem::path(BRIXO_RESOURCES) / "Example.qxmd");
   const CaseDigests pinned[] = {
       {13711084366400677133u, 7528916376304159294u, 12529365225301077193u, 377994589347063609u,
        3770084442376192648u, 13627736084978013054u},

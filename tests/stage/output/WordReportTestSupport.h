@@ -158,12 +158,7 @@ class WordReportTest : public ::testing::Test {
   // The example document that ships with the program in place of the sample case; its active
   // case, "測線 No.2", is reported, both load cases chosen.
   void OpenExample() {
-    Archive ar = Archive::FromFile(std::filesystem::path(BRIXO_RESOURCES) / "Example.qxmd");
-    ar.ReadString();  // the envelope: magic, version, version text
-    std::int32_t version = 0;
-    ar >> version;
-    ar.ReadString();
-    core_.LoadCore(ar, version);
+    LoadDocumentBody(core_, std::filesystem::path(BRIXO_RESOURCES) / "Example.qxmd");
     ASSERT_EQ(Case().GetPrmJobsite().names[1], "測線 No.2");
     writer_.SetCase(&Case());
     writer_.SetPrnInfo(&Prn());
