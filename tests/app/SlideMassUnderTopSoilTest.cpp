@@ -33,6 +33,7 @@
 #include "stage/dialogs/CmdStabBlockDlg.h"
 #include "stage/dialogs/CmdStabMultiFsDlg.h"
 #include "stage/dialogs/RefSlideHDlg.h"
+#include "tests/app/BoltRowsInput.h"
 #include "tests/app/ShearFitInput.h"
 #include "tests/app/TestProgram.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
@@ -60,14 +61,6 @@ constexpr int kCalculate = 5256;
 // The depth along a bolt perpendicular to the slope (rising 5 in 6) down to the slip surface 4 m
 // under the ground: 4 cos(atan(5/6)).
 const double kThickness = 24 / std::sqrt(61.0);
-
-void Press(QWidget& dialog, int id) {
-  QTest::mouseClick(Ctl<QPushButton>(dialog, id), Qt::LeftButton);
-}
-
-void Check(QAbstractButton* box) {
-  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-}
 
 // The length of the bolt from its head to the slip surface the user entered.
 double DepthAlongBolt(const CReinforce& bolt, const CDPoly& slip) {
@@ -157,17 +150,12 @@ class SlideMassUnderTopSoilTest : public testing::Test {
     TypeIntoCell(range, 1, 2, "10.8");
     TypeIntoCell(range, 2, 2, "4");
     ASSERT_TRUE(Ctl<QCheckBox>(d, 6255)->isChecked());  // perpendicular to the slope
-    TypeField(Ctl<CExpEdit>(d, 6234), "3");             // rows
-    TypeField(Ctl<CExpEdit>(d, 6239), "6");             // bar length
-    TypeField(Ctl<CExpEdit>(d, 6240), "0.5");           // extra length
-    TypeField(Ctl<CExpEdit>(d, 6232), "2");             // horizontal spacing
-    TypeField(Ctl<CExpEdit>(d, 6233), "2");             // vertical spacing
-    Check(Ctl<QRadioButton>(d, 6237));                  // measured from the lower end
-    TypeField(Ctl<CExpEdit>(d, 6229), "0");
-    TestUi().ExpectMessageBox(
-        MsgResult::Ok,
-        "設定した配置条件から [ロックボルトの配置] を作成します。\nよろしいですか？");
-    Press(d, 6242);
+    LayOutBoltRows(d, {.rows = "3",
+                       .length = "6",
+                       .extra = "0.5",
+                       .spacingH = "2",
+                       .spacingV = "2",
+                       .offset = "0"});
     SaveShot(p_.Frame(), "MainFrame-bolts-under-top-soil");
     Press(d, 1);
     FlushDeletes();

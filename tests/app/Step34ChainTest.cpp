@@ -31,6 +31,7 @@
 #include "stage/dialogs/CmdSlideResultDlg.h"
 #include "stage/dialogs/RefShearTrnaDlg.h"
 #include "stage/output/PrnWordDlg.h"
+#include "tests/app/BoltRowsInput.h"
 #include "tests/app/ShearFitInput.h"
 #include "tests/app/TestProgram.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
@@ -51,14 +52,6 @@ enum FlowButton {
   kShear = 1055,
   kRopeNet = 1014,
 };
-
-void Press(QWidget& dialog, int id) {
-  QTest::mouseClick(Ctl<QPushButton>(dialog, id), Qt::LeftButton);
-}
-
-void Check(QAbstractButton* box) {
-  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-}
 
 class Step34ChainTest : public testing::Test {
  protected:
@@ -88,17 +81,12 @@ class Step34ChainTest : public testing::Test {
     Check(Ctl<QCheckBox>(d, 6256));
     p_.ClickView({421, 335});
     p_.ClickView({379, 370});
-    TypeField(Ctl<CExpEdit>(d, 6234), "3");    // rows
-    TypeField(Ctl<CExpEdit>(d, 6239), "5");    // bar length
-    TypeField(Ctl<CExpEdit>(d, 6240), "0.5");  // extra length
-    TypeField(Ctl<CExpEdit>(d, 6232), "2");    // horizontal spacing
-    TypeField(Ctl<CExpEdit>(d, 6233), "2");    // vertical spacing
-    Check(Ctl<QRadioButton>(d, 6237));         // measured from the lower end
-    TypeField(Ctl<CExpEdit>(d, 6229), "1");
-    TestUi().ExpectMessageBox(
-        MsgResult::Ok,
-        "設定した配置条件から [ロックボルトの配置] を作成します。\nよろしいですか？");
-    Press(d, 6242);
+    LayOutBoltRows(d, {.rows = "3",
+                       .length = "5",
+                       .extra = "0.5",
+                       .spacingH = "2",
+                       .spacingV = "2",
+                       .offset = "1"});
     Press(d, 1);
     FlushDeletes();
   }

@@ -37,8 +37,6 @@ constexpr int kStep4 = 3;
 constexpr int kStep3SpecButton = 1027;
 constexpr int kStep4SpecButton = 1013;
 
-void Press(QWidget& d, int id) { QTest::mouseClick(Ctl<QPushButton>(d, id), Qt::LeftButton); }
-
 class Step3SpecTest : public testing::Test {
  protected:
   Step3SpecTest() {

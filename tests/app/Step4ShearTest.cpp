@@ -31,10 +31,6 @@ constexpr int kStep4 = 3;
 constexpr int kFitButton = 1012;
 constexpr int kShearButton = 1055;
 
-void Press(QWidget& dialog, int id) {
-  QTest::mouseClick(Ctl<QPushButton>(dialog, id), Qt::LeftButton);
-}
-
 class Step4ShearTest : public testing::Test {
  protected:
   Step4ShearTest() {

@@ -39,6 +39,7 @@
 #include "stage/dialogs/ResStabGraphMultiFsDlg.h"
 #include "stage/output/PrnWordDlg.h"
 #include "tests/app/TestProgram.h"
+#include "tests/stage/dialogs/DialogTestSupport.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/qt/QtTestSupport.h"
 
@@ -55,12 +56,6 @@ enum Step4Button { kShearFit = 1012, kShear = 1055, kRopeNet = 1014 };
 
 constexpr int kCancel = 2;
 constexpr int kCalculate = 5256;
-
-void Press(QWidget& dialog, int id) {
-  QPushButton* button = Ctl<QPushButton>(dialog, id);
-  ASSERT_NE(button, nullptr) << id;
-  QTest::mouseClick(button, Qt::LeftButton);
-}
 
 class ManualScreenshots : public testing::Test {
  protected:

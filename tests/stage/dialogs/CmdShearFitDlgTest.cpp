@@ -37,10 +37,6 @@ constexpr std::array<Point, 5> kPoints{{
     {"0.002", ""},
 }};
 
-void Press(QWidget& dialog, int id) {
-  QTest::mouseClick(Ctl<QPushButton>(dialog, id), Qt::LeftButton);
-}
-
 void TypePoints(CSheetGrid& grid) {
   for (std::size_t i = 0; i < kPoints.size(); ++i) {
     const int row = static_cast<int>(i) + 1;

@@ -43,10 +43,6 @@ const char* const kInverted = "最小値は最大値より小さい値を入力�
 const char* const kTooManyLines =
     "ピッチが小さすぎます。\n\n（目盛線が100本以内となるピッチを入力して下さい。）";
 
-void Press(QWidget& dialog, int id) {
-  QTest::mouseClick(Ctl<QPushButton>(dialog, id), Qt::LeftButton);
-}
-
 bool HasInk(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {

@@ -36,8 +36,6 @@ constexpr int kFsa = 7217;
 constexpr int kTauc = 7218;
 constexpr int kBarGrid = 6358;
 
-void Press(QWidget& d, int id) { QTest::mouseClick(Ctl<QPushButton>(d, id), Qt::LeftButton); }
-
 // The step-3 and step-4 results of the sample case, as far as they exist.
 struct Results {
   bool slide;

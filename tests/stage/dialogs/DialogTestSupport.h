@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 #include <QTest>
 
@@ -66,4 +68,16 @@ inline void TypeField(CExpEdit* field, const QString& text) {
 inline void ClickCell(CSheetGrid& grid, int col, int row) {
   const QRect cell = grid.visualRect(grid.model()->index(row - 1, col - 1));
   QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// Clicks the dialog's push button of that id.
+inline void Press(QWidget& dialog, int id) {
+  QPushButton* const button = Ctl<QPushButton>(dialog, id);
+  ASSERT_NE(button, nullptr) << id;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Clicks a check box or radio button on its box, as a user does.
+inline void Check(QAbstractButton* box) {
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
 }

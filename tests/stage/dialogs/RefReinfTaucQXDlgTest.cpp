@@ -11,8 +11,6 @@
 
 namespace {
 
-void Press(QWidget& d, int id) { QTest::mouseClick(Ctl<QPushButton>(d, id), Qt::LeftButton); }
-
 TEST(RefReinfTaucQXDlg, EachRowGivesItsBondStress) {
   const struct {
     int row;

@@ -19,7 +19,6 @@ constexpr int kTau = 7214;
 constexpr int kFormulaMode = 7368;
 constexpr int kClayRow = 15;
 
-void Press(QWidget& d, int id) { QTest::mouseClick(Ctl<QPushButton>(d, id), Qt::LeftButton); }
 void ClickMode(QWidget& d, int id) { QTest::mouseClick(Ctl<QWidget>(d, id), Qt::LeftButton); }
 
 void TypeNd(CRefShearTaupDlg& d, const QString& text) {
