@@ -206,14 +206,17 @@ TEST_F(Step34ArrangeTest, ABoltCellRefusesTextThatIsNotANumber) {
   CSheetGrid& bars = *Ctl<CSheetGrid>(*dlg, 6243);
   constexpr int kAlphaCol = 7;
   constexpr const char* kNotANumber = "値が正しくありません。\n\n（数値を入力してください。）";
+  TestUi().ExpectMessageBox(MsgResult::Ok, kNotANumber);  // the Enter that ends the typing
   TypeIntoCell(bars, kAlphaCol, 1, QStringLiteral("abc"));
+  EXPECT_EQ(bars.ActiveRow(), 1);
+  EXPECT_EQ(bars.ActiveCol(), kAlphaCol);
+  EXPECT_EQ(TestUi().MessageBoxes().back().caption, "入力確認");
+  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
 
   TestUi().ExpectMessageBox(MsgResult::Ok, kNotANumber);
   QTest::keyClick(&bars, Qt::Key_Down);
   EXPECT_EQ(bars.ActiveRow(), 1);
   EXPECT_EQ(bars.ActiveCol(), kAlphaCol);
-  EXPECT_EQ(TestUi().MessageBoxes().back().caption, "入力確認");
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
 
   TestUi().ExpectMessageBox(MsgResult::Ok, kNotANumber);  // Enter moves on as a user does
   QTest::keyClick(&bars, Qt::Key_Return);
