@@ -383,6 +383,13 @@ void CCase::SetGridAutoRange() {
   box.Take(ground_);
   for (int i = 0; i < strata_.GetSize(); ++i) box.Take(*strata_.GetAt(i));
   box.Take(water_);
+  if (box.x1 == kNoValue) {
+    // Nothing to follow yet: the area a new case starts with, at the origin, rather than the
+    // unset bounds held to the coordinate limit.
+    const CPrmGrid empty;
+    grid_.SetArea(empty.x1, empty.x2, empty.y2, empty.y1);
+    return;
+  }
   const double lowest =
       box.y1 == kNoValue || grid_.depthBelow == kNoValue ? box.y1 : box.y1 - grid_.depthBelow;
   grid_.x1 = RoundDown(box.x1, grid_.xLinePitch);

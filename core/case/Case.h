@@ -140,7 +140,8 @@ class CCase {
   // Direction 1: true; 0 (automatic): the ground line rises to the right; else false.
   bool IsRightUpper() const;
   // While the grid follows the shapes: the bounding box of ground, stratum lines and water,
-  // widened to the pitches and down by the depth below.
+  // widened to the pitches and down by the depth below; without a shape point, the area of an
+  // empty case.
   void SetGridAutoRange();
   // The lowest y of the ground (the divided ground in block mode) and, withStrata, of every
   // stratum line; kNoValue when none has points.

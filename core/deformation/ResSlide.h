@@ -114,7 +114,11 @@ class CResSlide {
   void DrawGraph(CViewInfo* view, const DevRect& area, const DevRect& inner, int kind);
   // Background, frame, grid, labels, captions and title; keeps the axis limits it drew.
   void DrawGraphGridOnly(CViewInfo* view, const DevRect& area, int kind);
+  // The legend beside the plot's right edge, from its top down.
   void DrawGraphLegendOnly(CViewInfo* view, const DevRect& area, int kind) const;
+  // How far right of the plot the legend of the kind reaches on the view's canvas: the least
+  // right margin that shows it whole.
+  static int LegendWidth(CViewInfo* view, int kind);
   // The rows' line (and markers) and the allowable lines, mapped with the kept axis limits.
   void DrawGraphDataOnly(CViewInfo* view, const DevRect& area, int kind) const;
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/base/Utility.h"
 #include "core/deformation/ResSlide.h"
@@ -113,6 +114,45 @@ void HorizontalLine(Canvas& dc, const PlotMap& map, double y) {
   dc.LineTo(map.At(map.maxX, y));
 }
 
+// One legend entry: its sample line (with the data marker for the data) and its label lines.
+struct LegendEntry {
+  Pen pen;
+  bool marker;
+  std::vector<const char*> lines;
+};
+
+std::vector<LegendEntry> LegendEntries(const CViewInfo& view, int kind) {
+  const PenStyle dataStyle = kind == CResSlide::kGraphFsr ? PenStyle::Dot : PenStyle::Solid;
+  std::vector<LegendEntry> entries{
+      {ScaledPen(view, dataStyle, kDataBlue), kind != CResSlide::kGraphDs, {"対策工"}}};
+  if (kind == CResSlide::kGraphGammaS) {
+    entries.push_back(
+        {ScaledPen(view, PenStyle::Solid, kAllowRed), false, {"許容すべり", "ひずみ"}});
+  } else if (kind == CResSlide::kGraphDs) {
+    const std::vector<const char*> design = view.IsWord()
+                                                ? std::vector<const char*>{"設計水平震度"}
+                                                : std::vector<const char*>{"設計水平", "震度"};
+    entries.push_back({ScaledPen(view, PenStyle::Dot, kDesignRed), false, design});
+    entries.push_back({ScaledPen(view, PenStyle::Solid, kAllowRed), false, {"許容値"}});
+  }
+  return entries;
+}
+
+// The legend's measures beside the plot, in device units: the gap from the plot, the sample
+// line, the gap before the labels and the room kept after them.
+struct LegendMeasures {
+  int gap;
+  int sample;
+  int labelGap;
+  int end;
+  explicit LegendMeasures(int scale)
+      : gap(4 * scale), sample(20 * scale), labelGap(2 * scale), end(8 * scale) {}
+};
+
+void SelectLegendFont(const CViewInfo& view, Canvas& dc) {
+  SelectGothic(dc, (view.IsWord() ? kLegendPointsWord : kLegendPoints) * Scale(view));
+}
+
 }  // namespace
 
 void CResSlide::DrawGraph(CViewInfo* view, const DevRect& area, const DevRect& inner, int kind) {
@@ -185,42 +225,45 @@ void CResSlide::DrawGraphLegendOnly(CViewInfo* view, const DevRect& area, int ki
   const ScopedCanvasState state(dc);
   dc.SetClipRect(area);
   const int scale = Scale(*view);
-  SelectGothic(dc, (view->IsWord() ? kLegendPointsWord : kLegendPoints) * scale);
+  SelectLegendFont(*view, dc);
   dc.SetBackgroundMode(BackgroundMode::Transparent);
   dc.SetTextColor(kBlack);
   dc.SetTextAlign(TextAlign::Left | TextAlign::Middle);
-  const int lineHeight = dc.TextExtent("対策工").cy;
-  const int x0 = plotRect_.right + 4 * scale;
-  const int sample = 20 * scale;
+  // A quarter of the text's height between lines, so that two lines of one label do not touch.
+  const int textHeight = dc.TextExtent("対策工").cy;
+  const int lineHeight = textHeight + textHeight / 4;
+  const LegendMeasures measures(scale);
+  const int x0 = plotRect_.right + measures.gap;
   int y = plotRect_.top + lineHeight;
-  // One entry: a sample line (with the data marker for the first), then its label lines.
-  const auto entry = [&](const Pen& pen, bool marker, std::initializer_list<const char*> lines) {
-    dc.SelectPen(pen);
+  for (const LegendEntry& entry : LegendEntries(*view, kind)) {
+    dc.SelectPen(entry.pen);
     dc.MoveTo({x0, y});
-    dc.LineTo({x0 + sample, y});
-    if (marker) {
+    dc.LineTo({x0 + measures.sample, y});
+    if (entry.marker) {
       const int half = 2 * scale;
-      dc.FillRect({x0 + sample / 2 - half, y - half, x0 + sample / 2 + half, y + half},
+      const int middle = x0 + measures.sample / 2;
+      dc.FillRect({middle - half, y - half, middle + half, y + half},
                   Brush{BrushStyle::Solid, kDataBlue});
     }
-    for (const char* line : lines) {
-      dc.TextOut({x0 + sample + 2 * scale, y}, line);
+    for (const char* line : entry.lines) {
+      dc.TextOut({x0 + measures.sample + measures.labelGap, y}, line);
       y += lineHeight;
     }
     y += lineHeight / 2;
-  };
-  const PenStyle dataStyle = kind == kGraphFsr ? PenStyle::Dot : PenStyle::Solid;
-  entry(ScaledPen(*view, dataStyle, kDataBlue), kind != kGraphDs, {"対策工"});
-  if (kind == kGraphGammaS) {
-    entry(ScaledPen(*view, PenStyle::Solid, kAllowRed), false, {"許容すべり", "ひずみ"});
-  } else if (kind == kGraphDs) {
-    if (view->IsWord()) {
-      entry(ScaledPen(*view, PenStyle::Dot, kDesignRed), false, {"設計水平震度"});
-    } else {
-      entry(ScaledPen(*view, PenStyle::Dot, kDesignRed), false, {"設計水平", "震度"});
-    }
-    entry(ScaledPen(*view, PenStyle::Solid, kAllowRed), false, {"許容値"});
   }
+}
+
+int CResSlide::LegendWidth(CViewInfo* view, int kind) {
+  if (!IsValidKind(kind)) return 0;
+  Canvas& dc = *view->dc;
+  const ScopedCanvasState state(dc);
+  SelectLegendFont(*view, dc);
+  int text = 0;
+  for (const LegendEntry& entry : LegendEntries(*view, kind)) {
+    for (const char* line : entry.lines) text = std::max(text, dc.TextExtent(line).cx);
+  }
+  const LegendMeasures measures(Scale(*view));
+  return measures.gap + measures.sample + measures.labelGap + text + measures.end;
 }
 
 void CResSlide::DrawGraphDataOnly(CViewInfo* view, const DevRect& /*area*/, int kind) const {

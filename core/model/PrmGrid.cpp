@@ -174,8 +174,9 @@ void CPrmGrid::Draw(CViewInfo* view) const {
   view->Line(canvas, x1, y2, x1, y1);
 
   const bool whole = IsWhole(xLabelPitch) && IsWhole(yLabelPitch);
-  const auto label = [whole](double v) {
-    return whole ? PaddedFixed(v, 4, 0) : PaddedFixed(v, 6, 1);
+  const int decimals = whole ? 0 : 1;
+  const auto label = [width = whole ? 4 : 6, decimals](double v) {
+    return PaddedFixed(v, width, decimals);
   };
   const int m = view->GetFontMultiple();
   const bool printing = view->IsPrint() || view->IsPreview();
@@ -189,10 +190,22 @@ void CPrmGrid::Draw(CViewInfo* view) const {
   for (const double x : Multiples(x1, x2, xLabelPitch)) {
     canvas.TextOut(view->LPtoDP(CDPoint(x, y1 - kLabelOffset)), label(x));
   }
-  // The y labels run upward along the left edge; the printer turns its y the other way.
+  // The y labels run along the left edge, each ending at its tick: on the screen they run up the
+  // page and hang below their ticks, on the printer (whose y turns the other way) they run down
+  // the page and stand above them. A label on the screen that would hang below the bottom edge,
+  // into the x labels at the corner, rises from its tick instead.
   font.escapement = printing ? 2700 : 900;
   canvas.SelectFont(font);
+  const std::int64_t bottom = view->LPtoDP(CDPoint(x1, y1)).y;
   for (const double y : Multiples(y1, y2, yLabelPitch)) {
-    canvas.TextOut(view->LPtoDP(CDPoint(x1 - kLabelOffset, y)), label(y));
+    const DevPoint at = view->LPtoDP(CDPoint(x1 - kLabelOffset, y));
+    const std::string ending = label(y);
+    if (printing || at.y + std::int64_t{canvas.TextExtent(ending).cx} <= bottom) {
+      canvas.TextOut(at, ending);
+    } else {
+      canvas.SetTextAlign(TextAlign::Left | TextAlign::Top);
+      canvas.TextOut(at, FormatFixed(y, decimals));
+      canvas.SetTextAlign(TextAlign::Right | TextAlign::Top);
+    }
   }
 }

@@ -84,6 +84,10 @@ class CResStab2 {
   // legend column on its right for the legend. Line colours that do not match the number of start
   // blocks are replaced by temporary ones for this drawing; the settings never change here.
   void DrawGraphFs(CViewInfo* view, const DevRect& graph, const DevRect& plot, int legendWidth);
+  // The Fs graph's legend stands kLegendIndent right of the plot under a heading as wide as
+  // LegendHeadingWidth on the view's canvas: the legend's columns must give it that room.
+  static constexpr int kLegendIndent = 4;
+  static int LegendHeadingWidth(CViewInfo* view);
   // The c-tan(phi) graph of back-analysis results: c0 and tan(phi0) of the normal case's typical
   // point joined by a line, and its adopted pair marked.
   void DrawCFai(CViewInfo* view, const DevRect& rect) const;

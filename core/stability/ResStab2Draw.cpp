@@ -105,6 +105,12 @@ void DrawFsFrame(Canvas& dc, const DevRect& graph, const DevRect& inner, const G
   dc.TextOut({graph.left, graph.top}, "安全率");
 }
 
+constexpr const char* kLegendHeading = "始点ブロック番号";
+
+void SelectGraphFont(const CViewInfo& view, Canvas& dc) {
+  SelectGothic(view, dc, view.IsWord() ? 10 : 9);
+}
+
 // The legend's size: entries (one per start block), columns and the width of a column.
 struct Legend {
   int entries;
@@ -118,9 +124,9 @@ void DrawStartLegend(Canvas& dc, const DevRect& inner, const Legend& legend,
                      const std::vector<Color>& colors) {
   const DevSize entry = dc.TextExtent("99");
   const int rows = std::max(1, (legend.entries + legend.columns - 1) / legend.columns);
-  dc.TextOut({inner.right + 4, inner.top}, "始点ブロック番号");
+  dc.TextOut({inner.right + CResStab2::kLegendIndent, inner.top}, kLegendHeading);
   for (int s = 0; s < legend.entries; ++s) {
-    const int cx = inner.right + 4 + (s / rows) * legend.width;
+    const int cx = inner.right + CResStab2::kLegendIndent + (s / rows) * legend.width;
     const int cy = inner.top + (s % rows + 1) * (entry.cy + 2);
     dc.SelectPen(Pen{PenStyle::Solid, 1, colors[static_cast<std::size_t>(s)]});
     dc.MoveTo({cx, cy + entry.cy / 2});
@@ -207,7 +213,7 @@ void CResStab2::DrawGraphFs(CViewInfo* view, const DevRect& graph, const DevRect
   lastPlot_ = inner;
 
   dc.FillRect(graph, Brush{BrushStyle::Solid, graphFs.background});
-  SelectGothic(*view, dc, view->IsWord() ? 10 : 9);
+  SelectGraphFont(*view, dc);
   dc.SetTextColor(kBlack);
   dc.SetBackgroundMode(BackgroundMode::Transparent);
   const GraphAxis x{axes.minX, axes.maxX, inner.left, inner.right};
@@ -215,6 +221,13 @@ void CResStab2::DrawGraphFs(CViewInfo* view, const DevRect& graph, const DevRect
   DrawFsFrame(dc, graph, inner, x, y, axes);
   DrawStartLegend(dc, inner, Legend{starts.count, columns, legendWidth}, *colors);
   DrawFsLines(dc, inner, all, starts, axes, x, y, *colors);
+}
+
+int CResStab2::LegendHeadingWidth(CViewInfo* view) {
+  Canvas& dc = *view->dc;
+  const ScopedCanvasState state(dc);
+  SelectGraphFont(*view, dc);
+  return dc.TextExtent(kLegendHeading).cx;
 }
 
 void CResStab2::DrawCFai(CViewInfo* view, const DevRect& rect) const {

@@ -71,6 +71,32 @@ bool IsNumberOrEmpty(const QString& text) {
   return parsed && parsed->used == trimmed.size() && std::isfinite(parsed->value);
 }
 
+// The clipboard's text as rows of cells: tab-separated cells, one line per row, as spreadsheets
+// copy them; the line break after the last row ends the table.
+std::vector<QStringList> ClipboardTable() {
+  QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+  std::vector<QStringList> table;
+  table.reserve(static_cast<std::size_t>(lines.size()));
+  for (QString& line : lines) {
+    if (line.endsWith(u'\r')) line.chop(1);
+    table.push_back(line.split(u'\t'));
+  }
+  return table;
+}
+
+// Whether the clipboard holds more than one cell: a paste then fills cells of the grid, also from
+// a cell being edited.
+bool ClipboardHoldsSeveralCells() {
+  const std::vector<QStringList> table = ClipboardTable();
+  return table.size() > 1 || (table.size() == 1 && table.front().size() > 1);
+}
+
+bool IsEnter(const QKeyEvent& event) {
+  return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+         (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 // A check box holds "1" when its text reads as a number other than 0, "0" otherwise; empty text
 // leaves it empty.
 QString CheckBoxText(const QString& text) {
@@ -96,6 +122,21 @@ struct SheetCell {
   void Write(const QString& value) { text = checkBox ? CheckBoxText(value) : value; }
   // The text the cell shows.
   QString Shown() const { return decimals != kTextCell ? NumberCellText(text, decimals) : text; }
+  // A number cell holds a number or nothing.
+  bool HoldsNumbers() const { return !checkBox && decimals != kTextCell; }
+};
+
+// A cell by its zero-based row and column.
+struct CellAt {
+  int row;
+  int col;
+};
+
+// What a paste did: the cells whose text it changed, in row order, and the first number cell that
+// refused its text.
+struct PasteOutcome {
+  std::vector<CellAt> changed;
+  std::optional<CellAt> refused;
 };
 
 struct HeaderSpan {
@@ -257,21 +298,32 @@ class SheetModel : public QAbstractTableModel {
   }
 
   // Writes a table of texts with its top-left corner at (row, col), leaving locked cells and
-  // whatever falls outside the grid.
-  void Paste(int row, int col, const std::vector<QStringList>& table) {
+  // whatever falls outside the grid. A number cell takes a number or nothing and keeps its text
+  // otherwise, as it does when a user types.
+  PasteOutcome Paste(int row, int col, const std::vector<QStringList>& table) {
+    PasteOutcome outcome;
     int lastCol = col;
     for (std::size_t i = 0; i < table.size(); ++i) {
       const int r = row + static_cast<int>(i);
       if (r >= rows_) break;
       const QStringList& line = table[i];
       for (int j = 0; j < line.size() && col + j < cols_; ++j) {
-        SheetCell& cell = At(r, col + j);
-        if (!cell.locked) cell.Write(line[j]);
-        lastCol = std::max(lastCol, col + j);
+        const int c = col + j;
+        lastCol = std::max(lastCol, c);
+        SheetCell& cell = At(r, c);
+        if (cell.locked) continue;
+        if (cell.HoldsNumbers() && !IsNumberOrEmpty(line[j])) {
+          if (!outcome.refused) outcome.refused = CellAt{r, c};
+          continue;
+        }
+        const QString before = cell.text;
+        cell.Write(line[j]);
+        if (cell.text != before) outcome.changed.push_back(CellAt{r, c});
       }
     }
     const int lastRow = std::min(row + static_cast<int>(table.size()), rows_) - 1;
     if (lastRow >= row) CellsChanged(row, col, lastRow, lastCol);
+    return outcome;
   }
 
   void InsertRows(int first, int count) {
@@ -496,8 +548,9 @@ class SheetHeader : public QHeaderView {
   const SheetModel& sheet_;
 };
 
-// Cell editors and check boxes: editors report their keys to the grid; a check box is drawn in
-// the middle of its cell and switches on a click anywhere in the cell or on the space bar.
+// Cell editors and check boxes: the grid sees an editor's keys before the editor does; a check
+// box is drawn in the middle of its cell and switches on a click anywhere in the cell or on the
+// space bar.
 class SheetDelegate : public QStyledItemDelegate {
  public:
   explicit SheetDelegate(CSheetGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
@@ -506,8 +559,18 @@ class SheetDelegate : public QStyledItemDelegate {
                         const QModelIndex& /*index*/) const override {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
-    grid_.WatchEditor(editor);
     return editor;
+  }
+
+  // The view installs the delegate as the editor's filter, so this runs before the editor and
+  // before the delegate's own handling of Enter, Tab and Escape.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* editor = qobject_cast<QWidget*>(watched);
+    if (editor != nullptr && event->type() == QEvent::KeyPress &&
+        grid_.OnEditorKey(*editor, *static_cast<QKeyEvent*>(event))) {
+      return true;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -818,17 +881,26 @@ void CSheetGrid::ClipboardCut() {
   ClearUnlocked(FirstSelectedBlock());
 }
 
-void CSheetGrid::ClipboardPaste() {
-  QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
-  if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
-  std::vector<QStringList> table;
-  table.reserve(static_cast<std::size_t>(lines.size()));
-  for (QString& line : lines) {
-    if (line.endsWith(u'\r')) line.chop(1);
-    table.push_back(line.split(u'\t'));
-  }
+void CSheetGrid::ClipboardPaste() { Paste(PasteBy::Program); }
+
+void CSheetGrid::SetPasteGrows(bool grows) { pasteGrows_ = grows; }
+
+void CSheetGrid::Paste(PasteBy by) {
+  const std::vector<QStringList> table = ClipboardTable();
   const SheetBlock block = FirstSelectedBlock();
-  if (block.col >= 1 && block.row >= 1) model_->Paste(block.row - 1, block.col - 1, table);
+  if (table.empty() || block.col < 1 || block.row < 1) return;
+  const int lastRow = block.row + static_cast<int>(table.size()) - 1;
+  if (pasteGrows_ && lastRow > MaxRows()) SetMaxRows(lastRow);
+  const PasteOutcome outcome = model_->Paste(block.row - 1, block.col - 1, table);
+  if (by == PasteBy::User) {
+    int lastCol = block.col;
+    for (const QStringList& line : table) {
+      lastCol = std::max(lastCol, block.col + static_cast<int>(line.size()) - 1);
+    }
+    SetSelection(block.col, block.row, lastCol, lastRow);
+    for (const CellAt& cell : outcome.changed) emit Change(cell.col + 1, cell.row + 1);
+  }
+  if (outcome.refused) WarnNotANumber(model_->index(outcome.refused->row, outcome.refused->col));
 }
 
 void CSheetGrid::InsertRows(int row, int count) { model_->InsertRows(row - 1, count); }
@@ -864,15 +936,49 @@ void CSheetGrid::keyPressEvent(QKeyEvent* event) {
     const int blocks = std::max(static_cast<int>(selectionModel()->selection().size()), 1);
     for (int i = 0; i < blocks; ++i) ClearUnlocked(GetSelection(i));
   }
-  if (!ReportKeyDown(*event) || clearing) {
+  if ((event != reportedKey_ && !ReportKeyDown(*event)) || clearing) {
     event->accept();
     return;
   }
-  // A key that opens a cell's editor is handed on to the editor, which reported it already.
-  keyInProgress_ = event;
+  if (event->matches(QKeySequence::Paste)) {
+    Paste(PasteBy::User);
+    event->accept();
+    return;
+  }
+  if (event->matches(QKeySequence::Copy)) {
+    ClipboardCopy();
+    event->accept();
+    return;
+  }
+  // A key that opens a cell's editor is handed on to the editor, which must not report it again.
+  reportedKey_ = event;
   QTableView::keyPressEvent(event);
-  keyInProgress_ = nullptr;
+  reportedKey_ = nullptr;
   ReportNewBlock();
+}
+
+bool CSheetGrid::OnEditorKey(QWidget& editor, const QKeyEvent& event) {
+  if (&event != reportedKey_ && !ReportKeyDown(event)) return true;
+  if (IsEnter(event)) {
+    // Enter keeps what was typed, then goes on as in a grid that is not editing: the dialog moves
+    // to the next cell, down a column of one. A grid that picks a row keeps the row it was typed
+    // into, which is the row it hands back.
+    commitData(&editor);
+    closeEditor(&editor, QAbstractItemDelegate::NoHint);
+    if (selectionBehavior() == SelectRows) return true;
+    QKeyEvent enter(QEvent::KeyPress, event.key(), event.modifiers(), event.text());
+    reportedKey_ = &enter;
+    QCoreApplication::sendEvent(this, &enter);
+    reportedKey_ = nullptr;
+    return true;
+  }
+  if (event.matches(QKeySequence::Paste) && ClipboardHoldsSeveralCells()) {
+    // Several cells go into the grid from this cell on, not into the cell's text.
+    closeEditor(&editor, QAbstractItemDelegate::RevertModelCache);
+    Paste(PasteBy::User);
+    return true;
+  }
+  return false;
 }
 
 void CSheetGrid::mousePressEvent(QMouseEvent* event) {
@@ -905,11 +1011,6 @@ bool CSheetGrid::eventFilter(QObject* watched, QEvent* event) {
     header_->PaintCorner(*corner_);
     return true;
   }
-  if (event->type() == QEvent::KeyPress && event != keyInProgress_ &&
-      qobject_cast<QLineEdit*>(watched) != nullptr &&
-      !ReportKeyDown(*static_cast<QKeyEvent*>(event))) {
-    return true;
-  }
   return QTableView::eventFilter(watched, event);
 }
 
@@ -921,8 +1022,7 @@ QModelIndex CSheetGrid::IndexOf(int col, int row) const {
 bool CSheetGrid::HoldsNonNumber(const QModelIndex& index) const {
   if (!index.isValid()) return false;
   const SheetCell& cell = model_->At(index.row(), index.column());
-  return !cell.locked && !cell.checkBox && cell.decimals != kTextCell &&
-         !IsNumberOrEmpty(cell.text);
+  return !cell.locked && cell.HoldsNumbers() && !IsNumberOrEmpty(cell.text);
 }
 
 void CSheetGrid::SetNotANumberWarning(std::function<void(int col, int row)> warn) {
@@ -967,8 +1067,6 @@ bool CSheetGrid::ReportKeyDown(const QKeyEvent& event) {
   emit KeyDown(&code, ShiftStateOf(event.modifiers()));
   return code != 0;
 }
-
-void CSheetGrid::WatchEditor(QWidget* editor) { editor->installEventFilter(this); }
 
 void CSheetGrid::HeadersChanged() {
   header_->updateGeometry();

@@ -124,10 +124,18 @@ class CSheetGrid : public QTableView {
   // Painting off during bulk changes, on afterwards.
   void SetReDraw(bool redraw);
 
-  // The clipboard as tab-separated text, one line per row; rows.
+  // The clipboard as tab-separated text, one line per row; rows. A paste fills the cells from the
+  // first selected one on as a user's typing would: locked cells keep their text, a number cell
+  // takes only a number or nothing, and the first that refuses its text gets the entry warning.
+  // The keys of copy and paste do the same, the paste then selecting the cells it filled and
+  // reporting each cell it changed; a clipboard of several cells pasted into a cell's editor goes
+  // into the grid the same way.
   void ClipboardCopy();
   void ClipboardCut();
   void ClipboardPaste();
+  // A list that ends with free rows grows to take every pasted row; otherwise what falls outside
+  // the grid is cut.
+  void SetPasteGrows(bool grows);
   // Inserts count empty rows before row; as many rows fall off the end.
   void InsertRows(int row, int count);
   // Deletes count rows from row on; as many empty rows come in at the end.
@@ -162,6 +170,13 @@ class CSheetGrid : public QTableView {
  private:
   friend class SheetDelegate;
 
+  enum class PasteBy { Program, User };
+
+  // A key pressed in a cell's editor, before the editor sees it: reported to the dialog; Enter
+  // keeps what was typed and moves on as in a grid that is not editing (a grid that picks a row
+  // keeps its row); a paste of several cells goes into the grid. True when the key is used up.
+  bool OnEditorKey(QWidget& editor, const QKeyEvent& event);
+  void Paste(PasteBy by);
   QModelIndex IndexOf(int col, int row) const;
   SheetBlock FirstSelectedBlock() const;
   // A number cell the user can edit, holding text that is not a number.
@@ -173,7 +188,6 @@ class CSheetGrid : public QTableView {
   void ReportNewBlock();
   // Raises KeyDown; false when a handler swallowed the key.
   bool ReportKeyDown(const QKeyEvent& event);
-  void WatchEditor(QWidget* editor);
   void HeadersChanged();
 
   SheetModel* model_;  // owned as a child QObject
@@ -182,6 +196,9 @@ class CSheetGrid : public QTableView {
   SheetBlock lastBlock_;
   QString textAtEditStart_;
   bool pressVetoed_ = false;
-  const QEvent* keyInProgress_ = nullptr;  // the key the grid is handling itself
+  // A key already reported through KeyDown: the key that opened a cell's editor and is handed on
+  // to it, or the Enter that an editor passed back to the grid.
+  const QEvent* reportedKey_ = nullptr;
+  bool pasteGrows_ = false;
   std::function<void(int col, int row)> warnNotANumber_;
 };

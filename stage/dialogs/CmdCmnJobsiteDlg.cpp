@@ -277,7 +277,9 @@ CCmdCmnJobsiteDlg::CCmdCmnJobsiteDlg(CCase& target, QWidget* parent)
 void CCmdCmnJobsiteDlg::BuildLayout() {
   SetId(autoRange_, 4248);
   picture_->setFixedSize(kPictureSize);
-  const char* const siteHeaders[] = {"現場名", "測線名", "ケース名"};
+  // The names the rest of the program shows the three texts under: the case pane and the
+  // information bar name the second ケース名, the reports call the third 備考.
+  const char* const siteHeaders[] = {"現場名", "ケース名", "備考"};
   for (int row = 1; row <= CPrmJobsite::kNameCount; ++row) {
     siteGrid_->SetText(SheetBlock(CSheetGrid::kRowHeaderCol, row),
                        QString::fromUtf8(siteHeaders[row - 1]));

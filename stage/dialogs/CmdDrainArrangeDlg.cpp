@@ -114,6 +114,9 @@ CCmdDrainArrangeDlg::CCmdDrainArrangeDlg(CCase& target, QWidget* parent)
   rangeList_->setCurrentIndex(0);
   ShowRange();
   FillBarGrid();
+  // With the conditions on, the range's points are what the user gives first: the keys start in
+  // the range grid, whose marked row they edit, not on the box above it.
+  if (conditions_->isChecked()) rangeGrid_->setFocus();
 }
 
 void CCmdDrainArrangeDlg::BuildControls() {
@@ -268,6 +271,7 @@ void CCmdDrainArrangeDlg::ConnectControls() {
   connect(conditions_, &QCheckBox::clicked, this, [this] {
     work_.arrangeCheck = conditions_->isChecked() ? 1 : 0;
     EnableControls();
+    if (conditions_->isChecked()) rangeGrid_->setFocus();
   });
   connect(perpendicular_, &QCheckBox::clicked, this, &CCmdDrainArrangeDlg::EnableControls);
   for (QRadioButton* side : {fromUpper_, fromLower_}) {

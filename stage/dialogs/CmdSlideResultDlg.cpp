@@ -41,7 +41,8 @@ constexpr int kDesignKhMark = 3;  // the design kh among the graph's reference v
 // Below this a range or a pitch is taken as none.
 constexpr double kTiny = 1e-13;
 constexpr double kLeastPitch = 1e-9;
-// The plot inside a graph frame: left, top, right and bottom margins.
+// The plot inside a graph frame: left, top, right and bottom margins; the right one grows where
+// a legend's text needs more room.
 constexpr int kPlotLeft = 45;
 constexpr int kPlotTop = 20;
 constexpr int kPlotRight = 65;
@@ -103,7 +104,11 @@ class GraphFrame : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* /*event*/) override {
-    if (dialog_.Graph(index_).size() != size()) dialog_.RenderGraph(index_);
+    const QImage& graph = dialog_.Graph(index_);
+    if (graph.deviceIndependentSize() != QSizeF(size()) ||
+        graph.devicePixelRatio() != devicePixelRatio()) {
+      dialog_.RenderGraph(index_);
+    }
     QPainter painter(this);
     painter.drawImage(0, 0, dialog_.Graph(index_));
   }
@@ -435,12 +440,14 @@ void CCmdSlideResultDlg::RepaintGraphs() {
 void CCmdSlideResultDlg::RenderGraph(int i) {
   QWidget& frame = *frames_.at(static_cast<std::size_t>(i));
   QImage& image = images_.at(static_cast<std::size_t>(i));
-  image = QImage(frame.size(), QImage::Format_RGB32);
+  // Drawn at the screen's pixel ratio, so that the graph stays sharp on a scaled screen.
+  const qreal ratio = frame.devicePixelRatio();
+  image = QImage(frame.size() * ratio, QImage::Format_RGB32);
   if (image.isNull()) return;
+  image.setDevicePixelRatio(ratio);
   image.fill(Qt::white);
   const CDrawResGraphSet& set = GraphSet(i);
-  const DevRect area{0, 0, image.width(), image.height()};
-  const DevRect plot{kPlotLeft, kPlotTop, image.width() - kPlotRight, image.height() - kPlotBottom};
+  const DevRect area{0, 0, frame.width(), frame.height()};
   {
     const std::unique_ptr<QtCanvas> canvas = QtCanvas::OnImage(image);
     CViewInfo view(case_.GetViewInfo());
@@ -454,6 +461,12 @@ void CCmdSlideResultDlg::RenderGraph(int i) {
     view.zoom = 1.0;
     view.zoomOn = false;
     view.CalcScale();
+    // One right margin for the three graphs, so that their plots line up.
+    int right = kPlotRight;
+    for (int kind = 0; kind < kGraphCount; ++kind) {
+      right = std::max(right, CResSlide::LegendWidth(&view, kind));
+    }
+    const DevRect plot{kPlotLeft, kPlotTop, area.right - right, area.bottom - kPlotBottom};
     results_.DrawGraph(&view, area, plot, i);
   }
   frame.update();

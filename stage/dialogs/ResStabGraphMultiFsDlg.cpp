@@ -25,7 +25,10 @@ constexpr int kMaxCol = 2;
 constexpr int kPitchCol = 3;
 constexpr int kRangeDecimals = 2;
 constexpr int kLegendWidth = 30;
-// The plot's margins inside the figure: left, top, right, bottom.
+// Room kept after the legend's heading, before the figure's edge.
+constexpr int kLegendEnd = 8;
+// The plot's margins inside the figure: left, top, right (more where the legend's heading needs
+// it), bottom.
 constexpr int kPlotLeft = 55;
 constexpr int kPlotTop = 32;
 constexpr int kPlotRight = 44;
@@ -200,13 +203,6 @@ void CResStabGraphMultiFsDlg::RenderFigure() {
   figure_.fill(Qt::white);
   if (figure_.isNull()) return;
   const DevRect graph{0, 0, figure_.width(), figure_.height()};
-  // The plot grows about its centre with the zoom and moves with the pan.
-  const double halfWidth = (graph.Width() - kPlotLeft - kPlotRight) * zoom_ / 2;
-  const double halfHeight = (graph.Height() - kPlotTop - kPlotBottom) * zoom_ / 2;
-  const double centreX = (kPlotLeft + graph.Width() - kPlotRight) / 2.0 + pan_.x();
-  const double centreY = (kPlotTop + graph.Height() - kPlotBottom) / 2.0 + pan_.y();
-  const DevRect plot{static_cast<int>(centreX - halfWidth), static_cast<int>(centreY - halfHeight),
-                     static_cast<int>(centreX + halfWidth), static_cast<int>(centreY + halfHeight)};
   StoreRange(ChosenCase());
   own_.graphFs.currentCase = ChosenCase();
   {
@@ -215,6 +211,19 @@ void CResStabGraphMultiFsDlg::RenderFigure() {
     view.dc = canvas.get();
     view.zoom = zoom_;
     view.zoomOn = zoom_ > kMinZoom;
+    // The legend's heading stands over its two columns at least; where it is wider than they
+    // are, the right margin grows to hold it.
+    const int heading =
+        CResStab2::kLegendIndent + CResStab2::LegendHeadingWidth(&view) + kLegendEnd;
+    const int right = std::max(kPlotRight, heading - 2 * kLegendWidth);
+    // The plot grows about its centre with the zoom and moves with the pan.
+    const double halfWidth = (graph.Width() - kPlotLeft - right) * zoom_ / 2;
+    const double halfHeight = (graph.Height() - kPlotTop - kPlotBottom) * zoom_ / 2;
+    const double centreX = (kPlotLeft + graph.Width() - right) / 2.0 + pan_.x();
+    const double centreY = (kPlotTop + graph.Height() - kPlotBottom) / 2.0 + pan_.y();
+    const DevRect plot{
+        static_cast<int>(centreX - halfWidth), static_cast<int>(centreY - halfHeight),
+        static_cast<int>(centreX + halfWidth), static_cast<int>(centreY + halfHeight)};
     own_.DrawGraphFs(&view, graph, plot, kLegendWidth);
   }
   area_->update();

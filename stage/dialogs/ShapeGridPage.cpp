@@ -72,6 +72,7 @@ CShapeGridPage::CShapeGridPage(QWidget* parent)
   grid_->SetHeaderBackColor(Color{0xFFFFDB});
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  grid_->SetPasteGrows(true);  // the free row below the last point takes every pasted row
 
   const std::pair<MenuCommand, const char*> commands[] = {
       {kMenuCut, "切り取り(&X)"},   {kMenuCopy, "コピー(&C)"},
@@ -245,7 +246,6 @@ void CShapeGridPage::OnMenuCommand(MenuCommand command) {
       grid_->ClipboardCut();
       break;
     case kMenuPaste:
-      grid_->SetMaxRows(std::max(grid_->MaxRows(), block.row + ClipboardRowCount() - 1));
       grid_->ClipboardPaste();
       break;
     case kMenuInsertCopied:

@@ -12,9 +12,11 @@ CShearGraphFrame::CShearGraphFrame(CCase& owner, Painter painter, QWidget* paren
     : QWidget(parent), case_(owner), painter_(std::move(painter)) {}
 
 QImage CShearGraphFrame::Render() const {
-  QImage image(size(), QImage::Format_RGB32);
-  image.fill(Qt::white);
+  // Drawn at the screen's pixel ratio, so that the graph stays sharp on a scaled screen.
+  QImage image(size() * devicePixelRatio(), QImage::Format_RGB32);
   if (image.isNull()) return image;
+  image.setDevicePixelRatio(devicePixelRatio());
+  image.fill(Qt::white);
   const std::unique_ptr<QtCanvas> canvas = QtCanvas::OnImage(image);
   CViewInfo view(case_.GetViewInfo());
   view.dc = canvas.get();

@@ -9,6 +9,7 @@
 #include "core/case/ManageCore.h"
 #include "platform/qt/ModalRunner.h"
 #include "stage/controls/SheetGrid.h"
+#include "tests/stage/dialogs/DialogTestSupport.h"
 #include "tests/support/SampleDocument.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/qt/QtTestSupport.h"
@@ -112,6 +113,16 @@ TEST_F(CaseInfoDlgTest, ListsTheNamesAndStatesOfTheTenCases) {
 // A renamed case reaches the file: it is marked modified, and an empty slot that gets a name is
 // in use, since a slot not in use is stored without its names. Names are taken when the user
 // leaves the cell and on OK.
+// A click on a case's row, where the user sees it, lands on that case's row.
+TEST_F(CaseInfoDlgTest, EveryRowTakesItsClick) {
+  Run([](CCaseInfoDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    EXPECT_EQ(ExpectEveryRowTakesItsClick(d), 10);
+    Click(d, 2);
+  });
+  ExpectAsOpened();
+}
+
 TEST_F(CaseInfoDlgTest, ARenamedCaseIsModified) {
   Run([](CCaseInfoDlg& d) {
     CSheetGrid& g = Grid(d);

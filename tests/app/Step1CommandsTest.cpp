@@ -6,17 +6,22 @@
 
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/frame/MainFrame.h"
+#include "app/panes/PaneCase.h"
 #include "app/panes/PaneFlow.h"
+#include "app/panes/PaneInfo.h"
 #include "app/view/BrixoView.h"
 #include "core/base/AppIdentity.h"
 #include "core/case/ManageCore.h"
@@ -72,6 +77,65 @@ class Step1Test : public testing::Test {
 
   TestProgram p_;
 };
+
+// On a new document the site dialog's rows are named as the rest of the program names their
+// texts; a text typed beside a row's name after a click there lands in that row, Enter walks down
+// a column, and each text comes back from the saved document in its own field: the case pane and
+// the information bar show the one typed beside ケース名.
+TEST_F(Step1Test, EachSiteTextLandsInTheFieldItWasTypedIntoThroughSaveAndOpen) {
+  const QString names[] = {QStringLiteral("現場A"), QStringLiteral("ケースB"),
+                           QStringLiteral("備考C")};
+  ExpectModal<CCmdCmnJobsiteDlg>([&names](CCmdCmnJobsiteDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    CSheetGrid& site = *Ctl<CSheetGrid>(d, 4201);
+    const char* const headers[] = {"現場名", "ケース名", "備考"};
+    for (int row = 1; row <= 3; ++row) {
+      EXPECT_EQ(site.Text(CSheetGrid::kRowHeaderCol, row), QString::fromUtf8(headers[row - 1]));
+    }
+    for (int row = 3; row >= 1; --row) {  // bottom up: each row reached by its click alone
+      ClickBesideRowHeader(site, 1, row);
+      ASSERT_EQ(site.ActiveRow(), row);
+      TypeIntoActiveCell(site, names[row - 1]);
+    }
+    SaveShot(d, "CCmdCmnJobsiteDlg_new");
+    CSheetGrid& comments = *Ctl<CSheetGrid>(d, 4202);
+    ClickBesideRowHeader(comments, 1, 1);
+    TypeIntoActiveCell(comments, QStringLiteral("一行目"));
+    TypeIntoActiveCell(comments, QStringLiteral("二行目"));  // Enter went down to row 2
+    EXPECT_EQ(comments.ActiveRow(), 3);
+    QTest::mouseClick(Ctl<QPushButton>(d, 1), Qt::LeftButton);
+  });
+  ClickFlow(kJobsite);
+  // With nothing drawn yet, the automatic area stays the new document's, at the origin.
+  const CPrmGrid& area = Case().GetPrmGrid();
+  EXPECT_EQ(area.autoArea, 1);
+  EXPECT_EQ(std::vector<double>({area.x1, area.x2, area.y1, area.y2}),
+            std::vector<double>({0.0, 30.0, 0.0, 30.0}));
+  p_.Frame().resize(1000, 700);
+  QCoreApplication::processEvents();  // the panes' layouts take the new names
+  SaveShot(p_.Frame(), "MainFrame-new-document-after-site");
+
+  const std::filesystem::path path =
+      std::filesystem::path(std::getenv("BRIXO_HOME")) / "site-texts.qxmd";
+  TestUi().ExpectFileDialog(path);
+  p_.Command(CMainFrame::kFileSaveAs)->trigger();
+  p_.Command(CMainFrame::kFileNew)->trigger();
+  EXPECT_EQ(Case().GetPrmJobsite().names[1], "");
+  TestUi().ExpectFileDialog(path);
+  p_.Command(CMainFrame::kFileOpen)->trigger();
+
+  const CPrmJobsite& site = Case().GetPrmJobsite();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(site.names[i], names[i].toStdString()) << i;
+  EXPECT_EQ(site.comments[0], "一行目");
+  EXPECT_EQ(site.comments[1], "二行目");
+  const QString slotText = p_.Frame().CasePane().CaseButton(0).text();
+  EXPECT_TRUE(slotText.endsWith(names[1])) << slotText.toStdString();
+  bool infoShown = false;
+  for (const QLabel* label : p_.Frame().InfoPane().findChildren<QLabel*>()) {
+    infoShown = infoShown || label->text() == QStringLiteral("ケース名 ： ") + names[1];
+  }
+  EXPECT_TRUE(infoShown);
+}
 
 TEST_F(Step1Test, TheStepOneButtonsAndTheSoilTableEntryAreServed) {
   for (const FlowButton id : {kJobsite, kShape, kPolygon, kSoil}) {

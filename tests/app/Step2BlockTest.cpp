@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -184,6 +186,36 @@ TEST_F(Step2BlockTest, TheAddDialogTakesAsManyPositionsAsTheDivisionHolds) {
   });
   QTest::mouseClick(Ctl<QPushButton>(*dialog, 5363), Qt::LeftButton);     // 追加
   EXPECT_EQ(Ctl<CSheetGrid>(*dialog, 5411)->MaxRows(), before + kTyped);  // a block each
+  QTest::mouseClick(Ctl<QPushButton>(*dialog, 2), Qt::LeftButton);
+  FlushDeletes();
+}
+
+// A column of numbers copied from a spreadsheet (a line each, CR LF) and pasted into the first
+// cell of X座標の追加 fills a row per number: fifty numbers give fifty new blocks.
+TEST_F(Step2BlockTest, AColumnPastedIntoTheAddDialogGivesARowForEachNumber) {
+  QPointer<CCmdStabBlockDlg> dialog = OpenFromFlowPane();
+  ASSERT_FALSE(dialog.isNull());
+  ASSERT_TRUE(ShowActive(*dialog));
+  const int before = Ctl<CSheetGrid>(*dialog, 5411)->MaxRows();
+  constexpr int kPasted = 50;
+  const auto number = [](int i) { return QString::number(5.013 + 0.3 * i, 'f', 3); };
+  QString column;
+  for (int i = 0; i < kPasted; ++i) column += number(i) + QStringLiteral("\r\n");
+  QGuiApplication::clipboard()->setText(column);
+  ExpectModal<CCmdStabBlockAddDlg>([&](CCmdStabBlockAddDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    CSheetGrid& grid = *Ctl<CSheetGrid>(d, 5419);
+    ClickBesideRowHeader(grid, 1, 1);
+    QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grid.DataRowCnt(), kPasted);
+    for (int i = 0; i < kPasted; ++i) ASSERT_EQ(grid.Value(1, i + 1), number(i)) << i;
+    EXPECT_EQ(grid.SelBlockRow(), 1);
+    EXPECT_EQ(grid.SelBlockRow2(), kPasted);
+    SaveShot(d, "CCmdStabBlockAddDlg_pasted");
+    QTest::mouseClick(Ctl<QPushButton>(d, 1), Qt::LeftButton);
+  });
+  QTest::mouseClick(Ctl<QPushButton>(*dialog, 5363), Qt::LeftButton);      // 追加
+  EXPECT_EQ(Ctl<CSheetGrid>(*dialog, 5411)->MaxRows(), before + kPasted);  // a block each
   QTest::mouseClick(Ctl<QPushButton>(*dialog, 2), Qt::LeftButton);
   FlushDeletes();
 }

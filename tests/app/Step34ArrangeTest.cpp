@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -206,14 +207,17 @@ TEST_F(Step34ArrangeTest, ABoltCellRefusesTextThatIsNotANumber) {
   CSheetGrid& bars = *Ctl<CSheetGrid>(*dlg, 6243);
   constexpr int kAlphaCol = 7;
   constexpr const char* kNotANumber = "値が正しくありません。\n\n（数値を入力してください。）";
+  TestUi().ExpectMessageBox(MsgResult::Ok, kNotANumber);  // the Enter that ends the typing
   TypeIntoCell(bars, kAlphaCol, 1, QStringLiteral("abc"));
+  EXPECT_EQ(bars.ActiveRow(), 1);
+  EXPECT_EQ(bars.ActiveCol(), kAlphaCol);
+  EXPECT_EQ(TestUi().MessageBoxes().back().caption, "入力確認");
+  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
 
   TestUi().ExpectMessageBox(MsgResult::Ok, kNotANumber);
   QTest::keyClick(&bars, Qt::Key_Down);
   EXPECT_EQ(bars.ActiveRow(), 1);
   EXPECT_EQ(bars.ActiveCol(), kAlphaCol);
-  EXPECT_EQ(TestUi().MessageBoxes().back().caption, "入力確認");
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
 
   TestUi().ExpectMessageBox(MsgResult::Ok, kNotANumber);  // Enter moves on as a user does
   QTest::keyClick(&bars, Qt::Key_Return);
@@ -234,6 +238,35 @@ TEST_F(Step34ArrangeTest, ABoltCellRefusesTextThatIsNotANumber) {
   FlushDeletes();
   EXPECT_TRUE(dlg.isNull());
   EXPECT_EQ(Case().GetReinfArrange().GetAt(0)->alpha, 25.0);
+}
+
+// The range's two points are what the arrangement asks for first: opened with the conditions on,
+// or once they are switched on, the keys are in the range grid, so the first Down goes to the
+// lower point instead of leaving the grid for the 範囲 list.
+TEST_F(Step34ArrangeTest, TheFirstDownKeyMovesWithinTheRangeGrid) {
+  for (const bool onAtOpening : {true, false}) {
+    SCOPED_TRACE(onAtOpening ? "on at opening" : "switched on");
+    Case().GetPrmReinf().arrangeCheck = onAtOpening ? 1 : 0;
+    QPointer<CCmdDrainArrangeDlg> dlg = Open(2, kSlideArrangeButton);
+    ASSERT_FALSE(dlg.isNull());
+    ASSERT_TRUE(ShowActive(*dlg));
+    if (!onAtOpening) {
+      QCheckBox* conditions = Ctl<QCheckBox>(*dlg, 6256);
+      QTest::mouseClick(conditions, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(8, conditions->height() / 2));
+    }
+    CSheetGrid& range = *Ctl<CSheetGrid>(*dlg, 6235);
+    QComboBox& list = *Ctl<QComboBox>(*dlg, 6202);
+    const int listed = list.currentIndex();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), &range);
+    EXPECT_EQ(range.ActiveRow(), 2);
+    EXPECT_EQ(range.Text(CSheetGrid::kRowHeaderCol, 2), "下端 *");
+    EXPECT_EQ(list.currentIndex(), listed);
+    QTest::mouseClick(Ctl<QPushButton>(*dlg, 2), Qt::LeftButton);
+    FlushDeletes();
+  }
 }
 
 }  // namespace

@@ -454,6 +454,25 @@ TEST_F(FilledCase, TheAutomaticGridReachesThePitchesAroundTheShapes) {
   EXPECT_EQ(filled_.GetBottomYPoint(true), -5.0);
 }
 
+// Without a shape point there is nothing to follow: the automatic area is the one a new case
+// starts with, at the origin, not the unset bounds held to the coordinate limit. An area set by
+// hand stays as it is.
+TEST(CaseGridTest, WithoutShapesTheAutomaticAreaIsTheNewCasesArea) {
+  for (const int autoArea : {1, 0}) {
+    SCOPED_TRACE(autoArea);
+    CCase empty;
+    CPrmGrid& grid = empty.GetPrmGrid();
+    grid.autoArea = autoArea;
+    grid.SetArea(-9999.9, -9969.9, -9969.9, -9999.9);
+    empty.SetGridAutoRange();
+    const CPrmGrid started;
+    EXPECT_EQ(grid.x1, autoArea != 0 ? started.x1 : -9999.9);
+    EXPECT_EQ(grid.x2, autoArea != 0 ? started.x2 : -9969.9);
+    EXPECT_EQ(grid.y1, autoArea != 0 ? started.y1 : -9999.9);
+    EXPECT_EQ(grid.y2, autoArea != 0 ? started.y2 : -9969.9);
+  }
+}
+
 TEST_F(FilledCase, EachStepDrawsOnAWhiteBackground) {
   for (int step = 0; step < 4; ++step) {
     RecordingCanvas canvas;

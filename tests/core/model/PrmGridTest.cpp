@@ -270,10 +270,12 @@ TEST_F(PrmGridDrawTest, FractionalLabelPitchesGiveOneDecimalAndPrintTurnsTheYLab
   grid.yLabelPitch = 20;
   view.ModePrint();
   grid.Draw(&view);
+  // Turned for the printer, the y labels stand above their ticks: none reaches the x labels.
   EXPECT_EQ(Texts(), (std::vector<std::string>{"   0.0", "  12.5", "  25.0", "   0.0", "  20.0"}));
   const auto texts = canvas.PrimitivesOf(PrimitiveKind::Text);
   EXPECT_EQ(texts[0].state.font.height, 120);
   EXPECT_EQ(texts[3].state.font.escapement, 2700);
+  EXPECT_EQ(texts[3].state.textAlign, TextAlign::Right | TextAlign::Top);
 }
 
 TEST_F(PrmGridDrawTest, NothingWhileHiddenAndNoEndlessGridForATinyPitch) {
@@ -299,6 +301,52 @@ TEST_F(PrmGridDrawTest, LabelsEndWhereAStepNoLongerMovesTheValue) {
   grid.xLabelPitch = grid.yLabelPitch = 1;
   grid.Draw(&view);
   EXPECT_EQ(canvas.PrimitivesOf(PrimitiveKind::Text).size(), 2u);
+}
+
+// The box a recorded label covers on the device, by the recording canvas's metric (each
+// character as wide as the font's width, the text as high as the font): the x labels stand
+// upright, the y labels run upward, hanging below their reference point when right-aligned and
+// rising above it when left-aligned.
+DevRect LabelBox(const DrawnPrimitive& text) {
+  const int length = static_cast<int>(text.text.size()) * text.state.font.width;
+  const int height = text.state.font.height;
+  const DevPoint at = text.points[0];
+  if (text.state.font.escapement == 0) return {at.x - length, at.y, at.x, at.y + height};
+  const bool hanging = text.state.textAlign == (TextAlign::Right | TextAlign::Top);
+  return hanging ? DevRect{at.x, at.y, at.x + height, at.y + length}
+                 : DevRect{at.x, at.y - length, at.x + height, at.y};
+}
+
+bool Overlap(const DevRect& a, const DevRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// At any scale, the y labels near the lower-left corner stay clear of the x labels below the
+// frame: a y label that would hang past the bottom edge rises from its tick instead.
+TEST_F(PrmGridDrawTest, NoYLabelRunsIntoTheXLabelsAtTheCorner) {
+  for (const double pixelsPerUnit : {2.0, 4.0, 10.0, 40.0}) {
+    SCOPED_TRACE(pixelsPerUnit);
+    RecordingCanvas drawn;
+    CViewInfo scaled;
+    AttachTestView(scaled, drawn, pixelsPerUnit, 150, 150);
+    CPrmGrid grid;
+    grid.y1 = -20.0;
+    grid.Draw(&scaled);
+    std::vector<DrawnPrimitive> xLabels;
+    std::vector<DrawnPrimitive> yLabels;
+    for (const DrawnPrimitive& text : drawn.PrimitivesOf(PrimitiveKind::Text)) {
+      (text.state.font.escapement == 0 ? xLabels : yLabels).push_back(text);
+    }
+    ASSERT_EQ(xLabels.size(), 4u);
+    ASSERT_EQ(yLabels.size(), 6u);
+    EXPECT_EQ(yLabels.front().text, "-20");
+    EXPECT_EQ(yLabels.back().text, "  30");
+    for (const DrawnPrimitive& y : yLabels) {
+      for (const DrawnPrimitive& x : xLabels) {
+        EXPECT_FALSE(Overlap(LabelBox(y), LabelBox(x))) << "y " << y.text << ", x " << x.text;
+      }
+    }
+  }
 }
 
 }  // namespace

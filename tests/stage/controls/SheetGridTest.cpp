@@ -11,6 +11,7 @@
 #include "stage/controls/KeyCode.h"
 #include "stage/controls/SheetCell.h"
 #include "stage/controls/SheetGrid.h"
+#include "tests/support/ScriptedUi.h"
 #include "tests/support/qt/QtTestSupport.h"
 
 namespace {
@@ -68,6 +69,64 @@ TEST_F(SheetGridTest, PastingCutsWhatFallsOutsideTheGrid) {
   EXPECT_EQ(grid_.Text(2, 20), "a");
   EXPECT_EQ(grid_.Text(3, 20), "b");
   EXPECT_EQ(grid_.DataRowCnt(), 20);
+}
+
+// The paste key fills the cells from the active one as typing would: a number cell refuses text
+// that is not a number and keeps what it held, one warning names the refusal, a locked cell keeps
+// its text; the cells filled become the selection and each changed one is reported.
+TEST_F(SheetGridTest, ThePasteKeyFillsFromTheActiveCellAsTypingWould) {
+  grid_.SetDecimalPlaces(SheetBlock(1, CSheetGrid::kAll), 2);
+  SpreadSetText(grid_, 1, 4, "9");
+  SpreadSetText(grid_, 2, 4, "locked");
+  grid_.SetLock(SheetBlock(2, 4), true);
+  ASSERT_TRUE(ShowActive(grid_));
+  QSignalSpy change(&grid_, &CSheetGrid::Change);
+  QGuiApplication::clipboard()->setText("1.5\tone\r\n2\ttwo\r\nx\tthree\r\n-4e1\tfour\r\n");
+  grid_.SetActiveCell(1, 2);
+  TestUi().ExpectMessageBox(MsgResult::Ok,
+                            "値が正しくありません。\n\n（数値を入力してください。）");
+  QTest::keyClick(&grid_, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(grid_.Value(1, 2), "1.5");
+  EXPECT_EQ(grid_.Value(1, 3), "2");
+  EXPECT_EQ(grid_.Value(1, 4), "9");  // "x" refused
+  EXPECT_EQ(grid_.Text(1, 5), "-40.00");
+  EXPECT_EQ(grid_.Value(2, 3), "two");
+  EXPECT_EQ(grid_.Value(2, 4), "locked");
+  EXPECT_EQ(grid_.Value(2, 5), "four");
+  EXPECT_EQ(grid_.GetSelection(0), SheetBlock(1, 2, 2, 5));
+  EXPECT_EQ(grid_.ActiveRow(), 2);
+  QList<QList<QVariant>> changed;
+  for (const QList<QVariant>& cell : change) changed.push_back(cell);
+  EXPECT_EQ(changed, (QList<QList<QVariant>>{{1, 2}, {2, 2}, {1, 3}, {2, 3}, {1, 5}, {2, 5}}));
+
+  // The copy key copies the selected block.
+  QTest::keyClick(&grid_, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            "1.50\tone\n2.00\ttwo\n9.00\tlocked\n-40.00\tfour\n");
+}
+
+// Several cells pasted into a cell's editor go into the grid from that cell; one value goes into
+// the cell's text. A list that grows takes every pasted row.
+TEST_F(SheetGridTest, SeveralCellsPastedWhileEditingGoIntoTheGrid) {
+  grid_.SetMaxRows(3);
+  grid_.SetPasteGrows(true);
+  ASSERT_TRUE(ShowActive(grid_));
+  grid_.SetActiveCell(2, 2);
+  QTest::keyClicks(&grid_, "7");
+  ASSERT_TRUE(grid_.EditMode());
+  QGuiApplication::clipboard()->setText("8");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(grid_.Value(2, 2), "78");
+
+  grid_.SetActiveCell(2, 2);
+  QTest::keyClicks(&grid_, "7");
+  QGuiApplication::clipboard()->setText("a\nb\nc\nd\n");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_FALSE(grid_.EditMode());
+  EXPECT_EQ(grid_.MaxRows(), 5);
+  EXPECT_EQ(grid_.Value(2, 2), "a");
+  EXPECT_EQ(grid_.Value(2, 5), "d");
 }
 
 TEST_F(SheetGridTest, InsertingFiveRowsAtRowThreeOfTenGivesFifteen) {

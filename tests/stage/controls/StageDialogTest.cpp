@@ -91,13 +91,15 @@ TEST(StageDialogTest, EnterMovesOnUntilOk) {
   EXPECT_EQ(dlg.grid->ActiveCol(), 2);
   PressEnter();
   EXPECT_EQ(dlg.grid->ActiveRow(), 2);
-  // While a cell is edited, Enter belongs to the cell.
+  // While a cell is edited, Enter keeps what was typed and moves on as it does in the grid.
   QTest::keyClicks(dlg.grid, "7");
   ASSERT_TRUE(dlg.grid->EditMode());
   PressEnter();
-  QCoreApplication::processEvents();
+  EXPECT_FALSE(dlg.grid->EditMode());
   EXPECT_EQ(dlg.grid->Text(1, 2), "7");
-  EXPECT_EQ(dlg.grid->ActiveCol(), 1);
+  EXPECT_EQ(dlg.grid->ActiveCol(), 2);
+  EXPECT_EQ(dlg.grid->ActiveRow(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), dlg.grid);
   EXPECT_TRUE(dlg.isVisible());
 
   dlg.ok->setFocus();

@@ -401,6 +401,20 @@ TEST_F(ShapeDlgTest, InsertsAndPastesKeepEveryPoint) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "2\t2\n3\t3\n");
 }
 
+// The paste key on the free row below the last point adds a point for every pasted line, as the
+// menu's paste does; the line holds them at once.
+TEST_F(ShapeDlgTest, ThePasteKeyOnTheFreeRowAddsEveryPastedPoint) {
+  SetLine(Case().GetGround(), 3);
+  Open();
+  CSheetGrid& grid = Grid(Tab::kTabGround);
+  ClickBesideRowHeader(grid, 1, 4);
+  QGuiApplication::clipboard()->setText(QStringLiteral("30\t1\r\n31\t2\r\n32\t3\r\n"));
+  QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(Case().GetGround().GetSize(), 6);
+  EXPECT_EQ(*Case().GetGround().GetAt(5), CDPoint(32.0, 3.0));
+  EXPECT_EQ(grid.MaxRows(), 7);
+}
+
 // The cursor goes at most one row below the last point: the grid holds that one free row only.
 TEST_F(ShapeDlgTest, TheCursorStopsOneRowBelowTheLastPoint) {
   SetLine(Case().GetGround(), 3);

@@ -69,10 +69,12 @@ TEST_F(SoilDlgTest, RefusesAValueOutOfRangeOnLeavingTheCell) {
     CCmdCmnSoilDlg dlg(core_, Case());
     ASSERT_TRUE(ShowActive(dlg));
     CSheetGrid& grid = Grid(dlg);
-    TypeIntoCell(grid, c.col, 2, QString::fromUtf8(c.typed));
+    // The Enter that ends the typing leaves the cell for the next one.
     if (c.message != nullptr) TestUi().ExpectMessageBox(MsgResult::Ok, *c.message);
-    QTest::keyClick(&grid, Qt::Key_Down);
-    EXPECT_EQ(grid.ActiveRow(), c.message != nullptr ? 2 : 3);
+    TypeIntoCell(grid, c.col, 2, QString::fromUtf8(c.typed));
+    const bool lastCol = c.col == grid.MaxCols();
+    EXPECT_EQ(grid.ActiveCol(), c.message != nullptr ? c.col : lastCol ? 1 : c.col + 1);
+    EXPECT_EQ(grid.ActiveRow(), c.message == nullptr && lastCol ? 3 : 2);
     if (c.message != nullptr) {
       EXPECT_EQ(TestUi().MessageBoxes().back().caption, GetAppTitle());
       EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
@@ -91,9 +93,10 @@ TEST_F(SoilDlgTest, OkChecksEveryCellAndKeepsAnEmptyOneUnset) {
   grid.SetActiveCell(6, 1);
   QTest::keyClick(&grid, Qt::Key_Delete);
   EXPECT_EQ(grid.Text(6, 1), "");
+  const char* const refused = "3行目の内部摩擦角φには0以上90未満の数値を入力してください。";
+  TestUi().ExpectMessageBox(MsgResult::Ok, refused);  // leaving the cell with Enter
   TypeIntoCell(grid, 5, 3, "95");
-  TestUi().ExpectMessageBox(MsgResult::Ok,
-                            "3行目の内部摩擦角φには0以上90未満の数値を入力してください。");
+  TestUi().ExpectMessageBox(MsgResult::Ok, refused);  // and OK once more
   Press(dlg, 1);
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_EQ(grid.ActiveCol(), 5);

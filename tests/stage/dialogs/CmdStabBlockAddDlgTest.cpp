@@ -52,6 +52,23 @@ TEST(BlockAddDlg, AppendsTheFilledRowsInRowOrder) {
   }
 }
 
+// Typing a column takes nothing but the numbers and Enter: each Enter keeps the number and moves
+// down to the next row.
+TEST(BlockAddDlg, EnterWalksDownTheColumn) {
+  CBlockList list;
+  CCmdStabBlockAddDlg d;
+  d.SetBlockList(&list);
+  ASSERT_TRUE(ShowActive(d));
+  CSheetGrid& grid = *Ctl<CSheetGrid>(d, 5419);
+  ClickBesideRowHeader(grid, 1, 1);
+  for (const char* typed : {"12.5", "14", "15.25"}) {
+    TypeIntoActiveCell(grid, QString::fromUtf8(typed));
+  }
+  EXPECT_EQ(grid.ActiveRow(), 4);
+  QTest::mouseClick(Ctl<QPushButton>(d, 1), Qt::LeftButton);
+  EXPECT_EQ(Positions(list), (std::vector<double>{12.5, 14.0, 15.25}));
+}
+
 // Delete clears the selected cells and asks the frame to redraw.
 TEST(BlockAddDlg, DeleteClearsTheSelectionAndRedraws) {
   CBlockList list;
