@@ -42,6 +42,7 @@
 #include "stage/dialogs/RefStabFsDlg.h"
 #include "stage/dialogs/ResStabGraphMultiFsDlg.h"
 #include "stage/output/CadOutputDlg.h"
+#include "stage/output/OutputFolder.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
 
 namespace {
@@ -193,7 +194,8 @@ TEST_F(GridClickTest, EveryRowOfEveryGridTakesItsClick) {
         ClickEveryRow(d);
       },
       [&] {
-        CCadOutputDlg d(Case(), false);
+        COutputFolder folder;
+        CCadOutputDlg d(Case(), false, folder);
         ClickEveryRow(d);
       },
   };
