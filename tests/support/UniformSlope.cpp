@@ -31,7 +31,7 @@ void SetSoil(CSpStratumBlock& stratum, const char* name, const SlopeSoil& soil) 
 
 }  // namespace
 
-UniformSlopeSpec SteepWetSlope() {
+UniformSlopeShape SteepWetSlope() {
   return {.name = "35°, 27 m high, 5 m slide mass (φ 35°, c 20), water 2 m deep",
           .angle = 35,
           .height = 27,
@@ -42,7 +42,7 @@ UniformSlopeSpec SteepWetSlope() {
           .kh = 0.15};
 }
 
-UniformSlopeSpec GentleWeakLayerSlope() {
+UniformSlopeShape GentleWeakLayerSlope() {
   return {.name = "15°, 10 m high, 4 m weak layer (φ 20°, c 3), water 1.5 m deep",
           .angle = 15,
           .height = 10,
@@ -53,15 +53,15 @@ UniformSlopeSpec GentleWeakLayerSlope() {
           .kh = 0.15};
 }
 
-UniformSlope::UniformSlope(const UniformSlopeSpec& spec) : spec_(spec) {
-  const double h = spec.thickness;
+UniformSlope::UniformSlope(const UniformSlopeShape& shape) : shape_(shape) {
+  const double h = shape.thickness;
   const double toeX = 3 * h;
-  const double crestX = toeX + spec.height / std::tan(spec.angle * std::numbers::pi / 180);
+  const double crestX = toeX + shape.height / std::tan(shape.angle * std::numbers::pi / 180);
   // From 2H before the toe over a whole number of 4H, so that every ratio measured divides it.
   from_ = toeX - 2 * h;
   to_ = from_ + 4 * h * std::ceil((crestX + 2 * h - from_) / (4 * h));
   const std::vector<CDPoint> ground{
-      {0, 0}, {toeX, 0}, {crestX, spec.height}, {to_ + 2 * h, spec.height}};
+      {0, 0}, {toeX, 0}, {crestX, shape.height}, {to_ + 2 * h, shape.height}};
   ground_ = MakePoly<CSpGround>(ground);
   strata_ = std::make_unique<CDPolyArray>();
   strata_->Add(MakePoly<CSpStratumLine>(Below(ground, h)));
@@ -71,16 +71,16 @@ UniformSlope::UniformSlope(const UniformSlopeSpec& spec) : spec_(spec) {
   input.Add(strata_->GetAt(0)->Copy());
   std::unique_ptr<CDPolyArray> strata = input.CreatePolygon(-(h + 10));
   // Points well inside the slide mass and the stratum below it, on the crest.
-  const CDPoint inMass(crestX + h, spec.height - h / 2);
-  const CDPoint inBase(crestX + h, spec.height - h - 5);
+  const CDPoint inMass(crestX + h, shape.height - h / 2);
+  const CDPoint inBase(crestX + h, shape.height - h - 5);
   for (int i = 0; strata != nullptr && i < strata->GetSize(); ++i) {
     auto* stratum = dynamic_cast<CSpStratumBlock*>(strata->GetAt(i));
     if (stratum == nullptr) continue;
     if (stratum->PolyRgn(&inMass)) {
-      SetSoil(*stratum, "すべり土塊", spec.mass);
+      SetSoil(*stratum, "すべり土塊", shape.mass);
       massIndex_ = i;
     } else if (stratum->PolyRgn(&inBase)) {
-      SetSoil(*stratum, "基盤", spec.base);
+      SetSoil(*stratum, "基盤", shape.base);
     }
   }
   ground_->SetPolyArray(std::move(strata));
@@ -92,9 +92,9 @@ UniformSlope::UniformSlope(const UniformSlopeSpec& spec) : spec_(spec) {
   tagCALCCONDITION cond;
   cond.normalOn = 1;
   cond.quakeOn = 1;
-  cond.kh = spec.kh;
-  if (spec.waterDepth != kNoValue) {
-    water_ = MakePoly<CSpWater>(Below(ground, spec.waterDepth));
+  cond.kh = shape.kh;
+  if (shape.waterDepth != kNoValue) {
+    water_ = MakePoly<CSpWater>(Below(ground, shape.waterDepth));
     section_.SetWater(water_.get());
     cond.water = 1;
   }
@@ -107,7 +107,8 @@ UniformSlope::UniformSlope(const UniformSlopeSpec& spec) : spec_(spec) {
 
 int UniformSlope::Divide(CBlockList& list, double widthOverH) const {
   const double width = to_ - from_;
-  const auto n = std::max(1, static_cast<int>(std::lround(width / (widthOverH * spec_.thickness))));
+  const auto n =
+      std::max(1, static_cast<int>(std::lround(width / (widthOverH * shape_.thickness))));
   std::vector<double> xs;
   for (int k = 0; k <= n; ++k) xs.push_back(from_ + width * k / n);
   list.SetDanmen(&section_);

@@ -22,7 +22,7 @@ struct SlopeSoil {
   double c;
 };
 
-struct UniformSlopeSpec {
+struct UniformSlopeShape {
   const char* name;
   double angle;       // of the face, degrees
   double height;      // of the face, m
@@ -34,18 +34,18 @@ struct UniformSlopeSpec {
 };
 
 // 35 degrees and 27 m high, a 5 m slide mass (phi 35, c 20) with water 2 m below the ground.
-UniformSlopeSpec SteepWetSlope();
+UniformSlopeShape SteepWetSlope();
 // 15 degrees and 10 m high, a 4 m weak layer (phi 20, c 3) with water 1.5 m below the ground.
-UniformSlopeSpec GentleWeakLayerSlope();
+UniformSlopeShape GentleWeakLayerSlope();
 
 class UniformSlope {
  public:
-  explicit UniformSlope(const UniformSlopeSpec& spec);
+  explicit UniformSlope(const UniformSlopeShape& shape);
   // The sections observe the shapes, so a slope stays where it was built.
   UniformSlope(const UniformSlope&) = delete;
   UniformSlope& operator=(const UniformSlope&) = delete;
 
-  const UniformSlopeSpec& Spec() const { return spec_; }
+  const UniformSlopeShape& Shape() const { return shape_; }
   // The normal and the seismic stability sections, both cases switched on.
   CDanmenStab& Normal() { return normal_; }
   CDanmenStab& Quake() { return quake_; }
@@ -56,7 +56,7 @@ class UniformSlope {
   int Divide(CBlockList& list, double widthOverH) const;
 
  private:
-  UniformSlopeSpec spec_;
+  UniformSlopeShape shape_;
   double from_ = 0;  // the division's ends
   double to_ = 0;
   std::unique_ptr<CSpGround> ground_;

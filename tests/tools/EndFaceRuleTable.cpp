@@ -199,9 +199,9 @@ void PrintScan(const std::vector<Division>& divisions) {
   std::printf("\n(worst: the largest ratio to the b = 2H minimum over b/H < 2; 0: no value)\n");
 }
 
-void Run(const UniformSlopeSpec& spec, bool scan) {
-  UniformSlope slope(spec);
-  std::printf("\n### %s, kh %.2f\n\n", spec.name, spec.kh);
+void Run(const UniformSlopeShape& shape, bool scan) {
+  UniformSlope slope(shape);
+  std::printf("\n### %s, kh %.2f\n\n", shape.name, shape.kh);
   std::printf("| b/H | b (m) | blocks | case | closing only | today's rule | excluded |\n");
   std::printf("|---|---|---|---|---|---|---|\n");
   std::vector<Division> divisions;
@@ -211,7 +211,7 @@ void Run(const UniformSlopeSpec& spec, bool scan) {
     for (int k = 0; k < 2; ++k) {
       const double wide[2] = {Minimum(divisions.front().cases[k], ClosingOnly),
                               Minimum(divisions.front().cases[k], Today)};
-      std::printf("| %.3g | %.3g | %d | %s | %s | %s | %d |\n", ratio, ratio * spec.thickness,
+      std::printf("| %.3g | %.3g | %d | %s | %s | %s | %d |\n", ratio, ratio * shape.thickness,
                   d.blocks, kCaseNames[k], Shown(Minimum(d.cases[k], ClosingOnly), wide[0]).c_str(),
                   Shown(Minimum(d.cases[k], Today), wide[1]).c_str(), Excluded(d.cases[k]));
     }
