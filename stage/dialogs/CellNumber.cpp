@@ -1,11 +1,13 @@
 #include "stage/dialogs/CellNumber.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/base/AppIdentity.h"
 #include "core/model/NumberRule.h"
 #include "platform/NumberText.h"
 #include "platform/UiRegistry.h"
+#include "stage/controls/ExpEdit.h"
 #include "stage/controls/SheetCell.h"
 #include "stage/controls/SheetGrid.h"
 
@@ -29,4 +31,25 @@ std::optional<std::string> CellRuleBreach(const CSheetGrid& grid, int col, int r
 
 void ShowRuleBreach(const std::string& message) {
   Ui().MessageBox(message, GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void NameRuleOfNotANumber(CSheetGrid& grid, CellBreachOf breach) {
+  grid.SetNotANumberWarning([breach = std::move(breach)](int col, int row) {
+    if (const std::optional<std::string> message = breach(col, row)) {
+      ShowRuleBreach(*message);
+    } else {
+      ReportNotANumber();
+    }
+  });
+}
+
+void KeepCellRules(CSheetGrid& grid, const CellBreachOf& breach) {
+  NameRuleOfNotANumber(grid, breach);
+  QObject::connect(&grid, &CSheetGrid::LeaveCell, &grid,
+                   [breach](int col, int row, int, int, bool* cancel) {
+                     if (const std::optional<std::string> message = breach(col, row)) {
+                       ShowRuleBreach(*message);
+                       *cancel = true;
+                     }
+                   });
 }

@@ -3,6 +3,7 @@
 // display: a cell that still holds the text its value was written with gives that value exactly
 // (so opening a dialog and pressing OK changes nothing), a typed number is taken as typed.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,3 +22,12 @@ std::optional<std::string> CellRuleBreach(const CSheetGrid& grid, int col, int r
                                           double held, const NumberRule& rule);
 // Tells the user of a broken rule in a warning box under the product title.
 void ShowRuleBreach(const std::string& message);
+
+// The rule a grid's cell breaks, named (as CellRuleBreach names it); nothing for a cell that keeps
+// its rule or has none.
+using CellBreachOf = std::function<std::optional<std::string>(int col, int row)>;
+// Text that is not a number, in a cell with a rule, is named with the rule; in another cell it
+// gets the grid's usual entry warning.
+void NameRuleOfNotANumber(CSheetGrid& grid, CellBreachOf breach);
+// The grid keeps its cells' rules: a cell that breaks its rule cannot be left, and says why.
+void KeepCellRules(CSheetGrid& grid, const CellBreachOf& breach);

@@ -95,13 +95,7 @@ CCmdCmnSoilDlg::CCmdCmnSoilDlg(CManageCore& core, CCase& target, QWidget* parent
   connect(grid_, &CSheetGrid::Click, this, &CCmdCmnSoilDlg::OnGridClick);
   connect(grid_, &CSheetGrid::LeaveCell, this, &CCmdCmnSoilDlg::OnLeaveCell);
   // Text that is not a number breaks the column's rule, and is named with it.
-  grid_->SetNotANumberWarning([this](int col, int row) {
-    if (const std::optional<std::string> message = CheckCell(col, row)) {
-      ShowRuleBreach(*message);
-    } else {
-      ReportNotANumber();
-    }
-  });
+  NameRuleOfNotANumber(*grid_, [this](int col, int row) { return CheckCell(col, row); });
 }
 
 int CCmdCmnSoilDlg::BlockCount() const {

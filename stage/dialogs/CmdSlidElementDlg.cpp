@@ -149,20 +149,7 @@ void CCmdSlidElementDlg::SetupBarGrid() {
   }
   bar_->SetColWidth(kNameCol, 120);
   for (int col = kKeiCol; col <= kColumnCount; ++col) bar_->SetColWidth(col, 92);
-  connect(bar_, &CSheetGrid::LeaveCell, this, [this](int col, int, int, int, bool* cancel) {
-    if (const std::optional<std::string> breach = BarCellBreach(col)) {
-      ShowRuleBreach(*breach);
-      *cancel = true;
-    }
-  });
-  // Text that is not a number breaks its column's rule, and is named with it.
-  bar_->SetNotANumberWarning([this](int col, int) {
-    if (const std::optional<std::string> breach = BarCellBreach(col)) {
-      ShowRuleBreach(*breach);
-    } else {
-      ReportNotANumber();
-    }
-  });
+  KeepCellRules(*bar_, [this](int col, int) { return BarCellBreach(col); });
 }
 
 std::optional<std::string> CCmdSlidElementDlg::BarCellBreach(int col) const {

@@ -163,7 +163,6 @@ class RefTableDlg : public RefTableForm {
   std::optional<BrokenCell> FirstBrokenCell() const;
   // Shows the first broken rule of the grid and puts the active cell there; true when none is.
   bool CheckCells();
-  void OnLeaveCell(int col, int row, bool* cancel);
   // The default file is the factory's, read-only, and so shows no name.
   void ShowFileName();
   // The table as it now stands becomes what closing compares with.
@@ -202,16 +201,7 @@ RefTableDlg<Traits>::RefTableDlg(Table& live, Mode mode, QWidget* parent)
   connect(load_, &QPushButton::clicked, this, [this] { OnLoad(); });
   connect(save_, &QPushButton::clicked, this, [this] { OnSave(); });
   connect(factory_, &QPushButton::clicked, this, [this] { OnFactoryData(); });
-  connect(grid_, &CSheetGrid::LeaveCell, this,
-          [this](int col, int row, int, int, bool* cancel) { OnLeaveCell(col, row, cancel); });
-  // Text that is not a number breaks its column's rule, and is named with it.
-  grid_->SetNotANumberWarning([this](int col, int row) {
-    if (const std::optional<std::string> breach = CellBreach(col, row)) {
-      ShowRuleBreach(*breach);
-    } else {
-      ReportNotANumber();
-    }
-  });
+  KeepCellRules(*grid_, [this](int col, int row) { return CellBreach(col, row); });
 }
 
 template <class Traits>
@@ -276,14 +266,6 @@ bool RefTableDlg<Traits>::CheckCells() {
   ShowRuleBreach(broken->breach);
   grid_->SetActiveCell(broken->col, broken->row);
   return false;
-}
-
-template <class Traits>
-void RefTableDlg<Traits>::OnLeaveCell(int col, int row, bool* cancel) {
-  if (const std::optional<std::string> breach = CellBreach(col, row)) {
-    ShowRuleBreach(*breach);
-    *cancel = true;
-  }
 }
 
 template <class Traits>
