@@ -34,6 +34,7 @@
 #include "stage/dialogs/CmdStabMultiFsDlg.h"
 #include "stage/dialogs/RefSlideHDlg.h"
 #include "tests/app/BoltRowsInput.h"
+#include "tests/app/FlowButtons.h"
 #include "tests/app/ShearFitInput.h"
 #include "tests/app/TestProgram.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
@@ -43,18 +44,7 @@
 
 namespace {
 
-constexpr int kStep2 = 1;
-constexpr int kStep3 = 2;
-constexpr int kStep4 = 3;
-enum FlowButton {
-  kBlocks = 1026,
-  kStability = 1033,
-  kArrangement = 1026,
-  kSlideConditions = 1028,
-  kSlideCalculation = 1031,
-  kFit = 1012,
-  kShear = 1055,
-};
+using namespace flow;
 constexpr int kPickThickness = 6348;
 constexpr int kCalculate = 5256;
 

@@ -32,6 +32,7 @@
 #include "stage/dialogs/RefShearTrnaDlg.h"
 #include "stage/output/PrnWordDlg.h"
 #include "tests/app/BoltRowsInput.h"
+#include "tests/app/FlowButtons.h"
 #include "tests/app/ShearFitInput.h"
 #include "tests/app/TestProgram.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
@@ -41,17 +42,7 @@
 
 namespace {
 
-constexpr int kStep3 = 2;
-constexpr int kStep4 = 3;
-enum FlowButton {
-  kSpecifications = 1027,
-  kArrangement = 1026,
-  kSlideConditions = 1028,
-  kSlideCalculation = 1031,
-  kFit = 1012,
-  kShear = 1055,
-  kRopeNet = 1014,
-};
+using namespace flow;
 
 class Step34ChainTest : public testing::Test {
  protected:

@@ -38,6 +38,7 @@
 #include "stage/dialogs/RefUnitFilterDlg.h"
 #include "stage/dialogs/ResStabGraphMultiFsDlg.h"
 #include "stage/output/PrnWordDlg.h"
+#include "tests/app/FlowButtons.h"
 #include "tests/app/TestProgram.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
 #include "tests/support/ScriptedUi.h"
@@ -47,12 +48,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The flow pane's steps and their buttons.
-enum Step { kStep1 = 0, kStep2 = 1, kStep3 = 2, kStep4 = 3 };
-enum Step1Button { kJobsite = 1012, kShape = 1013, kSoil = 1015 };
-enum Step2Button { kStabPattern = 1024, kBlocks = 1026, kGyaku = 1030, kStability = 1033 };
-enum Step3Button { kSlideElement = 1027, kSlideArrange = 1026, kSlideInput = 1028, kSlide = 1031 };
-enum Step4Button { kShearFit = 1012, kShear = 1055, kRopeNet = 1014 };
+using namespace flow;
 
 constexpr int kCancel = 2;
 constexpr int kCalculate = 5256;
@@ -183,14 +179,14 @@ TEST_F(ManualScreenshots, NarrowBlocks) {
 }
 
 TEST_F(ManualScreenshots, StepThree) {
-  ShootModal<CCmdSlidElementDlg>(kStep3, kSlideElement, "slide-element");
-  ShootModeless<CCmdDrainArrangeDlg>(kStep3, kSlideArrange, "arrange");
-  ShootModal<CCmdSlideInputDlg>(kStep3, kSlideInput, "slide-input");
-  ShootModal<CCmdSlideResultDlg>(kStep3, kSlide, "slide-result");
+  ShootModal<CCmdSlidElementDlg>(kStep3, kSpecifications, "slide-element");
+  ShootModeless<CCmdDrainArrangeDlg>(kStep3, kArrangement, "arrange");
+  ShootModal<CCmdSlideInputDlg>(kStep3, kSlideConditions, "slide-input");
+  ShootModal<CCmdSlideResultDlg>(kStep3, kSlideCalculation, "slide-result");
 }
 
 TEST_F(ManualScreenshots, StepFour) {
-  ShootModal<CCmdShearFitDlg>(kStep4, kShearFit, "shear-fit");
+  ShootModal<CCmdShearFitDlg>(kStep4, kFit, "shear-fit");
   ShootModal<CCmdShearReslutDlg>(kStep4, kShear, "shear-result");
   ShootModal<CCmdShearFocusDlg>(kStep4, kRopeNet, "rope-net");
 }
