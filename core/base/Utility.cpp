@@ -113,3 +113,14 @@ std::string GetFileDir(const std::string& path) {
 std::string GetModuleDir() { return WithSeparator(DataDir()); }
 
 std::string GetResourceDir() { return WithSeparator(ResourceDir()); }
+
+std::string Excerpt(const std::string& text, std::size_t characters) {
+  const auto startsCharacter = [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  };
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (startsCharacter(text[i]) && seen++ == characters) return text.substr(0, i) + "…";
+  }
+  return text;
+}

@@ -91,6 +91,8 @@ std::string DoubleToStr(double value, int decimals);
 // "4E-4" for 3.7e-4 and "1E+5" for 9.6e4.
 std::string DoubleToExpStr(double value);
 std::string IntToStr(int value);
+// At most `characters` UTF-8 characters of the text, with "…" where more follows.
+std::string Excerpt(const std::string& text, std::size_t characters);
 // Reads a text trimmed of spaces as a decimal number; empty or malformed text, or a number beyond
 // the range of a double, gives kNoValue.
 // digitsCode -1 keeps the parsed value; 1..7 round to that many decimals; anything else to 1.0.

@@ -566,6 +566,10 @@ int CCase::IsStratumBlockMode() const {
   return blockList_.GetBlockSize() >= 1 && blockList_.IsConfirmed() ? 1 : 0;
 }
 
+bool CCase::HasStaleDivision() const {
+  return IsStratumBlockMode() != 0 && blockList_.HasStaleOutline();
+}
+
 int CCase::IsCoffkh100Over() const {
   const CSpGround* ground = danmenNormal_.GetGround();
   if (ground == nullptr || ground->GetSize() == 0) return 0;

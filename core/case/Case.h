@@ -170,6 +170,10 @@ class CCase {
   void SetDanmenForSlideMode(int force);
   // The block list holds a block and its division is confirmed.
   int IsStratumBlockMode() const;
+  // A confirmed division whose outline, and so the divided section that steps 3 and 4 measure
+  // from, is not the one its cuts give today (CBlockList::HasStaleOutline). OK in the block
+  // dialog rebuilds it.
+  bool HasStaleDivision() const;
   // The highest ground point of the normal section stands 100 or more above the base elevation.
   int IsCoffkh100Over() const;
   // The shape point nearest to p and its distance (9e32 when there is none).
@@ -302,6 +306,7 @@ class CCase {
   // ---- Members ----
 
   CPrmJobsite& GetPrmJobsite() { return jobsite_; }
+  const CPrmJobsite& GetPrmJobsite() const { return jobsite_; }
   CPrmGrid& GetPrmGrid() { return grid_; }
   CSpGround& GetGround() { return ground_; }
   const CSpGround& GetGround() const { return ground_; }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/base/CoreSettings.h"
+#include "core/base/Utility.h"
 #include "core/format/Configuration.h"
 #include "platform/Archive.h"
 
@@ -38,6 +39,23 @@ void CManageCore::LoadCore(Archive& ar, int version) {
   DefaultSetCore();
   ResetModify();
   ChangeSettings([this](CoreSettings& settings) { settings._roundSet = cases_.GetUnitFilter(); });
+}
+
+std::optional<std::string> CManageCore::StaleDivisionNotice() const {
+  constexpr std::size_t kNameCharacters = 40;
+  std::string cases;
+  for (int slot = 0; slot < cases_.GetSize(); ++slot) {
+    const CCase& c = *cases_.GetCase(slot);
+    if (c.GetInUse() != 1 || !c.HasStaleDivision()) continue;
+    cases += "\n・" + std::to_string(slot + 1) + ": " +
+             Excerpt(c.GetPrmJobsite().names[1], kNameCharacters);
+  }
+  if (cases.empty()) return std::nullopt;
+  return "次のケースのブロック分割は、いまの分割位置から作られるすべり土塊の外形と異なる、"
+         "古い外形を持っています。ステップ 3 と 4 は、この外形の上端から高さを測ります。\n" +
+         cases +
+         "\n\nブロック分割の画面で［OK］を押すと、外形を作り直します。そのとき、この分割に"
+         "基づく計算結果はクリアされます。";
 }
 
 void CManageCore::DrawCore() { GetActiveCase()->Draw(); }

@@ -78,19 +78,9 @@ class Refusal {
   }
 
  private:
-  // At most kExcerptCharacters characters of the text, with "…" where more follows.
   static std::string Excerpt(const std::string& text) {
     constexpr std::size_t kExcerptCharacters = 20;
-    const auto startsCharacter = [](char c) {
-      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    };
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (startsCharacter(text[i]) && characters++ == kExcerptCharacters) {
-        return text.substr(0, i) + "…";
-      }
-    }
-    return text;
+    return ::Excerpt(text, kExcerptCharacters);
   }
 
   std::string what_;

@@ -303,7 +303,14 @@ class CDPoly {
   template <class Sink>
   void GetDEVYOfEdgeCuts(const EdgeRange& edge, std::span<const double> xs,
                          std::span<const double> ylimits, Sink&& sink) const;
+  // The top and the bottom record of a closed polygon between block cuts at x1 and x2: its
+  // highest and its lowest boundary at both cuts, each dropped when its mean height lies below
+  // ylimit. A cut is read at AtCut, so a polygon that ends closer to a cut than the cut
+  // positions are kept (0.001) reaches it.
   int GetDEVYArrayBlock(std::vector<tagDEVY>& records, double x1, double x2, double ylimit) const;
+  // Where a block cut at x reads the polygon: at its leftmost or rightmost x when that lies
+  // outside x by less than 0.001, else at x.
+  double AtCut(double x) const;
   int GetDEVYWater(std::vector<tagDEVY>& records, double x1, double x2) const;
   // The part of the line between the projections of a and b, as a new plain polyline.
   std::unique_ptr<CDPoly> GetKukanShape(const CDPoint* a, const CDPoint* b) const;

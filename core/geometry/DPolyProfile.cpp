@@ -146,6 +146,15 @@ bool ExtremeY(const CDPoly::PointList& points, double x, int* segment, double& y
       Offer(InterpolateY(s, x), i);
     }
   }
+  // A vertex that only ends segments (the rightmost point of a closed polygon, unless it is the
+  // first or the last) stands over its own x too: without it a polygon would have no height at
+  // its own right end.
+  if (found < 0) {
+    for (int i = 1; i < n; ++i) {
+      const XOrdered s = OrderByX(points[i - 1].get(), points[i].get());
+      if (x == s.right->x) Offer(s.right->y, i);
+    }
+  }
   if (segment != nullptr) *segment = found;
   return y != kNoValue;
 }
@@ -331,9 +340,20 @@ bool CDPoly::GetDEVYOfEdge(const EdgeRange& edge, double x1, double x2, double y
   return DEVYOfSpanningEdge(edge, x1, x2, ylimit, record);
 }
 
+double CDPoly::AtCut(double x) const {
+  if (points_.empty()) return x;
+  const double left = Left().x;
+  const double right = Right().x;
+  if (x < left && left - x < kSnapToCut) return left;
+  if (x > right && x - right < kSnapToCut) return right;
+  return x;
+}
+
 int CDPoly::GetDEVYArrayBlock(std::vector<tagDEVY>& records, double x1, double x2,
                               double ylimit) const {
   records.clear();
+  x1 = AtCut(x1);
+  x2 = AtCut(x2);
   double left = 0;
   double right = 0;
   if (GetYMax(x1, nullptr, left) && GetYMax(x2, nullptr, right)) {

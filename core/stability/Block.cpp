@@ -224,6 +224,19 @@ void CBlock::ReplaceShape(const CDPoly* from, const CDPoly* to) {
   if (water_.shape == from) water_.shape = to;
 }
 
+CDPoint CBlock::LayerProbe(int i) const {
+  // In from the cut by this share of the width: at a cut the layer's top and base are the
+  // strata's own heights, and a little way in they still are, to well within the layer.
+  constexpr double kInFromTheCut = 1e-3;
+  const tagDEVY& top = devy_[i];
+  const tagDEVY& bottom = devy_[i + 1];
+  const bool leftThicker = top.leftY - bottom.leftY >= top.rightY - bottom.rightY;
+  const double t = leftThicker ? kInFromTheCut : 1 - kInFromTheCut;
+  const auto along = [t](double left, double right) { return left + (right - left) * t; };
+  return CDPoint(along(leftX_, rightX_),
+                 (along(top.leftY, top.rightY) + along(bottom.leftY, bottom.rightY)) / 2);
+}
+
 void CBlock::SetHang(CDPolyArray* strata) {
   // Compared with the shapes as they were before this pass: an entry that continues a shape which
   // this pass has just linked anew (such as the water level inserted under a boundary) is looked
@@ -234,8 +247,8 @@ void CBlock::SetHang(CDPolyArray* strata) {
     tagDEVY& e = devy_[i];
     e.flag = 0;
     if (strata == nullptr || e.shape == nullptr || e.shape != before[i - 1]) continue;
-    const CDPoint centroid = Juushin(i);
-    if (const CDPoly* found = strata->FindPolygon(&centroid)) {
+    const CDPoint inside = LayerProbe(i);
+    if (const CDPoly* found = strata->FindPolygon(&inside)) {
       e.shape = found;
     } else if (std::fabs(e.leftY - devy_[i - 1].leftY) > kThinLayer &&
                std::fabs(e.rightY - devy_[i - 1].rightY) > kThinLayer) {

@@ -83,6 +83,12 @@ class CBlock {
   // Looking up a layer moves the array's selection as FindPolygon does. Null strata only clear
   // the marks.
   void SetHang(CDPolyArray* strata);
+  // A point of layer i (0 <= i < number of entries - 1) that lies in the layer's stratum: beside
+  // the cut where the layer is thicker, halfway between its top and its base. The layer's
+  // centroid is not one where the strata bend between the cuts: the block's straight top and
+  // base cut across the bend, and the centroid of a layer a few metres thick can fall into the
+  // stratum below.
+  CDPoint LayerProbe(int i) const;
   bool IsHang(int i) const;
 
   // ---- Links, strength, base arc, result ----

@@ -65,6 +65,54 @@ std::optional<CDPoint> NextCut(const CDPoly& polygon, const CDPoint& from, const
   return next;
 }
 
+// A stratum's end closer than this to a block cut stands at the cut, as CDPoly::AtCut reads it
+// (cut positions are kept to 0.001).
+constexpr double kOnCut = 0.001;
+// A stratum that rises above the base by no more than this lies on it.
+constexpr double kAboveBase = 1e-4;
+
+// Whether the polygon's top rises above the base anywhere from `from` to `to`: at both ends and
+// at every vertex between them.
+bool RisesAboveBase(const CDPoly& polygon, const CDPoly& base, double from, double to) {
+  const auto above = [&](double x) {
+    double top = 0;
+    const double bottom = base.GetY(x);
+    return polygon.GetYMax(x, nullptr, top) && bottom != kNoValue && top > bottom + kAboveBase;
+  };
+  if (above(from) || above(to)) return true;
+  return std::any_of(polygon.Points().begin(), polygon.Points().end(),
+                     [&](const auto& p) { return p->x > from && p->x < to && above(p->x); });
+}
+
+// The ends of the polygon that lie inside the block, when the polygon rises above the base
+// there; none when it reaches both cuts or stays below the base.
+std::vector<double> EndsInside(const CDPoly& polygon, const CBlock& block, const CDPoly& base) {
+  const double left = block.GetLeftX();
+  const double right = block.GetRightX();
+  const double lo = polygon.Left().x;
+  const double hi = polygon.Right().x;
+  if (hi - left < kOnCut || right - lo < kOnCut) return {};
+  std::vector<double> ends;
+  if (lo - left >= kOnCut) ends.push_back(lo);
+  if (right - hi >= kOnCut) ends.push_back(hi);
+  if (ends.empty() || !RisesAboveBase(polygon, base, std::max(lo, left), std::min(hi, right))) {
+    return {};
+  }
+  return ends;
+}
+
+// The same points, each coordinate within what a document's round trip can change of it.
+bool SamePoints(const CDPoly& a, const CDPoly& b) {
+  constexpr double kSame = 1e-9;
+  if (a.GetSize() != b.GetSize()) return false;
+  for (int i = 0; i < a.GetSize(); ++i) {
+    const CDPoint& p = *a.GetAt(i);
+    const CDPoint& q = *b.GetAt(i);
+    if (std::fabs(p.x - q.x) > kSame || std::fabs(p.y - q.y) > kSame) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- x positions ----
@@ -284,4 +332,45 @@ void CBlockList::SetBlockMatShape(CDPolyArray* strata, const CSpWater* water) {
 bool CBlockList::CorrectSlideObj(const CSpSlideWork* work, const CSpGround* ground,
                                  CDPolyArray* out) {
   return work->CorrectSlideObj(ground, out, false) >= 1 && out->GetSize() > 0;
+}
+
+void CBlockList::AddCuts(const std::vector<double>& xs) {
+  const CUnitFilter rounding = CCoreConfig::GetUnitFilter();
+  for (const double x : xs) xs_.push_back(rounding.Round2(x, kRoundCoordinate));
+}
+
+std::optional<double> CBlockList::FindCutWithoutPoints() const {
+  for (const CBlock& block : blocks_) {
+    if (block.GetLeftTopY() == kNoValue || block.GetLeftBottomY() == kNoValue) {
+      return block.GetLeftX();
+    }
+    if (block.GetRightTopY() == kNoValue || block.GetRightBottomY() == kNoValue) {
+      return block.GetRightX();
+    }
+  }
+  return std::nullopt;
+}
+
+bool CBlockList::HasStaleOutline() const {
+  if (blocks_.empty()) return false;
+  CBlockList today;
+  today.Copy(this);
+  today.CreateBlock(nullptr, nullptr);
+  return !SamePoints(*groundCopy_, *today.groundCopy_) ||
+         !SamePoints(*slideCopy_, *today.slideCopy_);
+}
+
+std::vector<CBlockList::LostStratum> CBlockList::FindLostStrata() const {
+  std::vector<LostStratum> lost;
+  const CSpGround* ground = section_ != nullptr ? section_->GetGround() : nullptr;
+  const CDPolyArray* strata = ground != nullptr ? ground->GetPolyArray() : nullptr;
+  if (strata == nullptr || slideWork_ == nullptr) return lost;
+  for (int b = 0; b < GetBlockSize(); ++b) {
+    for (int s = 0; s < strata->GetSize(); ++s) {
+      for (const double x : EndsInside(*strata->GetAt(s), blocks_[b], *slideWork_)) {
+        lost.push_back({s, b, x});
+      }
+    }
+  }
+  return lost;
 }

@@ -15,6 +15,7 @@
 // shapes) and BlockDivision.cpp (x positions, automatic division, block making, re-linking).
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/geometry/DArc.h"
@@ -124,6 +125,28 @@ class CBlockList {
   // ground's) and the water line (null: the section's). Without given strata the working slip
   // surface is fitted to the ground. Returns the number of blocks; 0 when nothing was made.
   int CreateBlock(CDPolyArray* strata, const CSpWater* water);
+  // A stratum that lies above the base inside a block but does not reach both of its cuts (it
+  // ends inside the block, or lies in it as a lens) is left out of the block's layers, and so of
+  // its weight and its top. One record for each end of such a stratum inside a block of the last
+  // division, in block order; none before a division.
+  struct LostStratum {
+    int stratum;  // the index of the stratum polygon in the ground's
+    int block;
+    double x;  // where the stratum ends inside the block
+    friend bool operator==(const LostStratum&, const LostStratum&) = default;
+  };
+  std::vector<LostStratum> FindLostStrata() const;
+  // Appends cuts at the given x, rounded as the automatic division rounds its positions; the
+  // next CreateBlock sorts and merges them with the others.
+  void AddCuts(const std::vector<double>& xs);
+  // The x of the first cut of the last division at which a block has no top or no base (no
+  // ground or no slip-surface point there); none when every cut has both.
+  std::optional<double> FindCutWithoutPoints() const;
+  // Whether the outline kept with the division (the ground copy and the slide copy, as stored
+  // in a document) differs from the one a division at the same cuts gives today: a division
+  // made before the outline was taken from the blocks' tops, or one whose head cut had no base.
+  // False without blocks.
+  bool HasStaleOutline() const;
   // After a load: links the blocks' entries to the strata, the water line and the base again.
   void SetBlockMatShape(CDPolyArray* strata, const CSpWater* water);
   // Fits the surface to the ground; true when that gives at least one piece.

@@ -152,6 +152,15 @@ void FillSlipUnderTopSoilInput(CCase& target) {
   target.AfterLoadProcess();
 }
 
+void FillTaperedTopSoilInput(CCase& target) {
+  target.Init();
+  target.SetInUse(1);
+  FillSection(target, 0, MakeTaperedTopSoilSection());
+  FillConditions(target, 0);
+  target.GetBlockList().SetRightUpper(target.IsRightUpper());
+  target.AfterLoadProcess();
+}
+
 int StratumHolding(const CSpGround& ground, CDPoint inside) {
   const CDPolyArray* polygons = ground.GetPolyArray();
   for (int i = 0; polygons != nullptr && i < polygons->GetSize(); ++i) {

@@ -25,6 +25,11 @@ void FillSampleCase(CCase& target, int variant);
 void FillSlipUnderTopSoilInput(CCase& target);
 inline const CDPoint kSlipUnderTopSoilMass(15.0, 4.5);
 
+// The sample case's site data and conditions on the tapered top soil's slope
+// (MakeTaperedTopSoilSection) with its stratum polygons and their soils: no division, no bolts, no
+// results. The slide mass is the polygon holding kTaperedTopSoilMass.
+void FillTaperedTopSoilInput(CCase& target);
+
 // The index of the ground's stratum polygon that holds the point; -1 when none does.
 int StratumHolding(const CSpGround& ground, CDPoint inside);
 

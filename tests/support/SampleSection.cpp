@@ -2,6 +2,7 @@
 
 #include "tests/support/SampleSection.h"
 
+#include <span>
 #include <string>
 
 #include "core/section/SpStratum.h"
@@ -26,13 +27,21 @@ struct SampleSoil {
 // extra points lie in the strata they name.
 constexpr Color kTopSoil = Color::Rgb(230, 200, 150);
 constexpr Color kWeathered = Color::Rgb(200, 170, 120);
-const SampleSoil kSoils[] = {
+const SampleSoil kSampleSoils[] = {
     {CDPoint(27.0, 14.0), "表土", kTopSoil, 18.0, 19.0, 25.0, 10.0},
     {CDPoint(1.0, -1.0), "表土", kTopSoil, 18.0, 19.0, 25.0, 10.0},
     {CDPoint(15.0, 6.5), "表土", kTopSoil, 18.0, 19.0, 25.0, 10.0},
     {CDPoint(27.0, 11.5), "風化岩", kWeathered, 19.0, 20.0, 30.0, 20.0},
     {CDPoint(15.0, 4.5), "風化岩", kWeathered, 19.0, 20.0, 30.0, 20.0},
     {CDPoint(27.0, 0.0), "基盤岩", Color::Rgb(160, 140, 110), 21.0, 22.0, 35.0, 50.0},
+};
+
+// The tapered top soil's slope: a top soil, the colluvium under it down to the slip line, and
+// the rock below.
+const SampleSoil kTaperedSoils[] = {
+    {CDPoint(30.0, 18.8), "表土", kTopSoil, 18.0, 19.0, 25.0, 10.0},
+    {CDPoint(30.0, 17.0), "崩積土", kWeathered, 19.0, 20.0, 30.0, 5.0},
+    {CDPoint(30.0, 5.0), "基盤岩", Color::Rgb(160, 140, 110), 21.0, 22.0, 35.0, 50.0},
 };
 
 // Toe at the left, crest at the right.
@@ -54,7 +63,8 @@ std::unique_ptr<CSpStratumLine> MakeSlipInWeatheredRock() {
 }
 
 // The strata closed from the ground and the boundary lines, with the soil of each stratum.
-std::unique_ptr<CDPolyArray> RecogniseStrata(const CSpGround& ground, const CDPolyArray& lines) {
+std::unique_ptr<CDPolyArray> RecogniseStrata(const CSpGround& ground, const CDPolyArray& lines,
+                                             std::span<const SampleSoil> soils) {
   CDPolyArray input;
   input.Add(ground.Copy());
   for (int i = 0; i < lines.GetSize(); ++i) input.Add(lines.GetAt(i)->Copy());
@@ -63,7 +73,7 @@ std::unique_ptr<CDPolyArray> RecogniseStrata(const CSpGround& ground, const CDPo
   for (int i = 0; i < blocks->GetSize(); ++i) {
     auto* block = dynamic_cast<CSpStratumBlock*>(blocks->GetAt(i));
     if (block == nullptr) continue;
-    for (const SampleSoil& soil : kSoils) {
+    for (const SampleSoil& soil : soils) {
       if (!block->PolyRgn(&soil.inside)) continue;
       CStratumProp& prop = *block->GetPropPtr();
       prop.SetName(soil.name);
@@ -102,7 +112,7 @@ SampleSection MakeSampleSection() {
   SampleSection sample;
   sample.ground = MakeGround();
   sample.strata = MakeStratumLines();
-  sample.ground->SetPolyArray(RecogniseStrata(*sample.ground, *sample.strata));
+  sample.ground->SetPolyArray(RecogniseStrata(*sample.ground, *sample.strata, kSampleSoils));
   sample.water = MakeWater();
   sample.slide = MakeSlide();
   sample.loads = std::make_unique<CDPolyArray>();
@@ -121,7 +131,7 @@ SampleSection MakeSampleSection() {
 SampleSection MakeSlipUnderTopSoilSection() {
   SampleSection sample = MakeSampleSection();
   sample.strata->Add(MakeSlipInWeatheredRock());
-  sample.ground->SetPolyArray(RecogniseStrata(*sample.ground, *sample.strata));
+  sample.ground->SetPolyArray(RecogniseStrata(*sample.ground, *sample.strata, kSampleSoils));
   return sample;
 }
 
@@ -134,4 +144,28 @@ void TurnSeismicOn(CDanmenStab& normal, CDanmenStab& quake, const SampleSection&
   quake.SendInfo(sample.section);
   quake.SetCalcCond(cond);
   quake.SetCalcMode(CDanmenStab::kCalcQuake);
+}
+
+SampleSection MakeTaperedTopSoilSection() {
+  SampleSection sample;
+  sample.ground = MakePoly<CSpGround>({{0, 5}, {12, 5}, {20, 11}, {38, 26}, {50, 27}, {60, 27}});
+  sample.strata = std::make_unique<CDPolyArray>();
+  sample.strata->Add(
+      MakePoly<CSpStratumLine>({{10, 5}, {12, 3.5}, {20, 9.5}, {38, 24.5}, {50, 25.5}, {52, 27}}));
+  sample.strata->Add(
+      MakePoly<CSpStratumLine>({{6, 5}, {12, 1.5}, {20, 7.5}, {38, 22.5}, {50, 23.5}, {56, 27}}));
+  sample.ground->SetPolyArray(RecogniseStrata(*sample.ground, *sample.strata, kTaperedSoils));
+  sample.water = std::make_unique<CSpWater>();
+  sample.slide = std::make_unique<CSpSlide>();
+  sample.loads = std::make_unique<CDPolyArray>();
+  sample.crack = std::make_unique<CSpCrack>();
+
+  CDanmen& section = sample.section;
+  section.SetGround(sample.ground.get());
+  section.SetStratumLine(sample.strata.get());
+  section.SetWater(sample.water.get());
+  section.SetSlide1(sample.slide.get());
+  section.SetAryLoad(sample.loads.get());
+  section.SetCrack(sample.crack.get());
+  return sample;
 }

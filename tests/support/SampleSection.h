@@ -38,6 +38,14 @@ SampleSection MakeSampleSection();
 // stratum polygon has its soil.
 SampleSection MakeSlipUnderTopSoilSection();
 
+// A slope from a flat toe (y = 5, x 0 to 12) up to a flat crest (y = 27 from x 50) under a top
+// soil 1.5 m thick from x 12 to 50 that tapers to the ground at x 10 and 52, and a slip line 3.5 m
+// below the ground from (6, 5) to (56, 27); the colluvium between them is the slide mass
+// (kTaperedTopSoilMass). A division cut only at the slide mass's ends and every 7 m between
+// leaves the ends of the top soil inside its end blocks. No water.
+SampleSection MakeTaperedTopSoilSection();
+inline const CDPoint kTaperedTopSoilMass(30.0, 17.0);
+
 // Turns the seismic case of a stability run on: both sections' conditions get the horizontal
 // coefficient kh, and `quake` becomes the seismic calculation of the sample's section.
 void TurnSeismicOn(CDanmenStab& normal, CDanmenStab& quake, const SampleSection& sample, double kh);

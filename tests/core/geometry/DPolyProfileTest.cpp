@@ -127,6 +127,39 @@ TEST(DPolyProfileTest, GetYMaxAndGetYMinOfAClosedPolygon) {
   }
 }
 
+// A pointed end in the middle of the point list only ends segments; it is the polygon's height
+// at its own x all the same, and no other x changes.
+TEST(DPolyProfileTest, GetYMaxAndGetYMinAtAPointedEndInsideThePointList) {
+  auto polygon = MakePoly({{0, 0}, {6, 2}, {8, 1}, {6, -2}, {0, 0}});
+  struct Case {
+    const char* what;
+    double x;
+    bool found;
+    double ymax;
+    int maxSegment;
+    double ymin;
+    int minSegment;
+  };
+  const Case cases[] = {
+      {"the pointed right end", 8, true, 1, 2, 1, 2},
+      {"the left end, which starts segments", 0, true, 0, 1, 0, 1},
+      {"a vertex with segments on both sides", 6, true, 2, 2, -2, 3},
+      {"past the end", 8.5, false, kNoValue, -1, kNoValue, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double y = 0;
+    int segment = -7;
+    EXPECT_EQ(polygon->GetYMax(c.x, &segment, y), c.found);
+    EXPECT_DOUBLE_EQ(y, c.ymax);
+    EXPECT_EQ(segment, c.maxSegment);
+    EXPECT_EQ(polygon->GetYMin(c.x, &segment, y), c.found);
+    EXPECT_DOUBLE_EQ(y, c.ymin);
+    EXPECT_EQ(segment, c.minSegment);
+    EXPECT_EQ(polygon->GetYMax(c.x, nullptr, y), c.found);
+  }
+}
+
 TEST(DPolyProfileTest, GetNextYListsEveryHeightAtX) {
   auto zig = MakePoly({{0, 0}, {4, 4}, {0, 8}, {4, 12}});
   std::vector<double> heights;
@@ -367,6 +400,28 @@ TEST(DPolyDevyTest, GetDEVYArrayBlockGivesTopAndBottomOfAPolygon) {
   ExpectEntries(records, polygon.get(), {{3.5, 3.5}});
   EXPECT_EQ(polygon->GetDEVYArrayBlock(records, 1, 5, -100), 0);
   EXPECT_TRUE(records.empty());
+}
+
+// Cut positions are kept to 0.001: a polygon that ends closer than that to a cut reaches it.
+TEST(DPolyDevyTest, GetDEVYArrayBlockReadsAnEndCloserThanTheCutsRoundingAtTheCut) {
+  auto polygon = MakePoly({{0.0004, 1}, {4, 3}, {8.0009, 1}, {4, -1}, {0.0004, 1}});
+  std::vector<tagDEVY> records;
+  struct Case {
+    double left;
+    double right;
+    int entries;
+  };
+  const Case cases[] = {{0, 8.001, 2}, {0, 4, 2}, {-0.001, 4, 0}, {4, 8.002, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << ".." << c.right);
+    EXPECT_EQ(polygon->GetDEVYArrayBlock(records, c.left, c.right, -100), c.entries);
+  }
+  polygon->GetDEVYArrayBlock(records, 0, 8.001, -100);
+  ExpectEntries(records, polygon.get(), {{1, 1}, {1, 1}});
+  EXPECT_EQ(polygon->AtCut(0), 0.0004);
+  EXPECT_EQ(polygon->AtCut(8.001), 8.0009);
+  EXPECT_EQ(polygon->AtCut(5), 5);
+  EXPECT_EQ(polygon->AtCut(-0.001), -0.001);
 }
 
 TEST(DPolyDevyTest, GetDEVYWaterGivesTheLinesHeights) {

@@ -346,7 +346,7 @@ TEST_F(BlockListTest, WithTheDirectionFlagBlockZeroIsTheRightmost) {
 
 TEST_F(BlockListTest, CutsWithoutEntriesAndBlocksWithFewerThanTwoEntries) {
   // A stratum whose top and base coincide over [0, 4] and whose pointed right end at x = 8 lies
-  // inside its point list, where its outline has no top or base.
+  // inside its point list, where only segments end: the point is its top and its base there.
   CSpGround ground;
   for (const CDPoint& p : {CDPoint(0, 0), CDPoint(4, 0), CDPoint(6, 2), CDPoint(8, 0)}) {
     ground.Add(p);
@@ -368,17 +368,19 @@ TEST_F(BlockListTest, CutsWithoutEntriesAndBlocksWithFewerThanTwoEntries) {
     list.SetRightUpper(rightUpper);
     list.SetStratumIndex(0);
     list.CopyStX({0, 2, 4, 6, 8});
-    // [0, 2] and [2, 4] hold only their base, [6, 8] has no top or base at 8: one block of four.
-    ASSERT_EQ(list.CreateBlock(nullptr, nullptr), 1);
-    const CBlock& block = *list.GetBlockPtr(0);
-    EXPECT_EQ(block.GetLeftX(), 4);
-    EXPECT_EQ(block.GetRightX(), 6);
-    EXPECT_NEAR(block.GetRightBottomY(), -2, 1e-6);
-    // The cut at 8 adds nothing to the outline, which starts at the first cut with entries.
+    // [0, 2] and [2, 4] hold only their base: two blocks of four, [4, 6] and [6, 8].
+    ASSERT_EQ(list.CreateBlock(nullptr, nullptr), 2);
+    const CBlock& head = *list.GetBlockPtr(rightUpper ? 0 : 1);
+    EXPECT_EQ(head.GetLeftX(), 6);
+    EXPECT_EQ(head.GetRightX(), 8);
+    EXPECT_NEAR(head.GetLeftBottomY(), -2, 1e-6);
+    EXPECT_NEAR(head.GetRightTopY(), 0, 1e-6);
+    EXPECT_NEAR(head.GetRightBottomY(), 0, 1e-6);
+    // Every cut adds its base corner to the outline.
     if (rightUpper) {
-      ExpectPoints(list.GetSlideCopy(), {{6, -2}, {4, 0}, {2, 0}, {0, 0}});
+      ExpectPoints(list.GetSlideCopy(), {{8, 0}, {6, -2}, {4, 0}, {2, 0}, {0, 0}});
     } else {
-      ExpectPoints(list.GetSlideCopy(), {{0, 0}, {2, 0}, {4, 0}, {6, -2}});
+      ExpectPoints(list.GetSlideCopy(), {{0, 0}, {2, 0}, {4, 0}, {6, -2}, {8, 0}});
     }
   }
 }

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/stability/BlockList.h"
 #include "tests/stage/output/WordReportTestSupport.h"
+#include "tests/support/SampleSection.h"
 
 namespace {
 
@@ -257,3 +259,36 @@ TEST_F(WordReportMemberTest, SlideMultiPlaneConditionsRepeatTheirHeadOnANewPage)
 }
 
 }  // namespace
+
+// The step-2 report gives each cut one height in its table of cuts and in its table of blocks
+// once every stratum reaches both cuts of its blocks; with the top soil ending inside the end
+// blocks, those blocks were lower at their inner cuts than the cuts themselves.
+TEST_F(WordReportMemberTest, TheCutAndBlockTablesGiveOneHeightAtEveryCut) {
+  FillTaperedTopSoilInput(Case());
+  CBlockList& blocks = Case().GetBlockList();
+  blocks.SetStratumIndex(StratumHolding(Case().GetGround(), kTaperedTopSoilMass));
+  const auto number = [](const std::string& text) { return std::stod(text); };
+  for (const bool cutWhereTheTopSoilEnds : {false, true}) {
+    SCOPED_TRACE(cutWhereTheTopSoilEnds);
+    std::vector<double> xs = {6, 13, 20, 27, 34, 41, 48, 56};
+    if (cutWhereTheTopSoilEnds) xs.insert(xs.end(), {10, 52});
+    blocks.CopyStX(xs);
+    const int n = blocks.CreateBlock(nullptr, nullptr);
+    blocks.SetConfirmed(true);
+    Case().AfterLoadProcess();
+    ASSERT_TRUE(Case().PreCalcStab(false));
+    Case().CalcStartStab();
+    ReportCalls(1, 0);
+    const std::vector<std::string> cuts = Rows(kBoundaryData, {"Ｈ"})[0];
+    const auto sides = Rows(kCondData, {"ｈｉ", "ｈｉ＋１"});
+    ASSERT_GE(cuts.size(), static_cast<std::size_t>(n + 1));
+    ASSERT_GE(sides[0].size(), static_cast<std::size_t>(n));
+    int differing = 0;
+    for (int i = 0; i < n; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      differing += std::fabs(number(cuts[k]) - number(sides[0][k])) > 0.0015;
+      differing += std::fabs(number(cuts[k + 1]) - number(sides[1][k])) > 0.0015;
+    }
+    EXPECT_EQ(differing, cutWhereTheTopSoilEnds ? 0 : 2);
+  }
+}
