@@ -116,6 +116,9 @@ bool CDocumentFiles::LoadDocument(const std::filesystem::path& path) {
     ShowMessage(LoadFailedMessage(failure, path), MsgIcon::Warning);
     return false;
   }
+  if (const std::optional<std::string> stale = core_.StaleDivisionNotice()) {
+    ShowMessage(*stale, MsgIcon::Information);
+  }
   RememberFolder(path);
   AddToRecentFileList(path);
   return true;

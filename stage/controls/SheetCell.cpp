@@ -23,7 +23,10 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::string DblToText(int decimals, double value) {
   if (value == kNoValue) return {};
-  return FormatFixed(value, CutDecimals(decimals));
+  std::string text = FormatFixed(value, CutDecimals(decimals));
+  // A value that rounds to zero has no sign: "-0.0000" would read as a negative height.
+  if (text.front() == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
+  return text;
 }
 
 std::string DblToExpText(int decimals, double value) {

@@ -12,7 +12,8 @@
 #include "platform/DevTypes.h"
 #include "stage/controls/SheetGrid.h"
 
-// Fixed notation with the decimals cut to 0..7; empty text for kNoValue.
+// Fixed notation with the decimals cut to 0..7, without a sign where it shows zero; empty text
+// for kNoValue.
 std::string DblToText(int decimals, double value);
 // Exponent form with the mantissa in fixed notation (decimals cut to 0..7), "E" and the signed
 // exponent: 12345.678 with 2 decimals is "1.23E+4". The mantissa is not renormalised after

@@ -16,12 +16,16 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/base/AppIdentity.h"
 #include "core/base/Utility.h"
 #include "core/case/Case.h"
 #include "core/geometry/DPoly.h"
 #include "core/geometry/DPolyArray.h"
+#include "core/section/SpStratum.h"
 #include "platform/Canvas.h"
 #include "platform/UiRegistry.h"
 #include "platform/qt/ModalRunner.h"
@@ -116,8 +120,14 @@ bool SameDivision(const CBlockList& a, const CBlockList& b) {
 
 std::string XText(double x) { return DblToText(3, x); }
 
-// The blocks narrower than they are high (b < H, H the higher of the block's two sides): how many
-// there are and the slenderest of them (the smallest b / H); none is -1 when there are none.
+// A run closes on its end block's diagonal, so an end block narrower than this many times its
+// height can only exit steeply; measured on uniform slopes, the run's Fs then comes out above
+// its lowest (by 3 to 6 % at 1.5 H, 6 to 19 % at H, 10 to 37 % at 0.8 H).
+constexpr double kWideEnough = 1.5;
+
+// The blocks narrower than kWideEnough times their height (H the higher of the block's two
+// sides): how many there are and the slenderest of them (the smallest b / H); none is -1 when
+// there are none.
 struct NarrowBlocks {
   int count = 0;
   int slenderest = -1;
@@ -130,9 +140,9 @@ NarrowBlocks FindNarrowBlocks(const CBlockList& list) {
   NarrowBlocks found;
   for (int i = 0; i < list.GetBlockSize(); ++i) {
     const CBlock& block = *list.GetBlockPtr(i);
-    const double width = block.GetWidth();
-    const double height = std::max(block.GetH(true), block.GetH(false));
-    if (!(RoundOff(width, kShown) < RoundOff(height, kShown))) continue;
+    const double width = RoundOff(block.GetWidth(), kShown);
+    const double height = RoundOff(std::max(block.GetH(true), block.GetH(false)), kShown);
+    if (!(width < kWideEnough * height)) continue;
     ++found.count;
     if (found.slenderest < 0 || width * found.height < found.width * height) {
       found.slenderest = i;
@@ -144,14 +154,62 @@ NarrowBlocks FindNarrowBlocks(const CBlockList& list) {
 }
 
 std::string NarrowWarning(const NarrowBlocks& narrow) {
-  return "幅が高さより小さいブロックが" + std::to_string(narrow.count) +
+  return "幅が高さの 1.5 倍より小さいブロックが" + std::to_string(narrow.count) +
          "個あります。\n最も細いブロック " + std::to_string(narrow.slenderest + 1) +
          "：幅 b = " + XText(narrow.width) + " m、高さ H = " + XText(narrow.height) +
-         " m\n\nこのようなブロックが終点ブロックとなるすべり面では、端部土塊の端面が急になり、"
-         "安全率が危険側（大きめ）に求まります。\n\nこの分割でよろしいですか？";
+         " m\n\nすべり面は終点ブロックの対角線を通って地表に出るので、このようなブロックで終わる"
+         "すべり面は出口が急になり、最小安全率が大きめに求まることがあります。終点ブロックの幅を"
+         "高さの 1.5～2 倍にした分割の結果と比べてください。\n\nこの分割でよろしいですか？";
 }
 
+// The strata the division leaves out of blocks, each with the blocks and the x where it ends,
+// and the question whether to cut there.
+std::string LostStrataQuestion(const std::vector<CBlockList::LostStratum>& lost,
+                               const CBlockList& list, const CDPolyArray& strata) {
+  std::string lines;
+  std::vector<int> named;
+  for (const CBlockList::LostStratum& first : lost) {
+    if (std::find(named.begin(), named.end(), first.stratum) != named.end()) continue;
+    named.push_back(first.stratum);
+    const auto* polygon = dynamic_cast<const CSpStratumBlock*>(strata.GetAt(first.stratum));
+    const std::string name = polygon != nullptr ? polygon->GetPropPtr()->GetName() : "";
+    lines += "\n・" +
+             (name.empty() ? "地層 " + std::to_string(first.stratum + 1) : Excerpt(name, 40)) +
+             "：";
+    std::string places;
+    for (const CBlockList::LostStratum& l : lost) {
+      if (l.stratum != first.stratum) continue;
+      const CBlock& block = *list.GetBlockPtr(l.block);
+      if (!places.empty()) places += "、";
+      places += "ブロック " + std::to_string(l.block + 1) + "（X = " + XText(block.GetLeftX()) +
+                "～" + XText(block.GetRightX()) + "）の X = " + XText(l.x);
+    }
+    lines += places;
+  }
+  return "ブロックの中で終わる地層があります。その地層は、そのブロックの重量と上端に入りません。" +
+         lines +
+         "\n\nこれらの X 座標に分割位置を追加しますか？\n［いいえ］のときは、この分割を採用せずに"
+         "画面に戻ります。";
+}
+
+std::vector<double> EndsOf(const std::vector<CBlockList::LostStratum>& lost) {
+  std::vector<double> xs;
+  for (const CBlockList::LostStratum& l : lost) xs.push_back(l.x);
+  return xs;
+}
+
+// Why the automatic division gave no division, and where it needs its start and angle.
+constexpr const char* kAutoDivideFailed =
+    "自動分割できません。\n\n"
+    "分割開始X座標は、すべり土塊の頭部（斜面の上側の端）に置いてください。頭部ですべり面が"
+    "地表面に出ている（土塊の高さが 0 になる）ときは、端から 0.1～0.5 m 内側に置きます。"
+    "土塊の途中や下側の端から始めると、ブロックができないか、頭部に幅の広いブロックが一つ残り"
+    "ます。\n分割角度はブロックの対角線の傾き（0～90 度）です。小さいほどブロックの幅が広く"
+    "なります（5～30 度が目安です）。";
+
 }  // namespace
+
+// ---- CBlockPreview ----}  // namespace
 
 // ---- CBlockPreview ----
 
@@ -436,14 +494,22 @@ void CCmdStabBlockDlg::FillRow(int row, const CBlock& block, bool rightSide, boo
   const auto set = [this, row](int col, double value) {
     SpreadSetDbl(*grid_, col, row, kGridDecimals, {}, value);
   };
+  const double top = rightSide ? block.GetRightTopY() : block.GetLeftTopY();
+  const double bottom = rightSide ? block.GetRightBottomY() : block.GetLeftBottomY();
+  // A cut without a ground or a slip-surface point has no height (OK refuses such a division).
+  const bool measured = top != kNoValue && bottom != kNoValue;
   set(kColX, rightSide ? block.GetRightX() : block.GetLeftX());
-  set(kColTop, rightSide ? block.GetRightTopY() : block.GetLeftTopY());
-  set(kColBottom, rightSide ? block.GetRightBottomY() : block.GetLeftBottomY());
-  set(kColHeight, block.GetH(rightSide));
+  set(kColTop, top);
+  set(kColBottom, bottom);
+  set(kColHeight, measured ? block.GetH(rightSide) : kNoValue);
   set(kColWater, rightSide ? waterRight : waterLeft);
   if (first) {
     grid_->SetForeColor(SheetBlock(kColAngle, row), kTextColor);
     SpreadSetText(*grid_, kColAngle, row, "－");
+    return;
+  }
+  if (work_.FindCutWithoutPoints()) {
+    SpreadSetText(*grid_, kColAngle, row, "");
     return;
   }
   double degrees = block.GetEndAngle(case_.IsRightUpper()) * kRadToDeg;
@@ -478,6 +544,20 @@ void CCmdStabBlockDlg::DrawPreview(CViewInfo& view) const {
 
 void CCmdStabBlockDlg::Rebuild() { work_.CreateBlock(nullptr, nullptr); }
 
+bool CCmdStabBlockDlg::TakeInLostStrata() {
+  const std::vector<CBlockList::LostStratum> lost = work_.FindLostStrata();
+  if (lost.empty()) return true;
+  if (Ui().MessageBox(LostStrataQuestion(lost, work_, *Strata()), GetAppTitle(), MsgButtons::YesNo,
+                      MsgIcon::Question) != MsgResult::Yes) {
+    return false;
+  }
+  work_.AddCuts(EndsOf(lost));
+  Rebuild();
+  FillGrid();
+  RedrawPreview();
+  return true;
+}
+
 bool CCmdStabBlockDlg::KeepNarrowBlocks() {
   if (SameDivision(keptNarrow_, work_)) return true;
   const NarrowBlocks narrow = FindNarrowBlocks(work_);
@@ -493,16 +573,18 @@ bool CCmdStabBlockDlg::KeepNarrowBlocks() {
 void CCmdStabBlockDlg::OnAutoDivide() {
   StoreInput();
   const std::vector<double> before = Positions(work_);
-  if (work_.SetXArrayAuto() <= 0) {
-    work_.CopyStX(before);
-    Ui().MessageBox("自動分割できません。\n分割層、分割開始X座標と分割角度を確認してください。",
-                    GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
-    return;
-  }
-  Rebuild();
-  if (!KeepNarrowBlocks()) {
+  const auto takeBack = [this, &before] {
     work_.CopyStX(before);
     Rebuild();
+  };
+  // A walk that ends where it starts leaves the mass whole, and a single block makes no run.
+  const bool divided = work_.SetXArrayAuto() > 0 && (Rebuild(), work_.GetBlockSize() >= 2) &&
+                       !work_.FindCutWithoutPoints();
+  if (!divided) {
+    takeBack();
+    Ui().MessageBox(kAutoDivideFailed, GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
+  } else if (!TakeInLostStrata() || !KeepNarrowBlocks()) {
+    takeBack();
   }
   FillGrid();
   RedrawPreview();
@@ -534,7 +616,9 @@ void CCmdStabBlockDlg::ReportAdjustedPositions(std::size_t oldCount) const {
   for (std::size_t i = oldCount; i < xs.size(); ++i) {
     const double x = xs[i];
     const double moved = std::clamp(x, lo, hi);
-    if (moved != x) {
+    // A move the positions' decimals do not show (an end of the mass that lies a rounding error
+    // from the typed x) is no news to the user.
+    if (XText(moved) != XText(x)) {
       lines += "\nX = " + XText(x) + " → " + XText(moved) + " (すべり土塊の範囲外のため端に移動)";
     }
     const bool merged = std::any_of(kept.begin(), kept.end(), [moved](double other) {
@@ -646,7 +730,7 @@ void CCmdStabBlockDlg::ReadInput() {
 
 bool CCmdStabBlockDlg::IsSameAsCase() const {
   const CBlockList& stored = case_.GetBlockList();
-  return stored.IsConfirmed() && SameDivision(stored, work_);
+  return stored.IsConfirmed() && SameDivision(stored, work_) && !case_.HasStaleDivision();
 }
 
 bool CCmdStabBlockDlg::HasUnappliedChanges() {
@@ -656,6 +740,7 @@ bool CCmdStabBlockDlg::HasUnappliedChanges() {
 
 void CCmdStabBlockDlg::OnOK() {
   ReadInput();
+  if (!TakeInLostStrata()) return;
   if (IsSameAsCase()) {
     OnCancel();
     return;
@@ -664,6 +749,13 @@ void CCmdStabBlockDlg::OnOK() {
     Ui().MessageBox("ブロック数が上限の" + std::to_string(CBlockList::kMaxBlocks) +
                         "を超えています。\n\nブロック数を減らしてください。",
                     GetAppTitle(), MsgButtons::Ok, MsgIcon::None);
+    return;
+  }
+  if (const std::optional<double> x = work_.FindCutWithoutPoints()) {
+    Ui().MessageBox("ブロック分割後の断面を作成できません。\nX = " + XText(*x) +
+                        " の分割位置に、地表面とすべり面の点がありません。\n\n分割位置を"
+                        "すべり土塊の範囲に入れてください。",
+                    GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
   const std::string fault = case_.DivisionFault(work_);

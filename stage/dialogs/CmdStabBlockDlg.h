@@ -7,10 +7,13 @@
 //
 // The stage manager creates it with the main window as parent and shows it. OK writes the working
 // copy back (at most CBlockList::kMaxBlocks blocks) and clears every result; when the positions,
-// the start x, the division angle and the stratum are those of the case, OK closes as キャンセル
-// does and changes nothing. A block narrower than it is high gives results on the unsafe side:
-// OK and the automatic division keep such a division only after a warning that names the
-// slenderest block (No leaves the dialog open, or takes the automatic division back).
+// the start x, the division angle and the stratum are those of the case and its outline is the
+// one they give today, OK closes as キャンセル does and changes nothing. Before a division is
+// taken, OK and the automatic division name every stratum that ends inside a block (which the
+// block would leave out) and offer cuts at its ends, refuse a cut without a ground and a
+// slip-surface point, and warn of blocks narrower than 1.5 times their height, whose runs exit
+// steeply and can give a high minimum; No leaves the dialog open, or takes the automatic
+// division back.
 //
 // The automatic division walks the slide mass at the division angle, which the block list keeps
 // and a document stores; nothing else lets the user set it, and a new case's angle of 0 can
@@ -152,10 +155,14 @@ class CCmdStabBlockDlg : public StageDialog {
   bool IsSameAsCase() const;
   void WriteBack();
   void Rebuild();
-  // A run that ends in a block narrower than it is high is closed on that block's steep diagonal,
-  // whose end body takes so much of the force arriving at it that the safety factor comes out too
-  // high. True when the working division has no such block, or the user keeps it all the
-  // same after a warning that names the slenderest; a division kept so is not asked about again.
+  // A stratum the division leaves out of a block (it ends inside it) is named with a question
+  // whether to cut where it ends: true when there is none, or after the cuts are added; false
+  // when the user says no.
+  bool TakeInLostStrata();
+  // A run that ends in a block narrower than 1.5 times its height is closed on that block's steep
+  // diagonal, so its exit is steep and its safety factor can come out high. True when the working
+  // division has no such block, or the user keeps it all the same after a warning that names the
+  // slenderest; a division kept so is not asked about again.
   bool KeepNarrowBlocks();
 
   CCase& case_;

@@ -66,7 +66,8 @@ class SlideMassUnderTopSoilTest : public testing::Test {
   CCase& Case() { return *p_.Core().GetActiveCase(); }
 
   // The block dialog from its flow button: the stratum that holds the point chosen, positions
-  // added through 追加 (the adjustments onto the slide mass's ends answered), OK.
+  // added through 追加 (the adjustments onto the slide mass's ends answered), OK (the warning of
+  // narrow blocks answered).
   void Divide(CDPoint mass, const std::vector<const char*>& positions, const char* shot) {
     p_.ClickFlowButton(kStep2, kBlocks);
     const QList<CCmdStabBlockDlg*> dialogs = p_.Frame().findChildren<CCmdStabBlockDlg*>();
@@ -86,6 +87,8 @@ class SlideMassUnderTopSoilTest : public testing::Test {
       Press(d, 5363);
     }
     SaveShot(d, shot);
+    // Both slopes' blocks are narrower than 1.5 times their height: the warning is answered.
+    TestUi().ExpectMessageBox(MsgResult::Yes);
     if (Case().IsResStab()) TestUi().ExpectMessageBox(MsgResult::Yes);  // the results go
     Press(d, 1);
     FlushDeletes();

@@ -33,15 +33,23 @@ constexpr const char* kClearQuestion =
     "ブロック分割の更新により、すべての計算結果をクリアします。\nよろしいですか？";
 constexpr const char* kTooMany =
     "ブロック数が上限の300を超えています。\n\nブロック数を減らしてください。";
-constexpr const char* kNarrowHead = "幅が高さより小さいブロックが";
+constexpr const char* kNarrowHead = "幅が高さの 1.5 倍より小さいブロックが";
+constexpr const char* kCannotDivide =
+    "自動分割できません。\n\n"
+    "分割開始X座標は、すべり土塊の頭部（斜面の上側の端）に置いてください。頭部ですべり面が"
+    "地表面に出ている（土塊の高さが 0 になる）ときは、端から 0.1～0.5 m 内側に置きます。"
+    "土塊の途中や下側の端から始めると、ブロックができないか、頭部に幅の広いブロックが一つ残り"
+    "ます。\n分割角度はブロックの対角線の傾き（0～90 度）です。小さいほどブロックの幅が広く"
+    "なります（5～30 度が目安です）。";
 
-// The warning about blocks narrower than they are high, naming the slenderest.
+// The warning about blocks narrower than 1.5 times their height, naming the slenderest.
 std::string NarrowWarning(int count, int number, double width, double height) {
   return kNarrowHead + std::to_string(count) + "個あります。\n最も細いブロック " +
          std::to_string(number) + "：幅 b = " + DblToText(3, width) +
          " m、高さ H = " + DblToText(3, height) +
-         " m\n\nこのようなブロックが終点ブロックとなるすべり面では、端部土塊の端面が急になり、"
-         "安全率が危険側（大きめ）に求まります。\n\nこの分割でよろしいですか？";
+         " m\n\nすべり面は終点ブロックの対角線を通って地表に出るので、このようなブロックで終わる"
+         "すべり面は出口が急になり、最小安全率が大きめに求まることがあります。終点ブロックの幅を"
+         "高さの 1.5～2 倍にした分割の結果と比べてください。\n\nこの分割でよろしいですか？";
 }
 
 const FrameMessage kClosedOk{FrameMsg::WM_CMD_STAB_BLOCK_CLOSE, 1, 0};
@@ -273,8 +281,6 @@ TEST_F(BlockDlgTest, AClickWithTheGridFocusedGoesToTheActiveRow) {
 }
 
 TEST_F(BlockDlgTest, AutomaticDivisionFromTheStartXAtTheTypedAngle) {
-  constexpr const char* kCannotDivide =
-      "自動分割できません。\n分割層、分割開始X座標と分割角度を確認してください。";
   Case().GetBlockList().SetAngle(0);  // a new case's angle, which divides nothing
   CCmdStabBlockDlg& d = Open();
   EXPECT_TRUE(Angle().text().isEmpty());
@@ -284,7 +290,8 @@ TEST_F(BlockDlgTest, AutomaticDivisionFromTheStartXAtTheTypedAngle) {
   EXPECT_EQ(Positions(d.WorkingList()), Positions(before_.GetBlockList()));
 
   Angle().SetDouble(30);
-  // Diagonals at 30° on this slope cut blocks narrower than they are high; they are kept.
+  // Diagonals at 30° on this slope cut blocks narrower than 1.5 times their height; they are
+  // kept.
   TestUi().ExpectMessageBox(MsgResult::Yes);
   Press(kAuto);
   EXPECT_EQ(TestUi().MessageBoxes().back().text.rfind(kNarrowHead, 0), 0u);
@@ -463,6 +470,7 @@ TEST_F(BlockDlgTest, OkRefusesADivisionWhoseTopsLeaveTheGround) {
     TypeIntoCell(Grid(), 1, row, x);
   }
   ASSERT_EQ(Positions(d.WorkingList()), (std::vector<double>{30, 24, 15, 6, 0}));
+  TestUi().ExpectMessageBox(MsgResult::Yes);  // blocks 6 m wide under 5 m of weathered rock
   TestUi().ExpectMessageBox(MsgResult::Yes, kClearQuestion);
   Press(1);
   FlushDeletes();
@@ -544,9 +552,10 @@ TEST_F(BlockDlgTest, OkKeepsANarrowBlockOnlyAfterAWarning) {
   }
 }
 
-// An automatic division whose diagonals cut blocks narrower than they are high gets the same
-// warning: No takes the division back, Yes keeps it, and OK then does not ask again. A division
-// angle of 5° on the sample's slope cuts blocks wider than they are high: nothing is asked.
+// An automatic division whose diagonals cut blocks narrower than 1.5 times their height gets the
+// same warning: No takes the division back, Yes keeps it, and OK then does not ask again. From
+// the toe at 30° the walk up the sample's slope cuts three blocks at least twice as wide as they
+// are high: nothing is asked.
 TEST_F(BlockDlgTest, AnAutomaticDivisionWithNarrowBlocksIsKeptOnlyAfterTheWarning) {
   for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
     SCOPED_TRACE(answer == MsgResult::Yes ? "Yes" : "No");
@@ -581,10 +590,11 @@ TEST_F(BlockDlgTest, AnAutomaticDivisionWithNarrowBlocksIsKeptOnlyAfterTheWarnin
 
   CCmdStabBlockDlg& d = Open();
   const std::size_t boxes = TestUi().MessageBoxes().size();
-  StartX().SetDouble(20);
-  Angle().SetDouble(5);
+  StartX().SetDouble(0);
+  Angle().SetDouble(30);
   Press(kAuto);
   EXPECT_EQ(TestUi().MessageBoxes().size(), boxes);
+  EXPECT_EQ(d.WorkingList().GetBlockSize(), 3);
   EXPECT_NE(Positions(d.WorkingList()), Positions(before_.GetBlockList()));
 }
 
