@@ -13,14 +13,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 #include <vector>
 
+#include "app/document/DocumentFiles.h"
+#include "app/document/DocumentFormat.h"
 #include "app/frame/MainFrame.h"
 #include "app/view/BrixoView.h"
 #include "core/case/ManageCore.h"
 #include "core/deformation/Reinforce.h"
+#include "platform/Archive.h"
 #include "stage/controls/ExpEdit.h"
 #include "stage/controls/SheetCell.h"
 #include "stage/controls/SheetGrid.h"
@@ -39,12 +45,14 @@
 #include "tests/app/TestProgram.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
 #include "tests/support/SampleDocument.h"
+#include "tests/support/SampleSection.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/qt/QtTestSupport.h"
 
 namespace {
 
 using namespace flow;
+namespace fs = std::filesystem;
 constexpr int kPickThickness = 6348;
 constexpr int kCalculate = 5256;
 
@@ -238,6 +246,133 @@ TEST_F(SlideMassUnderTopSoilTest, StepsThreeAndFourMeasureFromTheGround) {
   p_.ClickFlowButton(kStep4, kShear);
   EXPECT_TRUE(Case().GetResShear().IsResult());
   EXPECT_NEAR(Case().GetPrmShear().h, kThickness, 2e-3);
+}
+
+// The document of a case divided before the outline was taken from the blocks' tops: the
+// division's ground copy is the slide mass's own top, the top soil's base, at every cut. Written as
+// the program writes a document, with those heights in the stored outline.
+fs::path WriteWithOldOutline(const CManageCore& core, const CCase& divided, const fs::path& file) {
+  const CBlockList& blocks = divided.GetBlockList();
+  const CDPoly& mass = *divided.GetGround().GetPolyArray()->GetAt(blocks.GetStratumIndex());
+  Archive today;
+  Archive old;
+  const CSpGround& outline = blocks.GetGroundCopy();
+  for (int i = 0; i < outline.GetSize(); ++i) {
+    const CDPoint& p = *outline.GetAt(i);
+    double top = 0;
+    EXPECT_TRUE(mass.GetYMax(p.x, nullptr, top));
+    today << p.x << p.y;
+    old << p.x << top;
+  }
+  Archive document;
+  WriteDocumentEnvelope(document);
+  core.StoreCore(document, kDocumentVersion);
+  std::vector<std::uint8_t> bytes = document.Bytes();
+  const auto at =
+      std::search(bytes.begin(), bytes.end(), today.Bytes().begin(), today.Bytes().end());
+  EXPECT_NE(at, bytes.end());
+  if (at != bytes.end()) std::copy(old.Bytes().begin(), old.Bytes().end(), at);
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return file;
+}
+
+// Opening such a document names the case and says how to rebuild the outline; until then the
+// divided section stands on the old outline, 2 m under the ground. OK in the block dialog with
+// the cuts unchanged rebuilds it and clears the results computed on it, and, step 2 run again,
+// the thickness h measures from the ground.
+TEST_F(SlideMassUnderTopSoilTest, AnOldOutlineIsNamedOnOpeningAndRebuiltByOk) {
+  FillSlipUnderTopSoilInput(Case());
+  Case().GetPrmJobsite().names[1] = "旧い分割の測線";
+  Case().SetModify(false);
+  Divide(kSlipUnderTopSoilMass, {"0", "9.6", "14.4", "19.2", "30"}, "CCmdStabBlockDlg-old-outline");
+  RunAndRegisterTheLongestRun();
+  const int slot = p_.Core().GetCaseArray().GetActiveCaseID();
+  const fs::path file =
+      WriteWithOldOutline(p_.Core(), Case(), fs::path(testing::TempDir()) / "old-outline.qxmd");
+  p_.Core().ResetModify();
+
+  TestUi().ExpectMessageBox(MsgResult::Ok);
+  ASSERT_TRUE(p_.Frame().Documents().OpenDocumentPath(file));
+  const MessageBoxCall& notice = TestUi().MessageBoxes().back();
+  EXPECT_NE(notice.text.find("・" + std::to_string(slot + 1) + ": 旧い分割の測線"),
+            std::string::npos)
+      << notice.text;
+  EXPECT_NE(notice.text.find("ブロック分割の画面で［OK］を押すと、外形を作り直します。"),
+            std::string::npos);
+  EXPECT_EQ(notice.icon, MsgIcon::Information);
+  ASSERT_TRUE(Case().HasStaleDivision());
+  ASSERT_TRUE(Case().IsResStab());
+  constexpr double kX = 14.4;  // a cut, where the ground is 12 and the top soil's base 10
+  EXPECT_NEAR(Case().GetGroundDiv().GetY(kX), Case().GetGround().GetY(kX) - 2, 1e-6);
+
+  p_.ClickFlowButton(kStep2, kBlocks);
+  const QList<CCmdStabBlockDlg*> dialogs = p_.Frame().findChildren<CCmdStabBlockDlg*>();
+  ASSERT_EQ(dialogs.size(), 1);
+  TestUi().ExpectMessageBox(MsgResult::Yes);  // narrower than 1.5 H
+  TestUi().ExpectMessageBox(MsgResult::Yes);  // the results go
+  Press(*dialogs.front(), 1);
+  FlushDeletes();
+  EXPECT_EQ(TestUi().MessageBoxes().back().text,
+            "ブロック分割の更新により、すべての計算結果をクリアします。\nよろしいですか？");
+  EXPECT_FALSE(Case().HasStaleDivision());
+  EXPECT_FALSE(Case().IsResStab());
+  EXPECT_NEAR(Case().GetGroundDiv().GetY(kX), Case().GetGround().GetY(kX), 1e-6);
+
+  RunAndRegisterTheLongestRun();
+  LayOutBolts();
+  ExpectModal<CCmdSlideInputDlg>([&](CCmdSlideInputDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    PickThickness(d, 6241);
+    Press(d, 1);
+  });
+  p_.ClickFlowButton(kStep3, kSlideConditions);
+  EXPECT_NEAR(Case().GetPrmSlide().h, kThickness, 2e-3);
+}
+
+// The colluvium under a top soil that tapers to the ground at x = 10 and 52, cut every 7 m from
+// 6 to 56 through the block dialog: OK names the top soil where it ends inside the end blocks and
+// cuts there on はい, so every block holds it and the divided ground is the ground.
+TEST_F(SlideMassUnderTopSoilTest, ATopSoilEndingInsideTheEndBlocksIsCutWhereItEnds) {
+  FillTaperedTopSoilInput(Case());
+  Case().SetModify(false);
+  p_.ClickFlowButton(kStep2, kBlocks);
+  const QList<CCmdStabBlockDlg*> dialogs = p_.Frame().findChildren<CCmdStabBlockDlg*>();
+  ASSERT_EQ(dialogs.size(), 1);
+  CCmdStabBlockDlg& d = *dialogs.front();
+  ASSERT_TRUE(ShowActive(d));
+  Ctl<QComboBox>(d, 5407)->setCurrentIndex(StratumHolding(Case().GetGround(), kTaperedTopSoilMass));
+  const std::vector<const char*> positions = {"6", "13", "20", "27", "34", "41", "48", "56"};
+  ExpectModal<CCmdStabBlockAddDlg>([&](CCmdStabBlockAddDlg& add) {
+    ASSERT_TRUE(ShowActive(add));
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      TypeIntoCell(*Ctl<CSheetGrid>(add, 5419), 1, static_cast<int>(i) + 1, positions[i]);
+    }
+    Press(add, 1);
+  });
+  Press(d, 5363);
+  ASSERT_EQ(d.WorkingList().GetBlockSize(), 7);
+  TestUi().ExpectMessageBox(MsgResult::Yes);  // the top soil's ends
+  TestUi().ExpectMessageBox(MsgResult::Yes);  // narrower than 1.5 H
+  Press(d, 1);
+  FlushDeletes();
+  const std::vector<MessageBoxCall>& boxes = TestUi().MessageBoxes();
+  ASSERT_GE(boxes.size(), 2u);
+  const std::string& question = boxes[boxes.size() - 2].text;
+  for (const char* named : {"・表土：", "ブロック 1（X = 48.000～56.000）の X = 52.000",
+                            "ブロック 7（X = 6.000～13.000）の X = 10.000"}) {
+    EXPECT_NE(question.find(named), std::string::npos) << named << "\n" << question;
+  }
+  ASSERT_TRUE(p_.Frame().findChildren<CCmdStabBlockDlg*>().isEmpty());
+  const CBlockList& blocks = Case().GetBlockList();
+  ASSERT_EQ(blocks.GetBlockSize(), 9);
+  EXPECT_TRUE(blocks.FindLostStrata().empty());
+  for (const double x : {10.0, 13.0, 48.0, 52.0}) {
+    EXPECT_NEAR(Case().GetGroundDiv().GetY(x), Case().GetGround().GetY(x), 1e-6) << x;
+  }
+  p_.Frame().resize(1400, 1000);
+  SaveShot(p_.Frame().View(), "BrixoView-tapered-top-soil");
 }
 
 // The sample's weathered rock, 2 m to 5 m under the ground, chosen as the slide mass with the

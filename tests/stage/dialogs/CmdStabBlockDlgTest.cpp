@@ -17,6 +17,7 @@
 #include "core/case/Case.h"
 #include "core/geometry/DPoly.h"
 #include "core/geometry/DPolyArray.h"
+#include "core/section/SpSlide.h"
 #include "platform/FrameMessages.h"
 #include "stage/controls/ExpButton.h"
 #include "stage/controls/ExpEdit.h"
@@ -26,6 +27,7 @@
 #include "stage/dialogs/CmdStabBlockDlg.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
 #include "tests/support/SampleDocument.h"
+#include "tests/support/SampleSection.h"
 
 namespace {
 
@@ -596,6 +598,157 @@ TEST_F(BlockDlgTest, AnAutomaticDivisionWithNarrowBlocksIsKeptOnlyAfterTheWarnin
   EXPECT_EQ(TestUi().MessageBoxes().size(), boxes);
   EXPECT_EQ(d.WorkingList().GetBlockSize(), 3);
   EXPECT_NE(Positions(d.WorkingList()), Positions(before_.GetBlockList()));
+}
+
+// With the ends of a slip surface stretched to the ground, the working surface can stop short of
+// a cut: the grid leaves that cut's height empty and OK refuses the division, naming the cut.
+TEST_F(BlockDlgTest, OkRefusesACutWithoutAGroundAndASlipPoint) {
+  CSpSlide::SetStretchParam(0, 0, 60, 30, -1, -1);
+  // The straight base from the toe at x = 0 to the cut at 15 runs above the ground at the toe.
+  CBlockList& blocks = Case().GetBlockList();
+  blocks.CopyStX({30, 15, 0});
+  blocks.CreateBlock(nullptr, nullptr);
+  blocks.SetConfirmed(false);
+  CCmdStabBlockDlg& d = Open();
+  const std::optional<double> cut = d.WorkingList().FindCutWithoutPoints();
+  ASSERT_TRUE(cut.has_value());
+  for (int row = 1; row <= Grid().MaxRows(); ++row) {
+    EXPECT_FALSE(
+        Grid().Text(CCmdStabBlockDlg::kColHeight, row).contains(QStringLiteral("0000000")));
+  }
+  TestUi().ExpectMessageBox(MsgResult::Ok,
+                            "ブロック分割後の断面を作成できません。\nX = " + DblToText(3, *cut) +
+                                " の分割位置に、地表面とすべり面の点がありません。"
+                                "\n\n分割位置をすべり土塊の範囲に入れてください。");
+  Press(1);
+  FlushDeletes();
+  ASSERT_FALSE(dlg_.isNull());
+  ExpectCaseUnchanged();
+  delete dlg_.data();
+}
+
+// The warning covers blocks narrower than 1.5 times their height: blocks of 1.25 H are named;
+// the sample's divisions (2.5 H, 1.875 H and 1.5 H, the example's) are taken without it.
+TEST_F(BlockDlgTest, TheWarningCoversBlocksNarrowerThanOneAndAHalfTheirHeight) {
+  DivideCase(12);  // 2.5 m under 2 m of top soil
+  Open();
+  TestUi().ExpectMessageBox(MsgResult::No);
+  Press(1);
+  EXPECT_EQ(TestUi().MessageBoxes().back().text.rfind(kNarrowHead, 0), 0u);
+  ASSERT_FALSE(dlg_.isNull());
+  delete dlg_.data();
+
+  for (const int variant : {0, 1, 2}) {
+    SCOPED_TRACE(variant);
+    FillSampleCase(Case(), variant);
+    Case().GetBlockList().SetConfirmed(false);  // so that OK writes the same division again
+    Case().SetModify(false);
+    Open();
+    TestUi().ExpectMessageBox(MsgResult::Yes, kClearQuestion);
+    Press(1);
+    FlushDeletes();
+    EXPECT_TRUE(dlg_.isNull());
+  }
+}
+
+// The block dialog on the slope whose top soil tapers to the ground inside the end blocks of a
+// division every 7 m.
+class TaperedTopSoilDlgTest : public BlockDlgTest {
+ protected:
+  TaperedTopSoilDlgTest() {
+    FillTaperedTopSoilInput(Case());
+    Case().GetBlockList().SetStratumIndex(StratumHolding(Case().GetGround(), kTaperedTopSoilMass));
+    Case().SetModify(false);
+  }
+  void DivideAt(const std::vector<double>& xs) {
+    CBlockList& blocks = Case().GetBlockList();
+    blocks.CopyStX(xs);
+    blocks.CreateBlock(nullptr, nullptr);
+    blocks.SetConfirmed(false);
+  }
+  // No text of the grid shows the unset value as a number.
+  void ExpectNoUnsetValueShown() {
+    for (int row = 1; row <= Grid().MaxRows(); ++row) {
+      for (int col = 1; col <= CCmdStabBlockDlg::kColCount; ++col) {
+        EXPECT_FALSE(Grid().Text(col, row).contains(QStringLiteral("00000000"))) << row;
+      }
+    }
+  }
+};
+
+constexpr const char* kLostTopSoil =
+    "ブロックの中で終わる地層があります。その地層は、そのブロックの重量と上端に入りません。\n"
+    "・表土：ブロック 1（X = 48.000～56.000）の X = 52.000、ブロック 7（X = 6.000～13.000）の "
+    "X = 10.000\n\nこれらの X 座標に分割位置を追加しますか？\n［いいえ］のときは、この分割を"
+    "採用せずに画面に戻ります。";
+
+// OK names the top soil, the two end blocks and where it ends in them. No leaves the dialog open
+// and takes nothing; Yes cuts there, runs the division's own checks on the new cuts (the blocks
+// are narrower than 1.5 times their height) and takes it.
+TEST_F(TaperedTopSoilDlgTest, OkOffersCutsWhereAStratumEndsInsideABlock) {
+  const std::vector<double> typed = {56, 48, 41, 34, 27, 20, 13, 6};
+  DivideAt(typed);
+  CCmdStabBlockDlg& d = Open();
+  TestUi().ExpectMessageBox(MsgResult::No, kLostTopSoil);
+  Press(1);
+  FlushDeletes();
+  EXPECT_EQ(TestUi().MessageBoxes().back().buttons, MsgButtons::YesNo);
+  ASSERT_FALSE(dlg_.isNull());
+  EXPECT_EQ(Positions(d.WorkingList()), typed);
+  EXPECT_FALSE(Case().GetBlockList().IsConfirmed());
+  EXPECT_FALSE(Case().IsModified());
+  SaveShot(d, "CCmdStabBlockDlg_lostTopSoil");
+
+  TestUi().ExpectMessageBox(MsgResult::Yes, kLostTopSoil);
+  TestUi().ExpectMessageBox(MsgResult::Yes);  // narrower than 1.5 H
+  Press(1);
+  FlushDeletes();
+  EXPECT_EQ(TestUi().MessageBoxes().back().text.rfind(kNarrowHead, 0), 0u);
+  EXPECT_TRUE(dlg_.isNull());
+  const CBlockList& taken = Case().GetBlockList();
+  std::vector<double> xs = Positions(taken);
+  for (double& x : xs) x = RoundOff(x, 0.001);  // the ends of the mass as they are shown
+  EXPECT_EQ(xs, (std::vector<double>{56, 52, 48, 41, 34, 27, 20, 13, 10, 6}));
+  EXPECT_TRUE(taken.IsConfirmed());
+  EXPECT_TRUE(taken.FindLostStrata().empty());
+}
+
+// 自動分割 from either pointed end of the slide mass finds no block: it says where to start and
+// keeps the positions. From the middle at 80 degrees it divides; the top soil's ends are offered
+// as cuts, and every cut has its ground and slip point: no grid cell and no warning shows the
+// unset value, and the head cut, where the mass ends in a point, is 0 high.
+TEST_F(TaperedTopSoilDlgTest, AutomaticDivisionNeverShowsACutWithoutItsPoints) {
+  DivideAt({56, 48, 41, 34, 27, 20, 13, 10, 6});
+  CCmdStabBlockDlg& d = Open();
+  const std::vector<double> before = Positions(d.WorkingList());
+  Angle().SetDouble(80);
+  for (const double start : {6.0, 56.0}) {
+    SCOPED_TRACE(start);
+    StartX().SetDouble(start);
+    TestUi().ExpectMessageBox(MsgResult::Ok, kCannotDivide);
+    Press(kAuto);
+    EXPECT_EQ(Positions(d.WorkingList()), before);
+    EXPECT_EQ(Grid().MaxRows(), static_cast<int>(before.size()));
+  }
+
+  StartX().SetDouble(30);
+  TestUi().ExpectMessageBox(MsgResult::Yes);  // the top soil's ends
+  TestUi().ExpectMessageBox(MsgResult::Yes);  // narrower than 1.5 H
+  Press(kAuto);
+  const std::vector<MessageBoxCall>& boxes = TestUi().MessageBoxes();
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_EQ(boxes[boxes.size() - 2].text.rfind("ブロックの中で終わる地層があります。", 0), 0u);
+  const std::string& warning = boxes.back().text;
+  EXPECT_EQ(warning.rfind(kNarrowHead, 0), 0u) << warning;
+  EXPECT_EQ(warning.find("00000000"), std::string::npos) << warning;
+  const CBlockList& work = d.WorkingList();
+  EXPECT_GT(work.GetBlockSize(), 100);
+  EXPECT_EQ(work.FindCutWithoutPoints(), std::nullopt);
+  EXPECT_TRUE(work.FindLostStrata().empty());
+  EXPECT_EQ(Grid().MaxRows(), work.GetBlockSize() + 1);
+  ExpectNoUnsetValueShown();
+  EXPECT_EQ(Grid().Text(CCmdStabBlockDlg::kColHeight, 1), "0.0000");
+  SaveShot(d, "CCmdStabBlockDlg_autoFromTheMiddle");
 }
 
 TEST_F(BlockDlgTest, CancelAndTheCloseButtonLeaveTheCase) {
