@@ -305,7 +305,7 @@ std::size_t WideIndex() {
 // Where the rows' run is lowest, and how far above that f = 0.8 and f = 1 lie.
 void PrintLowestRun(const char* caseName, const std::vector<EndBlockRow>& rows) {
   const auto lowest = std::min_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-    return b.run == kNoValue || (a.run != kNoValue && a.run < b.run);
+    return a.run != kNoValue && (b.run == kNoValue || a.run < b.run);
   });
   if (lowest == rows.end() || lowest->run == kNoValue) return;
   std::printf("- %s: the run is lowest at f = %.3g (%.3f)", caseName, lowest->ratio, lowest->run);
@@ -314,6 +314,13 @@ void PrintLowestRun(const char* caseName, const std::vector<EndBlockRow>& rows) 
     std::printf("; f = %.3g is %+.1f %% above it", row.ratio, 100 * (row.run / lowest->run - 1));
   }
   std::printf("\n");
+}
+
+std::string Angle(double degrees) {
+  if (degrees == kNoValue) return "–";
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f°", degrees);
+  return text;
 }
 
 std::string RunName(const PairCase& p) {
@@ -354,8 +361,8 @@ void PrintEndBlocks(UniformSlope& slope) {
       const EndBlockRow& row = rows[k][r];
       const EndBlockRow& at2 = rows[k][wide];
       std::printf(
-          "| %.3g | %s | %.4g–%.4g | %s | %.1f° | %s | %s |\n", row.ratio, kCaseNames[k], row.left,
-          row.right, Shown(row.run, at2.run).c_str(), row.exit,
+          "| %.3g | %s | %.4g–%.4g | %s | %s | %s | %s |\n", row.ratio, kCaseNames[k], row.left,
+          row.right, Shown(row.run, at2.run).c_str(), Angle(row.exit).c_str(),
           Shown(row.least ? row.least->fs : kNoValue, at2.least ? at2.least->fs : kNoValue).c_str(),
           row.least ? RunName(*row.least).c_str() : "–");
     }
