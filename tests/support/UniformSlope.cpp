@@ -53,15 +53,26 @@ UniformSlopeShape GentleWeakLayerSlope() {
           .kh = 0.15};
 }
 
-UniformSlope::UniformSlope(const UniformSlopeShape& shape) : shape_(shape) {
+UniformSlopeShape ShallowMassSlope() {
+  return {.name = "25°, 15 m high, 2 m slide mass (φ 30°, c 5), water 1 m deep",
+          .angle = 25,
+          .height = 15,
+          .thickness = 2,
+          .waterDepth = 1,
+          .mass = {18, 19, 30, 5},
+          .base = {20, 21, 35, 30},
+          .kh = 0.2};
+}
+
+UniformSlope::UniformSlope(const UniformSlopeShape& shape)
+    : shape_(shape), toeX_(3 * shape.thickness) {
   const double h = shape.thickness;
-  const double toeX = 3 * h;
-  const double crestX = toeX + shape.height / std::tan(shape.angle * std::numbers::pi / 180);
+  const double crestX = toeX_ + shape.height / std::tan(shape.angle * std::numbers::pi / 180);
   // From 2H before the toe over a whole number of 4H, so that every ratio measured divides it.
-  from_ = toeX - 2 * h;
+  from_ = toeX_ - 2 * h;
   to_ = from_ + 4 * h * std::ceil((crestX + 2 * h - from_) / (4 * h));
   const std::vector<CDPoint> ground{
-      {0, 0}, {toeX, 0}, {crestX, shape.height}, {to_ + 2 * h, shape.height}};
+      {0, 0}, {toeX_, 0}, {crestX, shape.height}, {to_ + 2 * h, shape.height}};
   ground_ = MakePoly<CSpGround>(ground);
   strata_ = std::make_unique<CDPolyArray>();
   strata_->Add(MakePoly<CSpStratumLine>(Below(ground, h)));
@@ -111,6 +122,10 @@ int UniformSlope::Divide(CBlockList& list, double widthOverH) const {
       std::max(1, static_cast<int>(std::lround(width / (widthOverH * shape_.thickness))));
   std::vector<double> xs;
   for (int k = 0; k <= n; ++k) xs.push_back(from_ + width * k / n);
+  return DivideAt(list, xs);
+}
+
+int UniformSlope::DivideAt(CBlockList& list, const std::vector<double>& xs) const {
   list.SetDanmen(&section_);
   list.SetDanmenStab(&normal_);
   list.SetRightUpper(true);

@@ -6,6 +6,7 @@
 // the measuring tool of tests/tools take them. Deterministic: every build gives the same section.
 
 #include <memory>
+#include <vector>
 
 #include "core/geometry/DPolyArray.h"
 #include "core/model/Danmen.h"
@@ -37,6 +38,9 @@ struct UniformSlopeShape {
 UniformSlopeShape SteepWetSlope();
 // 15 degrees and 10 m high, a 4 m weak layer (phi 20, c 3) with water 1.5 m below the ground.
 UniformSlopeShape GentleWeakLayerSlope();
+// 25 degrees and 15 m high, a 2 m slide mass (phi 30, c 5) with water 1 m below the ground, kh
+// 0.2: a shallow mass, whose b = 2H blocks are narrow in metres.
+UniformSlopeShape ShallowMassSlope();
 
 class UniformSlope {
  public:
@@ -46,6 +50,8 @@ class UniformSlope {
   UniformSlope& operator=(const UniformSlope&) = delete;
 
   const UniformSlopeShape& Shape() const { return shape_; }
+  // Where the face meets the flat toe.
+  double ToeX() const { return toeX_; }
   // The normal and the seismic stability sections, both cases switched on.
   CDanmenStab& Normal() { return normal_; }
   CDanmenStab& Quake() { return quake_; }
@@ -54,9 +60,12 @@ class UniformSlope {
   // allows; exactly for 2, 1, 0.8, 0.5, 0.4, 0.25 and 1/8). The list is linked to the normal
   // section. Returns the number of blocks.
   int Divide(CBlockList& list, double widthOverH) const;
+  // Divides the slide mass at the given x positions, in any order, as Divide does.
+  int DivideAt(CBlockList& list, const std::vector<double>& xs) const;
 
  private:
   UniformSlopeShape shape_;
+  double toeX_ = 0;
   double from_ = 0;  // the division's ends
   double to_ = 0;
   std::unique_ptr<CSpGround> ground_;

@@ -5,9 +5,12 @@
 // ratio to the b = 2H one, and how many cases today's rule excludes that the closing alone kept;
 // for divisions of b >= H it lists those cases. The pairs are chained as the job chains them,
 // and the column of today's rule is checked against the job's own minimum. Markdown tables.
-//   usage: brixo_end_face_table [--scan]
+//   usage: brixo_end_face_table [--scan | --end-block]
 // --scan adds, per slope, the worst ratio over the narrower divisions for other limits of m_e and
 // other Fs at which to judge it, and for a rule on the end block's shape.
+// --end-block measures instead how a run's Fs depends on its end block's width alone: the least
+// run of the b = 2H division with its end block made f H wide (f = 0.8, 1, 1.5, 2, 3) below the
+// same head-side cut c, and beside it the job's minimum of uniform divisions of those widths.
 
 #include <algorithm>
 #include <cmath>
@@ -80,25 +83,31 @@ int Excluded(const std::vector<PairCase>& pairs) {
   return static_cast<int>(std::count_if(pairs.begin(), pairs.end(), Gone));
 }
 
+// The Fs with its ratio to `wide`; the ratio only when `wide` is a value.
 std::string Shown(double fs, double wide) {
   if (fs == kNoValue) return "算出不可";
   char text[40];
-  std::snprintf(text, sizeof text, "%.3f (%.2f)", fs, fs / wide);
+  if (wide == kNoValue) {
+    std::snprintf(text, sizeof text, "%.3f", fs);
+  } else {
+    std::snprintf(text, sizeof text, "%.3f (%.2f)", fs, fs / wide);
+  }
   return text;
 }
 
 double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
 
-// Both load cases of every pair of the division, chained as the job chains them.
+// Both load cases of every pair of the division, chained as the job chains them, and the job's
+// own minimum of each.
 struct Division {
   int blocks = 0;
   std::vector<PairCase> cases[2];
+  double jobMinimum[2] = {kNoValue, kNoValue};
 };
 
-Division Measure(UniformSlope& slope, double ratio) {
-  CBlockList list;
+Division Measure(UniformSlope& slope, CBlockList& list) {
   Division d;
-  d.blocks = slope.Divide(list, ratio);
+  d.blocks = list.GetBlockSize();
   CCalcDriverMlt driver;
   driver.SetRightUpper(true);
   driver.SetDanmenStab(&slope.Normal());
@@ -131,11 +140,18 @@ Division Measure(UniformSlope& slope, double ratio) {
                 .blocks = &list})
       .CalcStart();
   for (int k = 0; k < 2; ++k) {
-    if (result.GetMinFs(k) != Minimum(d.cases[k], Today)) {
-      std::printf("!! the job's minimum %.3f differs from the chained one\n", result.GetMinFs(k));
+    d.jobMinimum[k] = result.GetMinFs(k);
+    if (d.jobMinimum[k] != Minimum(d.cases[k], Today)) {
+      std::printf("!! the job's minimum %.3f differs from the chained one\n", d.jobMinimum[k]);
     }
   }
   return d;
+}
+
+Division Measure(UniformSlope& slope, double ratio) {
+  CBlockList list;
+  slope.Divide(list, ratio);
+  return Measure(slope, list);
 }
 
 const char* const kCaseNames[] = {"常時", "地震時"};
@@ -227,11 +243,183 @@ void Run(const UniformSlopeShape& shape, bool scan) {
   if (scan) PrintScan(divisions);
 }
 
+// ---- --end-block ----
+
+// The widths in H of the end blocks and of the uniform divisions; the ratios are to kWideRatio's.
+constexpr double kEndBlockRatios[] = {0.8, 1, 1.5, 2, 3};
+constexpr double kWideRatio = 2;
+
+// The Fs today's rule takes of a case; no value when it takes none.
+double ValueOf(const PairCase& p) { return p.face && Today(p) ? p.fs : kNoValue; }
+
+// One load case of a division whose end block is f H wide.
+struct EndBlockRow {
+  double ratio = 0;  // f
+  double left = 0;   // the end block's cuts
+  double right = 0;
+  double run = kNoValue;          // the run from the start block of the b = 2H one
+  double exit = kNoValue;         // its a + θprev at the closing, degrees
+  std::optional<PairCase> least;  // the least of the runs ending on the end block
+};
+
+// The cuts of `wide` from the crest down to the head-side cut of its block `end`, and one more
+// `width` below it: the blocks of a run ending there as they were, with an end block `width` wide.
+std::vector<double> WithEndBlock(const CBlockList& wide, int end, double width) {
+  std::vector<double> xs;
+  for (int k = 0; k <= end; ++k) xs.push_back(wide.GetBlockPtr(k)->GetRightX());
+  xs.push_back(xs.back() - width);
+  return xs;
+}
+
+EndBlockRow MeasureEndBlock(UniformSlope& slope, const CBlockList& wide, const PairCase& run, int k,
+                            double ratio) {
+  EndBlockRow row;
+  row.ratio = ratio;
+  CBlockList list;
+  const int blocks =
+      slope.DivideAt(list, WithEndBlock(wide, run.end, ratio * slope.Shape().thickness));
+  if (blocks != run.end + 1) {
+    std::printf("!! %d blocks where %d were laid out\n", blocks, run.end + 1);
+    return row;
+  }
+  const Division d = Measure(slope, list);
+  row.left = list.GetBlockPtr(run.end)->GetLeftX();
+  row.right = list.GetBlockPtr(run.end)->GetRightX();
+  const auto onEndBlock = [&](const PairCase& p) { return p.end == run.end; };
+  for (const PairCase& p : d.cases[k]) {
+    if (!onEndBlock(p) || p.start != run.start) continue;
+    row.run = ValueOf(p);
+    if (p.face) row.exit = Degrees(std::atan2(p.face->sinAPlusPrev, p.face->cosAPlusPrev));
+  }
+  const PairCase* least =
+      Lowest(d.cases[k], [&](const PairCase& p) { return onEndBlock(p) && Today(p); });
+  if (least != nullptr) row.least = *least;
+  return row;
+}
+
+std::size_t WideIndex() {
+  return std::find(std::begin(kEndBlockRatios), std::end(kEndBlockRatios), kWideRatio) -
+         std::begin(kEndBlockRatios);
+}
+
+// Where the rows' run is lowest, and how far above that f = 0.8 and f = 1 lie.
+void PrintLowestRun(const char* caseName, const std::vector<EndBlockRow>& rows) {
+  const auto lowest = std::min_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    return a.run != kNoValue && (b.run == kNoValue || a.run < b.run);
+  });
+  if (lowest == rows.end() || lowest->run == kNoValue) return;
+  std::printf("- %s: the run is lowest at f = %.3g (%.3f)", caseName, lowest->ratio, lowest->run);
+  for (const EndBlockRow& row : rows) {
+    if (row.ratio > 1 || row.run == kNoValue) continue;
+    std::printf("; f = %.3g is %+.1f %% above it", row.ratio, 100 * (row.run / lowest->run - 1));
+  }
+  std::printf("\n");
+}
+
+std::string Angle(double degrees) {
+  if (degrees == kNoValue) return "–";
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f°", degrees);
+  return text;
+}
+
+std::string RunName(const PairCase& p) {
+  return std::to_string(p.start + 1) + "–" + std::to_string(p.end + 1);
+}
+
+// The least run of the b = 2H division, with its end block f H wide below the same cut c.
+void PrintEndBlocks(UniformSlope& slope) {
+  CBlockList wideList;
+  slope.Divide(wideList, kWideRatio);
+  const Division d = Measure(slope, wideList);
+  std::printf("\nThe same run with its end block at f H (c: the end block's head-side cut):\n\n");
+  std::vector<EndBlockRow> rows[2];
+  for (int k = 0; k < 2; ++k) {
+    const PairCase* run = Lowest(d.cases[k], Today);
+    if (run == nullptr) {
+      std::printf("- %s: the b = 2H division gives no value\n", kCaseNames[k]);
+      continue;
+    }
+    const CBlock& end = *wideList.GetBlockPtr(run->end);
+    std::printf(
+        "- %s: run %s, the least of the b = 2H division (Fs %.3f), end block x %.4g–%.4g; "
+        "c = x %.4g, the toe at x %.4g\n",
+        kCaseNames[k], RunName(*run).c_str(), run->fs, end.GetLeftX(), end.GetRightX(),
+        end.GetRightX(), slope.ToeX());
+    for (const double ratio : kEndBlockRatios) {
+      rows[k].push_back(MeasureEndBlock(slope, wideList, *run, k, ratio));
+    }
+  }
+  std::printf(
+      "\n| f | case | end block x (m) | the run | a + θprev | least over start blocks | its run "
+      "|\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
+  const std::size_t wide = WideIndex();
+  for (std::size_t r = 0; r < std::size(kEndBlockRatios); ++r) {
+    for (int k = 0; k < 2; ++k) {
+      if (rows[k].empty()) continue;
+      const EndBlockRow& row = rows[k][r];
+      const EndBlockRow& at2 = rows[k][wide];
+      std::printf(
+          "| %.3g | %s | %.4g–%.4g | %s | %s | %s | %s |\n", row.ratio, kCaseNames[k], row.left,
+          row.right, Shown(row.run, at2.run).c_str(), Angle(row.exit).c_str(),
+          Shown(row.least ? row.least->fs : kNoValue, at2.least ? at2.least->fs : kNoValue).c_str(),
+          row.least ? RunName(*row.least).c_str() : "–");
+    }
+  }
+  std::printf("\n(in brackets: the ratio to f = 2)\n\n");
+  for (int k = 0; k < 2; ++k) PrintLowestRun(kCaseNames[k], rows[k]);
+}
+
+// The job's minimum of uniform divisions of the same widths.
+void PrintUniformDivisions(UniformSlope& slope) {
+  std::printf("\nThe minimum of a uniform division:\n\n");
+  std::printf("| b/H | b (m) | blocks | 常時 | its run | 地震時 | its run |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
+  std::vector<Division> divisions;
+  std::vector<double> widths;
+  for (const double ratio : kEndBlockRatios) {
+    CBlockList list;
+    slope.Divide(list, ratio);
+    divisions.push_back(Measure(slope, list));
+    widths.push_back(list.GetBlockPtr(0)->GetRightX() - list.GetBlockPtr(0)->GetLeftX());
+  }
+  const std::size_t wide = WideIndex();
+  const double h = slope.Shape().thickness;
+  for (std::size_t r = 0; r < divisions.size(); ++r) {
+    std::printf("| %.3g | %.4g | %d", widths[r] / h, widths[r], divisions[r].blocks);
+    for (int k = 0; k < 2; ++k) {
+      const PairCase* run = Lowest(divisions[r].cases[k], Today);
+      std::printf(" | %s | %s",
+                  Shown(divisions[r].jobMinimum[k], divisions[wide].jobMinimum[k]).c_str(),
+                  run != nullptr ? RunName(*run).c_str() : "–");
+    }
+    std::printf(" |\n");
+  }
+  std::printf(
+      "\n(in brackets: the ratio to b = 2H; b/H as near as a whole number of blocks allows)\n");
+}
+
+void RunEndBlock(const UniformSlopeShape& shape) {
+  UniformSlope slope(shape);
+  std::printf("\n### %s, kh %.2f\n", shape.name, shape.kh);
+  PrintEndBlocks(slope);
+  PrintUniformDivisions(slope);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool scan = argc > 1 && std::strcmp(argv[1], "--scan") == 0;
+  const bool endBlock = argc > 1 && std::strcmp(argv[1], "--end-block") == 0;
   const ScopedEnableRound rounding(1);
+  if (endBlock) {
+    for (const UniformSlopeShape& shape :
+         {SteepWetSlope(), GentleWeakLayerSlope(), ShallowMassSlope()}) {
+      RunEndBlock(shape);
+    }
+    return 0;
+  }
   Run(SteepWetSlope(), scan);
   Run(GentleWeakLayerSlope(), scan);
   return 0;
