@@ -1,6 +1,7 @@
 #include "platform/ReplacingFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,11 +82,22 @@ fs::path FollowLinks(fs::path path, std::error_code& error) {
   return {};
 }
 
-// Removes the temporary files of earlier writers of the destination that nobody has written to
-// for the stale age: their writers were killed.
-void RemoveStaleTemporaries(const fs::path& destination) {
+// Whether the writer of the open temporary file is gone: no writer holds its lock (the lock is
+// then this caller's), or, where the file system keeps no locks, nobody has written to it for the
+// stale age.
+bool IsLeftBehind(int fd, const fs::path& file) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno == EWOULDBLOCK) return false;
+  std::error_code error;
+  const auto written = fs::last_write_time(file, error);
+  return !error && fs::file_time_type::clock::now() - written >= ReplacingFile::kStaleAge;
+}
+
+// Removes the temporary files of earlier writers of the destination that were left behind:
+// their writers were killed. A file is removed while its lock is held, so a writer that has just
+// created it and not yet locked it finds out that it lost the file (TakeWritersLock).
+void RemoveLeftTemporaries(const fs::path& destination) {
   const std::string name = TemporaryStem(destination);
-  const auto now = fs::file_time_type::clock::now();
   std::error_code error;
   for (fs::directory_iterator it(FolderOf(destination), error), end; !error && it != end;
        it.increment(error)) {
@@ -94,9 +106,29 @@ void RemoveStaleTemporaries(const fs::path& destination) {
         !fs::is_regular_file(it->symlink_status(ignored))) {
       continue;
     }
-    const auto written = it->last_write_time(ignored);
-    if (!ignored && now - written >= ReplacingFile::kStaleAge) fs::remove(it->path(), ignored);
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (IsLeftBehind(fd, it->path())) ::unlink(it->path().c_str());
+    ::close(fd);
   }
+}
+
+// Locks a temporary file this writer has just created. False when the file was lost to another
+// writer's removal of left files, which holds the lock or has removed the name already: the
+// writer then takes another name. A file system without locks leaves the file unlocked.
+bool TakeWritersLock(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && info.st_nlink > 0;
+}
+
+// A stream over its own descriptor of the file, so that the lock's descriptor outlives it.
+std::FILE* OpenStream(int fd) {
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);  // no program this one starts inherits it
+  if (own < 0) return nullptr;
+  std::FILE* file = ::fdopen(own, "wb");
+  if (file == nullptr) ::close(own);
+  return file;
 }
 
 // Brings a rename in the folder to the disk. A file system that cannot sync a folder says so
@@ -118,7 +150,7 @@ std::unique_ptr<ReplacingFile> ReplacingFile::Create(const fs::path& target,
   error.clear();
   fs::path destination = FollowLinks(target, error);
   if (error) return nullptr;
-  RemoveStaleTemporaries(destination);
+  RemoveLeftTemporaries(destination);
 
   struct stat replaced {};
   const bool replaces = ::stat(destination.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
@@ -135,27 +167,35 @@ std::unique_ptr<ReplacingFile> ReplacingFile::Create(const fs::path& target,
       error = LastSystemError();
       return nullptr;
     }
+    if (!TakeWritersLock(fd)) {
+      ::close(fd);
+      continue;
+    }
     // The creation mask may have narrowed the bits; the replacement gets exactly the old ones.
     errno = 0;
-    std::FILE* file = replaces && ::fchmod(fd, mode) != 0 ? nullptr : ::fdopen(fd, "wb");
+    std::FILE* file = replaces && ::fchmod(fd, mode) != 0 ? nullptr : OpenStream(fd);
     if (file == nullptr) {
       error = LastSystemError();
-      ::close(fd);
       ::unlink(temporary.c_str());
+      ::close(fd);
       return nullptr;
     }
     return std::unique_ptr<ReplacingFile>(
-        new ReplacingFile(std::move(destination), std::move(temporary), file));
+        new ReplacingFile(std::move(destination), std::move(temporary), file, fd));
   }
   error = ErrorOf(EEXIST);
   return nullptr;
 }
 
-ReplacingFile::ReplacingFile(fs::path destination, fs::path temporary, std::FILE* file)
-    : destination_(std::move(destination)), temporary_(std::move(temporary)), file_(file) {}
+ReplacingFile::ReplacingFile(fs::path destination, fs::path temporary, std::FILE* file, int lock)
+    : destination_(std::move(destination)),
+      temporary_(std::move(temporary)),
+      file_(file),
+      lock_(lock) {}
 
 ReplacingFile::~ReplacingFile() {
   if (!committed_) Discard();
+  ::close(lock_);  // only once the temporary name is gone
 }
 
 std::error_code ReplacingFile::Commit() {

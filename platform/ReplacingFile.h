@@ -12,10 +12,13 @@
 // A target's name may take the longest file name the file systems take (kMaxFileNameBytes): the
 // temporary file then carries only as much of the name as fits beside its tag and suffix.
 //
-// A writer that is killed leaves its temporary file behind. The next writer of the same target
-// removes those that nobody has written to for kStaleAge: a unique name cannot be reused, so a
-// pile of them would otherwise grow with every crash, while no sound writer leaves its file
-// untouched that long (a document takes seconds; a movie writes each frame as it comes).
+// A writer that is killed leaves its temporary file behind; a unique name cannot be reused, so a
+// pile of them would otherwise grow with every crash. Each writer holds a lock on its temporary
+// file for its whole life, which the system lets go when the writer ends, killed or not, and the
+// next writer of the same target removes every temporary file of that target that no writer
+// holds. Where the file system keeps no locks, it removes those that nobody has written to for
+// kStaleAge instead, since no sound writer leaves its file untouched that long (a document takes
+// seconds; a movie writes each frame as it comes).
 
 #include <chrono>
 #include <cstddef>
@@ -60,8 +63,8 @@ class ReplacingFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
 
-  ReplacingFile(std::filesystem::path destination, std::filesystem::path temporary,
-                std::FILE* file);
+  ReplacingFile(std::filesystem::path destination, std::filesystem::path temporary, std::FILE* file,
+                int lock);
 
   std::error_code SyncAndClose();
   void Discard();
@@ -69,5 +72,8 @@ class ReplacingFile {
   std::filesystem::path destination_;
   std::filesystem::path temporary_;
   std::unique_ptr<std::FILE, FileCloser> file_;
+  // The descriptor that holds the temporary file's lock until this writer ends; it shares the
+  // lock with the stream, so the lock outlasts the stream's closing before the rename.
+  int lock_;
   bool committed_ = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/UiRegistry.h"
 
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "platform/HeadlessUi.h"
@@ -22,4 +24,13 @@ UiServices& Ui() {
 
 std::unique_ptr<UiServices> InstallUi(std::unique_ptr<UiServices> services) {
   return std::exchange(Installed(), std::move(services));
+}
+
+void OpenInViewerOrSay(const std::filesystem::path& file) {
+  if (Ui().OpenInViewer(file)) return;
+  std::error_code error;
+  const char* const why = std::filesystem::exists(file, error)
+                              ? "このファイルを開くプログラムを起動できませんでした。\n"
+                              : "ファイルが見つかりません。\n";
+  Ui().MessageBox(why + file.string(), "エラー", MsgButtons::Ok, MsgIcon::Information);
 }

@@ -26,5 +26,5 @@ CAboutDlg::CAboutDlg(const std::filesystem::path& readme, QWidget* parent) : Sta
   layout->addWidget(version);
   layout->addLayout(MakeOkCancelRow({readmeButton}, {.cancel = nullptr}).layout);
 
-  connect(readmeButton, &QPushButton::clicked, this, [readme] { Ui().OpenInViewer(readme); });
+  connect(readmeButton, &QPushButton::clicked, this, [readme] { OpenInViewerOrSay(readme); });
 }

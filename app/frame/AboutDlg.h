@@ -13,7 +13,7 @@ class CAboutDlg : public StageDialog {
   static constexpr int kIdVersion = 1053;
   static constexpr int kIdReadme = 1054;
 
-  // Readme表示 opens the readme file in its viewer.
+  // Readme表示 opens the readme file in its viewer, or says why it cannot.
   explicit CAboutDlg(const std::filesystem::path& readme, QWidget* parent = nullptr);
 };
 

@@ -520,7 +520,7 @@ std::filesystem::path CMainFrame::ManualPath() const {
   return programFolder_ / "SystemData" / "manual.pdf";
 }
 
-void CMainFrame::OnManual() { Ui().OpenInViewer(ManualPath()); }
+void CMainFrame::OnManual() { OpenInViewerOrSay(ManualPath()); }
 
 void CMainFrame::OnAbout() {
   CAboutDlg dialog(programFolder_ / "Readme.txt", this);

@@ -39,6 +39,8 @@ void StyleCaseButton(CExpButton& button) {
   button.m_clrShadow = Color{0x7A7A7A};
   button.m_clrDarkShadow = Color{0x808080};
   button.setMinimumHeight(kCaseButtonHeight);
+  // The pane's width decides the button's, not the case name: a long name ends in "…".
+  button.setSizePolicy(QSizePolicy::Ignored, button.sizePolicy().verticalPolicy());
 }
 
 CExpButton* ActionButton(int id, const char* picture, const char* tooltip, QWidget* parent) {

@@ -1,6 +1,7 @@
 #pragma once
 // The information pane ("情報"): the active case's site and case names and the cursor
-// coordinates of the section view. It only shows what the frame and the view give it.
+// coordinates of the section view. It only shows what the frame and the view give it; a name too
+// long for the pane ends in "…" and shows whole as the label's tooltip.
 
 #include <QWidget>
 
@@ -20,7 +21,9 @@ class CPaneInfoDlg : public QWidget {
   QString CoordText() const;
 
  private:
-  QLabel* siteName_;
-  QLabel* caseName_;
+  class NameLabel;
+
+  NameLabel* siteName_;
+  NameLabel* caseName_;
   QLabel* coords_;
 };

@@ -90,6 +90,9 @@ class CResShear {
   void DrawGraph(CViewInfo* view, const DevRect& plotArea, const DevRect& inner);
   // The frame and, with usable ranges, the grid, labels and captions; keeps the limits it used.
   void DrawGraphGridOnly(CViewInfo* view, const DevRect& plotArea);
+  // The legend in a box inside the inner rectangle, where no data line crosses it if such a place
+  // is found: the top-left corner, the top right of the design coefficient's line, the
+  // bottom-right or the top-right corner.
   void DrawGraphLegendOnly(CViewInfo* view, const DevRect& plotArea) const;
   // The rows' displacements, broken where one cannot be drawn, the allowable displacement and the
   // design coefficient (the settings' last reference value), clipped to the inner rectangle.

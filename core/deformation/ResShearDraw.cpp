@@ -1,6 +1,7 @@
 // CResShear: the graph of the cumulative shear displacement over the seismic coefficient.
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -97,6 +98,100 @@ void DrawLine(Canvas& dc, DevPoint from, DevPoint to) {
 // The direction away from the plot downward, whichever way the device's y runs.
 int Down(const DevRect& inner) { return inner.bottom >= inner.top ? 1 : -1; }
 
+// The data lines in device points: the runs of the displacement curve, broken where a value
+// cannot be drawn, the allowable displacement and the design coefficient (the settings' last
+// reference value), each of the last two absent without a value.
+struct DataLines {
+  std::vector<std::vector<DevPoint>> runs;
+  std::optional<std::array<DevPoint, 2>> allowable;
+  std::optional<std::array<DevPoint, 2>> design;
+};
+
+DataLines LinesOf(const CResShear& result, const Axes& axes, const DevRect& inner) {
+  DataLines lines;
+  std::vector<DevPoint> run;
+  for (const CShearData& row : result.rows) {
+    if (IsDrawable(row.kh) && IsDrawable(row.cumDisp)) {
+      run.push_back(ToDevice(axes, inner, row.kh, row.cumDisp));
+      continue;
+    }
+    if (run.size() >= 2) lines.runs.push_back(run);
+    run.clear();
+  }
+  if (run.size() >= 2) lines.runs.push_back(run);
+  if (IsDrawable(result.allowDisp)) {
+    lines.allowable = {ToDevice(axes, inner, axes.xmin, result.allowDisp),
+                       ToDevice(axes, inner, axes.xmax, result.allowDisp)};
+  }
+  const double designKh = result.graph.refValues.back();
+  if (IsDrawable(designKh)) {
+    lines.design = {ToDevice(axes, inner, designKh, axes.ymin),
+                    ToDevice(axes, inner, designKh, axes.ymax)};
+  }
+  return lines;
+}
+
+// Whether the segment from a to b meets the box, its edges included.
+bool Meets(const DevRect& box, DevPoint a, DevPoint b) {
+  double enter = 0.0;
+  double leave = 1.0;
+  // Keeps the part of the segment where along * t <= limit.
+  const auto keep = [&enter, &leave](double along, double limit) {
+    if (along == 0.0) return limit >= 0.0;
+    const double t = limit / along;
+    if (along < 0.0) {
+      enter = std::max(enter, t);
+    } else {
+      leave = std::min(leave, t);
+    }
+    return enter <= leave;
+  };
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const int top = std::min(box.top, box.bottom);
+  const int bottom = std::max(box.top, box.bottom);
+  return keep(-dx, a.x - box.left) && keep(dx, box.right - a.x) && keep(-dy, a.y - top) &&
+         keep(dy, bottom - a.y);
+}
+
+bool MeetsAny(const DevRect& box, const DataLines& lines) {
+  const auto meets = [&box](const std::array<DevPoint, 2>& line) {
+    return Meets(box, line[0], line[1]);
+  };
+  if ((lines.allowable && meets(*lines.allowable)) || (lines.design && meets(*lines.design))) {
+    return true;
+  }
+  for (const std::vector<DevPoint>& run : lines.runs) {
+    for (std::size_t i = 1; i < run.size(); ++i) {
+      if (Meets(box, run[i - 1], run[i])) return true;
+    }
+  }
+  return false;
+}
+
+// Where the legend box of that width and height stands in the inner rectangle: the first place
+// that none of the data lines crosses of the top-left corner, the top just right of the design
+// coefficient's line, the bottom-right and the top-right corner; the top-left corner when the
+// lines cross every one.
+DevRect LegendPlace(const DevRect& inner, int width, int height, const DataLines& lines) {
+  const int down = Down(inner);
+  const auto at = [&](int left, int top) {
+    return DevRect{left, top, left + width, top + height * down};
+  };
+  const int top = inner.top + kLabelGap * down;
+  const int bottom = inner.bottom - (kLabelGap + height) * down;
+  const int right = inner.right - kLabelGap - width;
+  std::vector<DevRect> places{at(inner.left + kLabelGap, top)};
+  if (lines.design && (*lines.design)[0].x + kLabelGap <= right) {
+    places.push_back(at((*lines.design)[0].x + kLabelGap, top));
+  }
+  places.push_back(at(right, bottom));
+  places.push_back(at(right, top));
+  const auto clear = std::find_if(places.begin(), places.end(),
+                                  [&lines](const DevRect& box) { return !MeetsAny(box, lines); });
+  return clear != places.end() ? *clear : places.front();
+}
+
 }  // namespace
 
 void CResShear::DrawGraph(CViewInfo* view, const DevRect& plotArea, const DevRect& inner) {
@@ -191,10 +286,12 @@ void CResShear::DrawGraphLegendOnly(CViewInfo* view, const DevRect& /*plotArea*/
   const double width = (textWidth + 3 * kLabelGap) / (1.0 - kSampleShare);
   const int sample = static_cast<int>(std::lround(width * kSampleShare));
   const int down = Down(plotRect);
-  const int left = plotRect.left + kLabelGap;
-  const int top = plotRect.top + kLabelGap * down;
-  const DevRect box{left, top, left + static_cast<int>(std::lround(width)),
-                    top + (lineCount * lineHeight + kLabelGap) * down};
+  const std::optional<Axes> axes = UsableAxes(graph);
+  const DevRect box = LegendPlace(plotRect, static_cast<int>(std::lround(width)),
+                                  lineCount * lineHeight + kLabelGap,
+                                  axes ? LinesOf(*this, *axes, plotRect) : DataLines{});
+  const int left = box.left;
+  const int top = box.top;
   dc.SelectPen(Pen{PenStyle::Solid, m, kBlack});
   dc.SelectBrush(Brush{BrushStyle::Solid, kWhite});
   dc.Rectangle(box);
@@ -220,31 +317,16 @@ void CResShear::DrawGraphDataOnly(CViewInfo* view, const DevRect& /*plotArea*/) 
   const ScopedCanvasState restore(dc);
   const int m = view->GetFontMultiple();
   dc.SetClipRect(plotRect);
+  const DataLines lines = LinesOf(*this, *axes, plotRect);
 
   dc.SelectPen(Pen{PenStyle::Solid, m, kDataBlue});
-  std::vector<DevPoint> run;
-  const auto flush = [&dc, &run] {
-    if (run.size() >= 2) dc.Polyline(run);
-    run.clear();
-  };
-  for (const CShearData& row : rows) {
-    if (!IsDrawable(row.kh) || !IsDrawable(row.cumDisp)) {
-      flush();
-      continue;
-    }
-    run.push_back(ToDevice(*axes, plotRect, row.kh, row.cumDisp));
-  }
-  flush();
-
-  if (IsDrawable(allowDisp)) {
+  for (const std::vector<DevPoint>& run : lines.runs) dc.Polyline(run);
+  if (lines.allowable) {
     dc.SelectPen(Pen{PenStyle::Solid, m, kRed});
-    DrawLine(dc, ToDevice(*axes, plotRect, axes->xmin, allowDisp),
-             ToDevice(*axes, plotRect, axes->xmax, allowDisp));
+    DrawLine(dc, (*lines.allowable)[0], (*lines.allowable)[1]);
   }
-  const double designKh = graph.refValues.back();
-  if (IsDrawable(designKh)) {
+  if (lines.design) {
     dc.SelectPen(Pen{PenStyle::Dot, m, kDesignRed});
-    DrawLine(dc, ToDevice(*axes, plotRect, designKh, axes->ymin),
-             ToDevice(*axes, plotRect, designKh, axes->ymax));
+    DrawLine(dc, (*lines.design)[0], (*lines.design)[1]);
   }
 }

@@ -257,6 +257,7 @@ void CExpButton::PaintBitmap(QPainter& p, const Look& look) {
 
 void CExpButton::PaintCaption(QPainter& p, QRect textRect) const {
   int flags = static_cast<int>(m_nAlignH) | Qt::TextShowMnemonic;
+  QString caption = text();
   if (m_bMultiLine) {
     // A multi-line caption is placed by the height of one line: a centred one starts half a
     // line down, a bottom-aligned one a line above the bottom.
@@ -266,16 +267,19 @@ void CExpButton::PaintCaption(QPainter& p, QRect textRect) const {
     flags |= Qt::AlignTop;
   } else {
     flags |= static_cast<int>(m_nAlignV) | Qt::TextSingleLine;
+    // A caption wider than the button, such as a long case name, ends in "…".
+    caption =
+        fontMetrics().elidedText(caption, Qt::ElideRight, textRect.width(), Qt::TextShowMnemonic);
   }
   if (isEnabled()) {
     p.setPen(ToQColor(m_clrText));
-    p.drawText(textRect, flags, text());
+    p.drawText(textRect, flags, caption);
     return;
   }
   p.setPen(ToQColor(m_clrLight));  // embossed: a light copy one pixel down-right, then shadow
-  p.drawText(textRect.translated(1, 1), flags, text());
+  p.drawText(textRect.translated(1, 1), flags, caption);
   p.setPen(ToQColor(m_clrShadow));
-  p.drawText(textRect, flags, text());
+  p.drawText(textRect, flags, caption);
 }
 
 void CExpButton::PaintFocus(QPainter& p, const Look& look) const {

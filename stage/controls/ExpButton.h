@@ -2,8 +2,9 @@
 // CExpButton: the push button of the dialogs and panes, painted in one of eight styles: 0 a
 // classic raised button, 1 a tab, 2 a gradient button, 3 a flat framed button, 4 and 5 slanted
 // tab buttons (5 with an indicator lamp), 6 a gradient button with a highlight frame, 7 a
-// picture button. As a toggle (styles 0 and 7) a click flips its check state. Owners set the
-// public members, usually before the button is first shown, and repaint it after a change.
+// picture button. As a toggle (styles 0 and 7) a click flips its check state. A one-line caption
+// wider than the button ends in "…". Owners set the public members, usually before the button is
+// first shown, and repaint it after a change.
 
 #include <QPixmap>
 #include <QPushButton>

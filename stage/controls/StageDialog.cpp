@@ -111,13 +111,17 @@ void StageDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget* focused = focusWidget();
-  if (focused != nullptr && focused->objectName() == kOkId) {
-    if (auto* ok = qobject_cast<QPushButton*>(focused)) ok->click();
+  if (focused != nullptr && EnterPressesOk(*focused)) {
+    if (auto* ok = findChild<QPushButton*>(kOkId)) ok->click();
   } else if (CSheetGrid* grid = GridContaining(focused)) {
     OnGridEnter(*grid);
   } else {
     focusNextChild();
   }
+}
+
+bool StageDialog::EnterPressesOk(const QWidget& focused) const {
+  return focused.objectName() == kOkId;
 }
 
 void StageDialog::OnGridEnter(CSheetGrid& grid) { SpreadNextCell(grid); }

@@ -78,6 +78,8 @@ class StageDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Whether Enter on the focused control presses OK: by default only on OK itself.
+  virtual bool EnterPressesOk(const QWidget& focused) const;
   // Enter in a grid that is not editing: by default the next cell.
   virtual void OnGridEnter(CSheetGrid& grid);
 

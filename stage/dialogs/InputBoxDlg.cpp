@@ -34,6 +34,10 @@ void CInputBoxDlg::SetText(const std::string& caption, const std::string& prompt
   setFixedSize(sizeHint());
 }
 
+bool CInputBoxDlg::EnterPressesOk(const QWidget& focused) const {
+  return &focused == edit_ || StageDialog::EnterPressesOk(focused);
+}
+
 void CInputBoxDlg::OnOK() {
   result_ = edit_->text().trimmed().toStdString();
   StageDialog::OnOK();

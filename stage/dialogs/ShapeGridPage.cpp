@@ -67,6 +67,8 @@ CShapeGridPage::CShapeGridPage(QWidget* parent)
   SetId(grid_, 4218);
   grid_->SetMaxCols(2);
   grid_->SetMaxRows(1);
+  // A typed or pasted coordinate shows as a loaded one does, and the line takes it as shown.
+  grid_->SetDecimalPlaces(SheetBlock(kColX, CSheetGrid::kAll, kColY, CSheetGrid::kAll), kDecimals);
   grid_->SetText(SheetBlock(kColX, CSheetGrid::kHeaderRow), QStringLiteral("X (m)"));
   grid_->SetText(SheetBlock(kColY, CSheetGrid::kHeaderRow), QStringLiteral("Y (m)"));
   grid_->SetHeaderBackColor(Color{0xFFFFDB});

@@ -131,9 +131,7 @@ std::string CStagePrintExcel::AskForPath() const {
 void CStagePrintExcel::OfferToOpen(const std::string& path) {
   const MsgResult answer = Ui().MessageBox("Excel 出力が完了しました。\nファイルを開きますか？",
                                            "Excel 出力", MsgButtons::YesNo, MsgIcon::Question);
-  if (answer != MsgResult::Yes || Ui().OpenInViewer(path)) return;
-  Ui().MessageBox("このファイルを開くアプリケーションが見つかりません。\n" + path, "エラー",
-                  MsgButtons::Ok, MsgIcon::Information);
+  if (answer == MsgResult::Yes) OpenInViewerOrSay(path);
 }
 
 void CStagePrintExcel::ExcelOption() const {

@@ -133,10 +133,8 @@ int CStagePrintWord::WordStart(int stage, int sub, int /*unused*/) {
   }
   outputFolder_.Remember(*file);
   if (Ui().MessageBox("Word 出力が完了しました。\nファイルを開きますか？", "Word 出力",
-                      MsgButtons::YesNo, MsgIcon::Information) == MsgResult::Yes &&
-      !Ui().OpenInViewer(*file)) {
-    Ui().MessageBox("このファイルを開くアプリケーションが見つかりません。\n" + file->string(),
-                    "エラー", MsgButtons::Ok, MsgIcon::Information);
+                      MsgButtons::YesNo, MsgIcon::Information) == MsgResult::Yes) {
+    OpenInViewerOrSay(*file);
   }
   return 1;
 }

@@ -1,5 +1,6 @@
 // The document files: the envelope on disk, save and open, the question before a document is
-// replaced, the recent-file list, and damaged, foreign, newer and unwritable files.
+// replaced, the recent-file list, damaged, foreign, newer and unwritable files, and what a killed
+// save leaves.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,10 +20,12 @@
 
 #include "app/document/DocumentFiles.h"
 #include "app/document/RecentFileList.h"
+#include "app/frame/MainFrame.h"
 #include "core/case/ManageCore.h"
 #include "core/model/SystemConfig.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
+#include "tests/app/TestProgram.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/SampleDocument.h"
 #include "tests/support/ScopedFileSizeLimit.h"
@@ -474,6 +477,26 @@ TEST_F(DocumentFilesTest, ADragOffersItsLocalFiles) {
 
 // The list lives in the profile under the names other installations read: the newest first,
 // no path twice, at most ten.
+// A save that was killed leaves its temporary file beside the document; the next 上書き保存 of
+// the document removes it, however fresh, and leaves the document whole.
+TEST(DocumentSave, TheNextSaveRemovesWhatAKilledSaveLeftBesideTheDocument) {
+  TestProgram p;
+  FillSampleDocument(p.Core());
+  const fs::path folder = fs::path(std::getenv("BRIXO_HOME")) / "現場";
+  fs::create_directories(folder);
+  const fs::path path = folder / "北斜面.qxmd";
+  TestUi().ExpectFileDialog(path);
+  p.Command(CMainFrame::kFileSaveAs)->trigger();
+  const std::string saved = ReadFileBytes(path);
+  WriteFileBytes(folder / "北斜面.qxmd.k1LLed.saving", saved.substr(0, saved.size() / 2));
+
+  p.Core().SetModify(true);
+  p.Command(CMainFrame::kFileSave)->trigger();
+  EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{"北斜面.qxmd"});
+  EXPECT_EQ(ReadFileBytes(path), saved);
+  EXPECT_FALSE(p.Core().IsModify());
+}
+
 TEST(RecentFileList, KeepsTenPathsNewestFirstInTheProfile) {
   for (int i = 1; i <= 12; ++i) AddRecentFile("/docs/" + std::to_string(i) + ".qxmd");
   AddRecentFile("/docs/5.qxmd");

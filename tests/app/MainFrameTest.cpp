@@ -570,7 +570,7 @@ TEST(MainFrame, TheAboutBoxShowsTheVersionRightAfterTheWord) {
   EXPECT_EQ(AboutVersionText().toStdString(), " Version1.03");
   ExpectModal<CAboutDlg>([](CAboutDlg& d) {
     EXPECT_EQ(d.windowTitle().toStdString(), "バージョン情報");
-    TestUi().ExpectOpenInViewer(false);
+    TestUi().ExpectOpenInViewer(true);
     Ctl<QPushButton>(d, CAboutDlg::kIdReadme)->click();
     ASSERT_EQ(TestUi().ViewerOpens().size(), 1U);
     EXPECT_EQ(TestUi().ViewerOpens()[0].filename(), "Readme.txt");

@@ -1,5 +1,6 @@
 // The user's texts beside the program: ヘルプ → 取り扱い説明書 (PDF) opens the manual the build
-// made, バージョン情報 → Readme表示 opens the user's read-me; the manual's source names only images
+// made, バージョン情報 → Readme表示 opens the user's read-me, and each says so when no program can
+// show its file; the manual's source names only images
 // that are there; the built PDF embeds its Japanese face and holds every chapter (read back with
 // poppler's pdffonts and pdftotext).
 
@@ -7,19 +8,23 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTextDocument>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/frame/AboutDlg.h"
 #include "app/frame/MainFrame.h"
 #include "core/base/AppIdentity.h"
+#include "platform/qt/QtUi.h"
 #include "tests/app/TestProgram.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/qt/QtTestSupport.h"
@@ -103,6 +108,68 @@ TEST(HelpMenu, ReadmeShowsTheUsersReadmeOfThisVersion) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
   }
   EXPECT_FALSE(text.contains(QStringLiteral("## Commands")));
+}
+
+void OpenTheManual(TestProgram& p) { p.Command(CMainFrame::kManual)->trigger(); }
+
+void OpenTheReadme(TestProgram& p) {
+  ExpectModal<CAboutDlg>([](CAboutDlg& d) {
+    Ctl<QPushButton>(d, CAboutDlg::kIdReadme)->click();
+    Ctl<QPushButton>(d, 1)->click();
+  });
+  p.Command(CMainFrame::kAppAbout)->trigger();
+}
+
+constexpr const char* kNoProgram = "このファイルを開くプログラムを起動できませんでした。\n";
+
+// On a desktop that can start no program to show a file (no PDF viewer, no launcher), each Help
+// item says so and names the file; a read-me that is gone is named as gone.
+TEST(HelpMenu, AnItemWhoseFileCannotBeShownSaysSoAndNamesTheFile) {
+  const struct {
+    const char* name;
+    void (*open)(TestProgram&);
+    fs::path folder;
+    fs::path file;
+    const char* says;
+  } cases[] = {
+      {"manual", OpenTheManual, kProgramDir, kManualPdf, kNoProgram},
+      {"readme", OpenTheReadme, kProgramDir, kProgramDir / "Readme.txt", kNoProgram},
+      {"readme gone", OpenTheReadme, TestFolder(), TestFolder() / "Readme.txt",
+       "ファイルが見つかりません。\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram p;
+    p.Frame().SetProgramFolder(c.folder);
+    TestUi().ExpectOpenInViewer(false);
+    TestUi().ExpectMessageBox(MsgResult::Ok, c.says + c.file.string());
+    c.open(p);
+    ASSERT_FALSE(TestUi().ViewerOpens().empty());
+    EXPECT_EQ(TestUi().ViewerOpens().back(), c.file);
+    ASSERT_FALSE(TestUi().MessageBoxes().empty());
+    EXPECT_EQ(TestUi().MessageBoxes().back().caption, "エラー");
+  }
+}
+
+// The box as the program shows it, on a desktop whose viewer never starts.
+TEST(HelpMenu, TheManualsBoxWithoutAViewerIsShownByTheProgram) {
+  class QtUiWithoutViewer : public QtUi {
+   public:
+    bool OpenInViewer(const fs::path& /*file*/) override { return false; }
+  };
+  TestProgram p;
+  p.Frame().SetProgramFolder(kProgramDir);
+  const WithQtUi qt(std::make_unique<QtUiWithoutViewer>());
+  bool shown = false;
+  OnNextModal<QMessageBox>([&shown](QMessageBox& box) {
+    shown = true;
+    EXPECT_EQ(box.text().toStdString(), kNoProgram + kManualPdf.string());
+    EXPECT_EQ(box.windowTitle().toStdString(), "エラー");
+    SaveShot(box, "HelpMenu-manual-without-viewer");
+    QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  OpenTheManual(p);
+  EXPECT_TRUE(shown);
 }
 
 TEST(Manual, EveryImageItNamesIsAScreenshotItShows) {

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -76,7 +78,7 @@ TEST(ReplacingFileTest, TwoSaversOfOnePathAlwaysLeaveOneWholeDocument) {
 
 // Two processes save one path over and over and are killed at a random moment: the file is
 // always the document that was there or one of theirs, whole. What the killed savers leave
-// behind is removed by a later save once it is old.
+// behind is removed by the next save.
 TEST(ReplacingFileTest, SaversKilledMidSaveLeaveOneWholeDocument) {
   const fs::path file = DataDir() / "killed.qxmd";
   Document('O').SaveToFile(file);
@@ -106,44 +108,45 @@ TEST(ReplacingFileTest, SaversKilledMidSaveLeaveOneWholeDocument) {
         << "a mixed or cut file of " << bytes.size() << " bytes";
   }
 
-  // The leftovers, made older than the stale age, go with the next save; nothing else does.
-  const auto old =
-      fs::file_time_type::clock::now() - ReplacingFile::kStaleAge - std::chrono::minutes(1);
-  for (const std::string& name : FileNamesIn(DataDir())) {
-    if (name != "killed.qxmd") fs::last_write_time(DataDir() / name, old);
-  }
+  // The leftovers go with the next save, however fresh; nothing else does.
   Document('C', 10).SaveToFile(file);
   EXPECT_EQ(FileNamesIn(DataDir()), std::vector<std::string>{"killed.qxmd"});
   EXPECT_EQ(ReadFileBytes(file), Whole('C', 10));
 }
 
-// Only old temporary files of the same target go: a fresh one may belong to a saver at work, and
-// other names belong to someone else.
-TEST(ReplacingFileTest, ASaveRemovesOnlyOldTemporaryFilesOfItsOwnTarget) {
+// The temporary files of the same target that no writer holds go, fresh or old: a killed
+// writer's lock went with it. The file of a writer at work stays, and so do other names.
+TEST(ReplacingFileTest, ASaveRemovesOnlyTheLeftTemporaryFilesOfItsOwnTarget) {
   const fs::path folder = DataDir();
-  const auto old =
-      fs::file_time_type::clock::now() - ReplacingFile::kStaleAge - std::chrono::minutes(1);
+  std::error_code error;
+  const std::unique_ptr<ReplacingFile> atWork = ReplacingFile::Create(folder / "doc.bin", error);
+  ASSERT_NE(atWork, nullptr) << error.message();
   const std::vector<std::string> kept = {
-      "doc.bin.Fresh1.saving",  // written to just now
       "doc.bin.saving",         // no random tag
       "doc.bin.Ab-Cd1.saving",  // not letters and digits
-      "other.bin.Q1w2E3.saving", "doc.bin.Q1w2E3.saving.txt",
+      "other.bin.Q1w2E3.saving",
+      "doc.bin.Q1w2E3.saving.txt",
   };
-  for (const std::string& name : kept) {
-    WriteFileBytes(folder / name, "x");
-    if (name != "doc.bin.Fresh1.saving") fs::last_write_time(folder / name, old);
-  }
-  WriteFileBytes(folder / "doc.bin.Q1w2E3.saving", "left by a killed saver");
-  fs::last_write_time(folder / "doc.bin.Q1w2E3.saving", old);
+  for (const std::string& name : kept) WriteFileBytes(folder / name, "x");
+  WriteFileBytes(folder / "doc.bin.Fresh1.saving", "left by a saver killed just now");
+  WriteFileBytes(folder / "doc.bin.Q1w2E3.saving", "left by a saver killed long ago");
+  fs::last_write_time(folder / "doc.bin.Q1w2E3.saving",
+                      fs::file_time_type::clock::now() - std::chrono::hours(24 * 30));
   fs::create_directory(folder / "doc.bin.Dir123.saving");  // not a file
-  fs::last_write_time(folder / "doc.bin.Dir123.saving", old);
 
   Document('D', 4).SaveToFile(folder / "doc.bin");
   std::vector<std::string> expected = kept;
   expected.push_back("doc.bin");
   expected.push_back("doc.bin.Dir123.saving");
+  expected.push_back(atWork->TemporaryPath().filename().string());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FileNamesIn(folder), expected);
+
+  // The writer at work still puts its whole file in place.
+  const std::string bytes = Whole('W', 4);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), atWork->Stream()), bytes.size());
+  EXPECT_FALSE(atWork->Commit());
+  EXPECT_EQ(ReadFileBytes(folder / "doc.bin"), bytes);
 }
 
 // A replaced file keeps its permission bits exactly, also bits the creation mask would drop; a
@@ -185,8 +188,8 @@ TEST(ReplacingFileTest, ASaveThroughASymbolicLinkReplacesItsTarget) {
 }
 
 // A target whose name takes the longest file name the file system takes is written too: its
-// temporary file carries as much of the name as fits (cut after a whole character), and a stale
-// one of those is removed as any other.
+// temporary file carries as much of the name as fits (cut after a whole character), and one of
+// those that a killed saver left is removed as any other.
 TEST(ReplacingFileTest, ATargetOfTheLongestNameIsWritten) {
   const fs::path folder = DataDir();
   std::string name;
@@ -197,8 +200,6 @@ TEST(ReplacingFileTest, ATargetOfTheLongestNameIsWritten) {
   const std::string stem = name.substr(0, 240);  // 80 whole characters of 241 bytes
   const std::string stale = stem + ".Q1w2E3.saving";
   WriteFileBytes(folder / stale, "left by a killed saver");
-  fs::last_write_time(folder / stale, fs::file_time_type::clock::now() - ReplacingFile::kStaleAge -
-                                          std::chrono::minutes(1));
   Document('L', 4).SaveToFile(folder / name);
   EXPECT_EQ(ReadFileBytes(folder / name), Whole('L', 4));
   EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{name});

@@ -338,6 +338,71 @@ TEST_F(ResShearGraphTest, DataBreaksWhereAValueCannotBeDrawn) {
   EXPECT_EQ(designLine.points, (std::vector<DevPoint>{{218, 265}, {218, 10}}));
 }
 
+// The legend box stands where none of the data lines crosses it: in the top-left corner while
+// they pass elsewhere, at the top right of a design coefficient near the left, and in the
+// bottom-right corner when the allowable displacement runs along the top as well.
+TEST_F(ResShearGraphTest, TheLegendStandsWhereNoDataLineCrossesIt) {
+  enum class Place { kTopLeft, kRightOfTheDesignLine, kBottomRight };
+  const struct {
+    const char* name;
+    double designKh;
+    double allowable;
+    Place place;
+  } cases[] = {
+      {"lines elsewhere", 1.0, 100.0, Place::kTopLeft},
+      {"design kh near the left", 0.15, 100.0, Place::kRightOfTheDesignLine},
+      {"allowable along the top too", 0.15, 480.0, Place::kBottomRight},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    res.Init();
+    canvas.Clear();
+    for (int i = 0; i <= 20; ++i) {  // a curve rising to the top-right corner
+      CShearData row;
+      row.kh = i * 0.1;
+      row.cumDisp = 125.0 * row.kh * row.kh;
+      res.rows.push_back(row);
+    }
+    res.allowDisp = c.allowable;
+    res.graph.refValues[3] = c.designKh;
+    Draw();
+
+    const DevRect box = canvas.PrimitivesOf(PrimitiveKind::Rectangle).back().rect;
+    const auto lines = canvas.PrimitivesOf(PrimitiveKind::Line);
+    const int designX = lines.back().points[0].x;
+    const int allowableY = lines[lines.size() - 2].points[0].y;
+    switch (c.place) {
+      case Place::kTopLeft:
+        EXPECT_EQ(box.left, kInner.left + 4);
+        EXPECT_EQ(box.top, kInner.top + 4);
+        break;
+      case Place::kRightOfTheDesignLine:
+        EXPECT_EQ(box.left, designX + 4);
+        EXPECT_EQ(box.top, kInner.top + 4);
+        break;
+      case Place::kBottomRight:
+        EXPECT_EQ(box.right, kInner.right - 4);
+        EXPECT_EQ(box.bottom, kInner.bottom - 4);
+        break;
+    }
+    const auto inBox = [&box](double x, double y) {
+      return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+    };
+    EXPECT_FALSE(designX >= box.left && designX <= box.right);
+    EXPECT_FALSE(allowableY >= box.top && allowableY <= box.bottom);
+    for (const DrawnPrimitive& run : canvas.PrimitivesOf(PrimitiveKind::Polyline)) {
+      for (std::size_t i = 1; i < run.points.size(); ++i) {
+        const DevPoint a = run.points[i - 1];
+        const DevPoint b = run.points[i];
+        for (int step = 0; step <= 20; ++step) {
+          const double t = step / 20.0;
+          EXPECT_FALSE(inBox(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y))) << i;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ResShearGraphTest, LegendSamplesAndWordLayout) {
   view.ModeWord();
   Draw();

@@ -398,7 +398,7 @@ TEST_F(ShapeDlgTest, InsertsAndPastesKeepEveryPoint) {
   grid.SetSelection(1, 20, 2, 21);
   Menu(Tab::kTabGround, CShapeGridPage::kMenuCut);
   EXPECT_EQ(Case().GetGround().GetSize(), 19);
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), "2\t2\n3\t3\n");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "2.000\t2.000\n3.000\t3.000\n");
 }
 
 // The paste key on the free row below the last point adds a point for every pasted line, as the
@@ -413,6 +413,70 @@ TEST_F(ShapeDlgTest, ThePasteKeyOnTheFreeRowAddsEveryPastedPoint) {
   ASSERT_EQ(Case().GetGround().GetSize(), 6);
   EXPECT_EQ(*Case().GetGround().GetAt(5), CDPoint(32.0, 3.0));
   EXPECT_EQ(grid.MaxRows(), 7);
+}
+
+// A coordinate typed or pasted into any page's grid shows with three decimals beside the loaded
+// points, and the line holds it as shown; text that is no number is refused and changes nothing.
+TEST_F(ShapeDlgTest, TypedAndPastedCoordinatesShowAsTheLoadedOnes) {
+  FillSampleCase(Case(), 0);
+  Open();
+  const struct {
+    Tab tab;
+    CDPoly* (*line)(CCase&);
+  } pages[] = {
+      {Tab::kTabGround, [](CCase& c) -> CDPoly* { return &c.GetGround(); }},
+      {Tab::kTabStrata, [](CCase& c) -> CDPoly* { return c.GetStratum().GetAt(0); }},
+      {Tab::kTabWater, [](CCase& c) -> CDPoly* { return &c.GetWater(); }},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.tab);
+    ShowTab(page.tab);
+    CSheetGrid& grid = Grid(page.tab);
+    const CDPoly& line = *page.line(Case());
+    const int typed = line.GetSize() + 1;
+    EXPECT_EQ(grid.Text(1, 1), QString::fromStdString(DblToText(3, line.GetAt(0)->x)));
+    TypeCell(grid, 1, typed, QStringLiteral("13"));
+    TypeCell(grid, 2, typed, QStringLiteral("4.8333"));
+    EXPECT_EQ(grid.Text(1, typed), "13.000");
+    EXPECT_EQ(grid.Text(2, typed), "4.833");
+    EXPECT_EQ(*line.GetAt(typed - 1), CDPoint(13.0, 4.833));
+
+    const int pasted = typed + 1;
+    ClickBesideRowHeader(grid, 1, pasted);
+    QGuiApplication::clipboard()->setText(QStringLiteral("5\t-6.5\n"));
+    QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grid.Text(1, pasted), "5.000");
+    EXPECT_EQ(grid.Text(2, pasted), "-6.500");
+    EXPECT_EQ(*line.GetAt(pasted - 1), CDPoint(5.0, -6.5));
+    SaveShot(*dlg_, "CCmdCmnShapeDlg_typed_" + std::to_string(page.tab));
+
+    const int points = line.GetSize();
+    TestUi().ExpectMessageBox(MsgResult::Ok);  // the entry warning
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    ClickBesideRowHeader(grid, 1, pasted + 1);
+    QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(grid.Text(1, pasted + 1).isEmpty());
+    EXPECT_EQ(line.GetSize(), points);
+  }
+}
+
+// Return in the box that names a new boundary presses its OK: the boundary is added under the
+// name typed.
+TEST_F(ShapeDlgTest, ReturnInTheNameBoxAddsTheBoundary) {
+  Open();
+  ShowTab(Tab::kTabStrata);
+  ExpectModal<CInputBoxDlg>([](CInputBoxDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    CExpEdit* edit = Ctl<CExpEdit>(d, 3000);
+    edit->setFocus();
+    edit->clear();
+    TypeText(edit, QStringLiteral("岩盤線"));
+    SaveShot(d, "CInputBoxDlg_add_boundary");
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  PressOnPage(Tab::kTabStrata, 4219);
+  ASSERT_EQ(Case().GetStratum().GetSize(), 1);
+  EXPECT_EQ(Case().GetStratum().GetAt(0)->GetName(), "岩盤線");
 }
 
 // The cursor goes at most one row below the last point: the grid holds that one free row only.
@@ -476,7 +540,8 @@ TEST_F(ShapeDlgTest, DeleteWhileEditingActsInsideTheCell) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   QCoreApplication::processEvents();
-  EXPECT_EQ(grid.Text(1, 2), ".000");
+  EXPECT_EQ(grid.Value(1, 2), ".000");  // one character gone from "1.000"
+  EXPECT_EQ(grid.Text(1, 2), "0.000");
   EXPECT_EQ(Case().GetGround().GetSize(), 3);
   grid.SetActiveCell(2, 3);
   QTest::keyClick(&grid, Qt::Key_Delete);

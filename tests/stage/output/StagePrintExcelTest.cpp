@@ -528,7 +528,7 @@ TEST_F(ExcelWorkbookTest, OpensTheWrittenFileOnYes) {
   TestUi().ExpectMessageBox(MsgResult::Yes, kDone);
   TestUi().ExpectOpenInViewer(false);
   TestUi().ExpectMessageBox(
-      MsgResult::Ok, "このファイルを開くアプリケーションが見つかりません。\n" + Target().string());
+      MsgResult::Ok, "このファイルを開くプログラムを起動できませんでした。\n" + Target().string());
   EXPECT_EQ(writer_.ExcelStart(1, 0, 0), 1);
   EXPECT_EQ(TestUi().MessageBoxes().back().caption, "エラー");
 }

@@ -578,11 +578,12 @@ TEST_F(WordReportTest, SummaryGivesOneSummaryBlockPerChosenCase) {
 TEST_F(WordReportTest, YesOpensTheFileAndAViewerThatFailsIsReported) {
   Record();
   const std::filesystem::path file = Output("a.docx");
+  WriteFileBytes(file, "");  // the report the recording template says it saved
   TestUi().ExpectFileDialog(file);
   TestUi().ExpectMessageBox(MsgResult::Yes, "Word 出力が完了しました。\nファイルを開きますか？");
   TestUi().ExpectOpenInViewer(false);
   TestUi().ExpectMessageBox(
-      MsgResult::Ok, "このファイルを開くアプリケーションが見つかりません。\n" + file.string());
+      MsgResult::Ok, "このファイルを開くプログラムを起動できませんでした。\n" + file.string());
   EXPECT_EQ(writer_.WordStart(1, 0, 0), 1);
   EXPECT_EQ(TestUi().MessageBoxes().back().caption, "エラー");
   EXPECT_EQ(TestUi().ViewerOpens(), std::vector<std::filesystem::path>{file});

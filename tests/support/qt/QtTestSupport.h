@@ -35,10 +35,12 @@ void ExpectModal(std::function<void(T&)> script) {
       [script = std::move(script)](QDialog& dialog) { script(dynamic_cast<T&>(dialog)); });
 }
 
-// Puts the Qt services in place of the test's scripted ones for the life of the scope.
+// Puts the Qt services (or a variant of them that stands in for a desktop) in place of the
+// test's scripted ones for the life of the scope.
 class WithQtUi {
  public:
-  WithQtUi() : scripted_(InstallUi(std::make_unique<QtUi>())) {}
+  explicit WithQtUi(std::unique_ptr<QtUi> qt = std::make_unique<QtUi>())
+      : scripted_(InstallUi(std::move(qt))) {}
   ~WithQtUi() { InstallUi(std::move(scripted_)); }
   WithQtUi(const WithQtUi&) = delete;
   WithQtUi& operator=(const WithQtUi&) = delete;
