@@ -37,10 +37,11 @@ std::string SafeFileNamePart(std::string_view name) {
 }
 
 std::string ProposedFileName(std::string_view stem, std::string_view extension) {
-  const std::string ending = "." + std::string(extension);
-  const std::size_t room =
-      kMaxFileNameBytes > ending.size() ? kMaxFileNameBytes - ending.size() : 0;
-  return std::string(Utf8Prefix(stem, room)) + ending;
+  const std::size_t endingSize = 1 + extension.size();  // the dot and the extension
+  const std::size_t room = kMaxFileNameBytes > endingSize ? kMaxFileNameBytes - endingSize : 0;
+  std::string name(Utf8Prefix(stem, room));
+  name.append(".").append(extension);
+  return name;
 }
 
 std::string WriteFailureText(std::string_view head, const std::filesystem::path& file,

@@ -277,7 +277,7 @@ fs::path FindProgram(std::string_view name) {
 // What a command writes to its standard output.
 std::string RunCommand(const std::string& command) { return ReadOutside(command).text; }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) { return '\'' + path.string() + '\''; }
 
 TEST(MakeAviOutsideTest, FfprobeReadsSizeFrameCountAndRate) {
   const fs::path ffprobe = FindProgram("ffprobe");

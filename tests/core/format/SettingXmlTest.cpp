@@ -243,7 +243,7 @@ TEST(SettingXmlTest, SingleKeysTakeNothingOnceEachHasItsValue) {
 TEST(SettingXmlTest, RegistrationLimits) {
   CSettingXml xml;
   for (int i = 0; i < CSettingXml::kMaxTables; ++i) {
-    EXPECT_EQ(xml.AddTable("T" + std::to_string(i)), i);
+    EXPECT_EQ(xml.AddTable('T' + std::to_string(i)), i);
   }
   EXPECT_EQ(xml.AddTable("T20"), -1);
   xml.SetColumn(0, 9, "LAST");
