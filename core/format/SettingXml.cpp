@@ -105,6 +105,7 @@ bool CSettingXml::LoadDocument(std::span<const std::uint8_t> document) {
   error_.clear();
   Reading reading;
   reading.values.resize(keyNames_.size());
+  reading.keyRead.resize(keyNames_.size(), false);
   for (const Table& table : tables_) reading.rows.push_back(table.rows);
   if (!Scan(document, reading)) return Fail("Read 失敗");
   keyValues_ = std::move(reading.values);
@@ -122,8 +123,6 @@ bool CSettingXml::LoadDocument(std::span<const std::uint8_t> document) {
 bool CSettingXml::Scan(std::span<const std::uint8_t> document, Reading& reading) const {
   XmlReader reader(document);
   std::vector<OpenElement> open;
-  std::vector<bool> keyRead(keyNames_.size(), false);
-  std::size_t keysRead = 0;
   bool complete = false;
   int table = -1;
   for (;;) {
@@ -146,25 +145,12 @@ bool CSettingXml::Scan(std::span<const std::uint8_t> document, Reading& reading)
           open.back().hasText = true;
         }
         break;
-      case XmlReader::NodeKind::EndElement: {
-        const OpenElement element = std::move(open.back());
-        open.pop_back();
+      case XmlReader::NodeKind::EndElement:
         if (table >= 0 && FindTable(reader.LocalName()) >= 0) table = -1;
-        if (!element.hasText) break;
-        if (element.key >= 0) {
-          const auto k = static_cast<std::size_t>(element.key);
-          reading.values[k] = element.text;
-          if (!keyRead[k]) {
-            keyRead[k] = true;
-            ++keysRead;
-          }
-          complete = keysRead == keyNames_.size() && tables_.empty();
-        } else if (element.column >= 0) {
-          reading.rows[static_cast<std::size_t>(element.table)]
-              .back()[static_cast<std::size_t>(element.column)] = element.text;
-        }
+        Close(open.back(), reading);
+        open.pop_back();
+        complete = tables_.empty() && reading.keysRead == keyNames_.size();
         break;
-      }
     }
   }
 }
@@ -181,6 +167,23 @@ CSettingXml::OpenElement CSettingXml::Open(const std::string& name, int& table,
     element.column = FindColumn(table, name);
   }
   return element;
+}
+
+// An element's text goes to its key, or else to its column; an element without text changes
+// neither.
+void CSettingXml::Close(const OpenElement& element, Reading& reading) {
+  if (!element.hasText) return;
+  if (element.key >= 0) {
+    const auto k = static_cast<std::size_t>(element.key);
+    reading.values[k] = element.text;
+    if (!reading.keyRead[k]) {
+      reading.keyRead[k] = true;
+      ++reading.keysRead;
+    }
+  } else if (element.column >= 0) {
+    reading.rows[static_cast<std::size_t>(element.table)]
+        .back()[static_cast<std::size_t>(element.column)] = element.text;
+  }
 }
 
 int CSettingXml::FindKey(const std::string& name) const { return IndexOf(keyNames_, name); }

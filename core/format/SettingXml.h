@@ -82,6 +82,8 @@ class CSettingXml {
   // What a read gathers before it is taken over.
   struct Reading {
     std::vector<std::string> values;     // per key
+    std::vector<bool> keyRead;           // per key: whether it has had its text
+    std::size_t keysRead = 0;            // how many keys have had their text
     std::vector<std::vector<Row>> rows;  // per table
   };
 
@@ -99,6 +101,7 @@ class CSettingXml {
   bool WriteNodes(Archive& file);
   bool Scan(std::span<const std::uint8_t> document, Reading& reading) const;
   OpenElement Open(const std::string& name, int& table, Reading& reading) const;
+  static void Close(const OpenElement& element, Reading& reading);
   int FindKey(const std::string& name) const;
   int FindTable(const std::string& name) const;
   int FindColumn(int table, const std::string& name) const;
