@@ -481,7 +481,9 @@ void CCadImportDlg::ShowNotices() {
 namespace {
 
 std::string PointText(const CadPoint& p) {
-  return "(" + FormatFixed(p.x, 3) + ", " + FormatFixed(p.y, 3) + ")";
+  std::string text = "(";
+  text.append(FormatFixed(p.x, 3)).append(", ").append(FormatFixed(p.y, 3)).append(")");
+  return text;
 }
 
 }  // namespace

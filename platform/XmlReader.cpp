@@ -86,7 +86,12 @@ bool XmlReader::TakeNode() {
       localName_ = ToString(xmlTextReaderConstLocalName(reader));
       value_.clear();
       return true;
+    // An element's text may come in pieces: a comment or a processing instruction splits it, a
+    // CDATA section is a piece of it, and white space is as much its text as any other.
     case XML_READER_TYPE_TEXT:
+    case XML_READER_TYPE_CDATA:
+    case XML_READER_TYPE_WHITESPACE:
+    case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
       kind_ = NodeKind::Text;
       localName_.clear();
       value_ = ToString(xmlTextReaderConstValue(reader));

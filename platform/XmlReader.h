@@ -1,8 +1,10 @@
 #pragma once
 // A forward-only reader of an XML document in memory, over libxml2's text reader. It reports the
-// element starts, texts and element ends in document order and passes over everything else
-// (white space between elements, comments, processing instructions, CDATA sections). An empty
-// element (<A/>) is reported as a start and an end, as <A></A> is.
+// element starts, texts and element ends in document order and passes over comments and
+// processing instructions. A text is one piece of character data: text, a CDATA section's content
+// or white space (also the white space between elements); a comment or a processing instruction
+// inside an element splits its text into pieces, which the caller joins. An empty element (<A/>)
+// is reported as a start and an end, as <A></A> is.
 //
 // The document must be well-formed to the end; the encoding comes from its declaration (UTF-8
 // without one), and "Shift_JIS" reads as CP932. Nothing outside the document is ever loaded and
@@ -37,7 +39,7 @@ class XmlReader {
   NodeKind Kind() const { return kind_; }
   // The element's name without a namespace prefix (for starts and ends).
   const std::string& LocalName() const { return localName_; }
-  // The text with its character and entity references resolved, in UTF-8 (for texts).
+  // The piece of text with its character and entity references resolved, in UTF-8 (for texts).
   const std::string& Value() const { return value_; }
 
  private:

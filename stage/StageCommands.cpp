@@ -1,11 +1,9 @@
 #include "stage/StageCommands.h"
 
 #include <iterator>
-#include <string>
 #include <variant>
 
 #include "core/case/ManageCore.h"
-#include "platform/ProgramDir.h"
 #include "stage/StageManage.h"
 
 namespace {
@@ -41,11 +39,10 @@ long WordReport(CManageStage& stage, const StageCall& call) {
                          call.documentFolder);
 }
 
-// WM_APP_PRINT_EXCEL: the workbook of the kind in wParam, its work files in PrnFiles of the data
-// folder.
+// WM_APP_PRINT_EXCEL: the workbook of the kind in wParam, its save dialog starting by the
+// document.
 long ExcelWorkbook(CManageStage& stage, const StageCall& call) {
-  return stage.PrintExcel((DataDir() / "PrnFiles" / "").string(), static_cast<int>(call.wParam),
-                          call.documentFolder);
+  return stage.PrintExcel(static_cast<int>(call.wParam), call.documentFolder);
 }
 
 using enum FrameMsg;

@@ -353,14 +353,12 @@ void CManageStage::ImportXml() { GetActiveCase()->ImportXml(); }
 
 void CManageStage::ExportXml() { GetActiveCase()->ExportXml(0); }
 
-long CManageStage::PrintExcel(const std::string& folder, int kind,
-                              const std::filesystem::path& documentFolder) {
+long CManageStage::PrintExcel(int kind, const std::filesystem::path& documentFolder) {
   const int stage = CCoreConfig::GetStageNo();
   CCase* const active = GetActiveCase();
   printExcel_.SetCase(active);
   printExcel_.SetPrnInfo(&core_->GetPrnInfo());
   printExcel_.SetViewInf(&active->GetViewInfo());
-  printExcel_.SetPath(folder);
   printExcel_.SetDocumentFolder(documentFolder);
   return printExcel_.ExcelStart(stage, kind, 0);
 }

@@ -208,9 +208,9 @@ class CManageStage {
   void ImportCad();
 
   // The Excel workbook of the active case's safety factors (kind 0; any other kind has nothing to
-  // write): hands the Excel writer the case, the document's print settings, the case's view, the
-  // folder and the document's folder, and runs it. Non-zero when a file was written.
-  long PrintExcel(const std::string& folder, int kind, const std::filesystem::path& documentFolder);
+  // write): hands the Excel writer the case, the document's print settings, the case's view and
+  // the document's folder, and runs it. Non-zero when a file was written.
+  long PrintExcel(int kind, const std::filesystem::path& documentFolder);
 
   // The CAD output of the active case: File menu (linkage false) or the data linkage of the
   // stability result (true), which starts with the terrain, strata and rock bolts off. Its save

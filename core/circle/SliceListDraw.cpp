@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core/base/Constants.h"
 #include "core/circle/SliceList.h"
@@ -44,6 +45,12 @@ class LabelStack {
     canvas_.TextOut(Shifted(at_, 0, count_ * step_), text);
     ++count_;
   }
+  // Writes the label with the number after it in the decimals.
+  void Write(std::string_view label, double number, int decimals) {
+    std::string text(label);
+    text += FormatFixed(number, decimals);
+    Write(text);
+  }
   int Count() const { return count_; }
 
  private:
@@ -84,8 +91,8 @@ void DrawSides(const CViewInfo& view, const CSlice& slice, bool lastSlice) {
 
 void WriteCoordinates(const CViewInfo& view, double x, double y, const LabelLayout& layout) {
   LabelStack stack(*view.dc, view.LPtoDP(CDPoint(x, y)), layout.step);
-  stack.Write("X" + FormatFixed(x, 3));
-  stack.Write("Y" + FormatFixed(y, 3));
+  stack.Write("X", x, 3);
+  stack.Write("Y", y, 3);
 }
 
 // The labels of every boundary and layer: the coordinates of the boundary ends, and at each
@@ -112,7 +119,7 @@ LayerLabelCount DrawLayerLabels(const CViewInfo& view, const CSlice& slice, cons
     const DevPoint at = view.LPtoDP(centroid);
     if (show.centroid != 0) Dot(canvas, at, kLayerDotRadius);
     LabelStack stack(canvas, at, layout.step);
-    if (show.area != 0) stack.Write("A " + FormatFixed(slice.GetArea(k), 2));
+    if (show.area != 0) stack.Write("A ", slice.GetArea(k), 2);
     if (show.gamma != 0) stack.Write(Value("γ", slice.GetGamma(k, 0), 2));
     if (show.weight != 0) stack.Write(Value("W ", slice.GetWeight(k), 2));
     count.total += stack.Count();
@@ -149,10 +156,10 @@ int DrawBaseLabels(const CViewInfo& view, const CSlice& slice, const tagSHOWINFO
   if (show.friction != 0) stack.Write(Value("φ", phi, 3));
   if (show.angle != 0) {
     const double angle = RadToDeg(slice.GetBottomAngle());
-    stack.Write("θ" + FormatFixed(rightUpper ? angle : -angle, 3));
+    stack.Write("θ", rightUpper ? angle : -angle, 3);
   }
-  if (show.length != 0) stack.Write("L " + FormatFixed(slice.GetLength(), 3));
-  if (show.pore != 0) stack.Write("U" + FormatFixed(slice.GetU(), 3));
+  if (show.length != 0) stack.Write("L ", slice.GetLength(), 3);
+  if (show.pore != 0) stack.Write("U", slice.GetU(), 3);
   canvas.SetTextColor(previous);
   return stack.Count();
 }

@@ -105,6 +105,7 @@ bool CSettingXml::LoadDocument(std::span<const std::uint8_t> document) {
   error_.clear();
   Reading reading;
   reading.values.resize(keyNames_.size());
+  reading.keyRead.resize(keyNames_.size(), false);
   for (const Table& table : tables_) reading.rows.push_back(table.rows);
   if (!Scan(document, reading)) return Fail("Read 失敗");
   keyValues_ = std::move(reading.values);
@@ -112,18 +113,18 @@ bool CSettingXml::LoadDocument(std::span<const std::uint8_t> document) {
   return true;
 }
 
-// Element starts choose the key or the column their text goes to; a table element outside a table
-// begins a row. With single keys only, the values are complete as soon as every key has had its
-// text; the rest of the document is still read, so that a malformed one is refused whatever the
-// place of its fault.
+// An element's value is its text as XML defines it: every piece of character data directly inside
+// it (text and CDATA sections), joined across the comments and processing instructions that split
+// it; the text of an element nested in it is that element's own. The value is taken when the
+// element ends, and an element without any text leaves its key or cell as it was. A table element
+// outside a table begins a row. With single keys only, the values are complete as soon as every
+// key has had its text; the rest of the document is still read, so that a malformed one is
+// refused whatever the place of its fault.
 bool CSettingXml::Scan(std::span<const std::uint8_t> document, Reading& reading) const {
   XmlReader reader(document);
-  std::vector<bool> keyRead(keyNames_.size(), false);
-  std::size_t keysRead = 0;
+  std::vector<OpenElement> open;
   bool complete = false;
-  int key = -1;
   int table = -1;
-  int column = -1;
   for (;;) {
     switch (reader.Read()) {
       case XmlReader::Result::End:
@@ -134,40 +135,54 @@ bool CSettingXml::Scan(std::span<const std::uint8_t> document, Reading& reading)
         break;
     }
     if (complete) continue;
-    const std::string& name = reader.LocalName();
     switch (reader.Kind()) {
       case XmlReader::NodeKind::StartElement:
-        key = FindKey(name);
-        column = -1;
-        if (table < 0) {
-          table = FindTable(name);
-          if (table >= 0) reading.rows[static_cast<std::size_t>(table)].emplace_back();
-        } else {
-          column = FindColumn(table, name);
-        }
+        open.push_back(Open(reader.LocalName(), table, reading));
         break;
       case XmlReader::NodeKind::Text:
-        if (key >= 0) {
-          const auto k = static_cast<std::size_t>(key);
-          reading.values[k] = reader.Value();
-          if (!keyRead[k]) {
-            keyRead[k] = true;
-            ++keysRead;
-          }
-          key = -1;
-          complete = keysRead == keyNames_.size() && tables_.empty();
-        } else if (column >= 0) {
-          reading.rows[static_cast<std::size_t>(table)].back()[static_cast<std::size_t>(column)] =
-              reader.Value();
+        if (!open.empty() && open.back().TakesText()) {
+          open.back().text += reader.Value();
+          open.back().hasText = true;
         }
         break;
       case XmlReader::NodeKind::EndElement:
-        // Text after an element's end is none of its content.
-        key = -1;
-        column = -1;
-        if (table >= 0 && FindTable(name) >= 0) table = -1;
+        if (table >= 0 && FindTable(reader.LocalName()) >= 0) table = -1;
+        Close(open.back(), reading);
+        open.pop_back();
+        complete = tables_.empty() && reading.keysRead == keyNames_.size();
         break;
     }
+  }
+}
+
+// The element's key, or its column when it stands in a row; a table element outside a table
+// begins the table's next row.
+CSettingXml::OpenElement CSettingXml::Open(const std::string& name, int& table,
+                                           Reading& reading) const {
+  OpenElement element{FindKey(name), table, -1, {}, false};
+  if (table < 0) {
+    table = FindTable(name);
+    if (table >= 0) reading.rows[static_cast<std::size_t>(table)].emplace_back();
+  } else {
+    element.column = FindColumn(table, name);
+  }
+  return element;
+}
+
+// An element's text goes to its key, or else to its column; an element without text changes
+// neither.
+void CSettingXml::Close(const OpenElement& element, Reading& reading) {
+  if (!element.hasText) return;
+  if (element.key >= 0) {
+    const auto k = static_cast<std::size_t>(element.key);
+    reading.values[k] = element.text;
+    if (!reading.keyRead[k]) {
+      reading.keyRead[k] = true;
+      ++reading.keysRead;
+    }
+  } else if (element.column >= 0) {
+    reading.rows[static_cast<std::size_t>(element.table)]
+        .back()[static_cast<std::size_t>(element.column)] = element.text;
   }
 }
 

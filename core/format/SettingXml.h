@@ -48,8 +48,9 @@ class CSettingXml {
   void SetColumn(int table, int column, const std::string& name);
 
   // Reads the file. Only a document that is well-formed to its end counts as read; on failure
-  // every value stays as it was before the read. With single keys only, a key takes no text after
-  // every key has had its text once.
+  // every value stays as it was before the read. A value is the element's text as XML defines
+  // it: its text and CDATA sections joined, comments and processing instructions no part of it.
+  // With single keys only, a key takes no text after every key has had its text once.
   bool LoadFile(const std::string& path);
   // Reads a document held in memory, as LoadFile reads a file's bytes.
   bool LoadDocument(std::span<const std::uint8_t> document);
@@ -81,12 +82,26 @@ class CSettingXml {
   // What a read gathers before it is taken over.
   struct Reading {
     std::vector<std::string> values;     // per key
+    std::vector<bool> keyRead;           // per key: whether it has had its text
+    std::size_t keysRead = 0;            // how many keys have had their text
     std::vector<std::vector<Row>> rows;  // per table
+  };
+
+  // An element the scan is inside: where its text goes and the text so far.
+  struct OpenElement {
+    int key;     // the key it gives the text of, or -1
+    int table;   // the table whose current row holds its column
+    int column;  // the column of that row it gives the text of, or -1
+    std::string text;
+    bool hasText;
+    bool TakesText() const { return key >= 0 || column >= 0; }
   };
 
   // Writes the document into the archive that becomes the file.
   bool WriteNodes(Archive& file);
   bool Scan(std::span<const std::uint8_t> document, Reading& reading) const;
+  OpenElement Open(const std::string& name, int& table, Reading& reading) const;
+  static void Close(const OpenElement& element, Reading& reading);
   int FindKey(const std::string& name) const;
   int FindTable(const std::string& name) const;
   int FindColumn(int table, const std::string& name) const;

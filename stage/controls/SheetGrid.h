@@ -18,8 +18,11 @@
 #include "platform/DevTypes.h"
 
 class QAbstractButton;
+namespace sheet_grid {
 class SheetModel;
 class SheetHeader;
+class SheetDelegate;
+}  // namespace sheet_grid
 
 // A rectangle of cells: (col, row) to (col2, row2), both corners included, in either order.
 struct SheetBlock {
@@ -168,7 +171,7 @@ class CSheetGrid : public QTableView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  friend class SheetDelegate;
+  friend class sheet_grid::SheetDelegate;
 
   enum class PasteBy { Program, User };
 
@@ -177,6 +180,9 @@ class CSheetGrid : public QTableView {
   // keeps its row); a paste of several cells goes into the grid. True when the key is used up.
   bool OnEditorKey(QWidget& editor, const QKeyEvent& event);
   void Paste(PasteBy by);
+  // Whether the clipboard holds more than one cell: a paste then fills cells of the grid, also
+  // from a cell being edited.
+  static bool ClipboardHoldsSeveralCells();
   QModelIndex IndexOf(int col, int row) const;
   SheetBlock FirstSelectedBlock() const;
   // A number cell the user can edit, holding text that is not a number.
@@ -190,8 +196,8 @@ class CSheetGrid : public QTableView {
   bool ReportKeyDown(const QKeyEvent& event);
   void HeadersChanged();
 
-  SheetModel* model_;  // owned as a child QObject
-  SheetHeader* header_;
+  sheet_grid::SheetModel* model_;  // owned as a child QObject
+  sheet_grid::SheetHeader* header_;
   QAbstractButton* corner_ = nullptr;
   SheetBlock lastBlock_;
   QString textAtEditStart_;

@@ -489,7 +489,7 @@ std::string CCmdStabMultiFsDlg::FsMatrixText(const CResStab2& results, int resul
     if (pairs[at] == nullptr) pairs[at] = point;  // the first in list order, as a search finds
   }
   std::string text = "No";
-  for (int k = 1; k < n; ++k) text += "\t" + std::to_string(k);
+  for (int k = 1; k < n; ++k) text.append("\t").append(std::to_string(k));
   text += "\n";
   for (int e = 1; e <= n; ++e) {
     text += std::to_string(e);

@@ -28,9 +28,14 @@ std::string SetWordInt(int value, int empty) {
 }
 
 std::string SetWordComma3(int value, int empty) {
-  std::string text = SetWordInt(value, empty);
-  const std::size_t firstDigit = !text.empty() && text.front() == '-' ? 1 : 0;
-  for (std::size_t end = text.size(); end > firstDigit + 3; end -= 3) text.insert(end - 3, ",");
+  const std::string plain = SetWordInt(value, empty);
+  const std::size_t firstDigit = !plain.empty() && plain.front() == '-' ? 1 : 0;
+  std::string text = plain.substr(0, firstDigit);
+  for (std::size_t i = firstDigit; i < plain.size(); ++i) {
+    // A comma before every group of three digits counted from the last.
+    if (i > firstDigit && (plain.size() - i) % 3 == 0) text += ',';
+    text += plain[i];
+  }
   return text;
 }
 

@@ -8,18 +8,27 @@
 
 namespace {
 
-bool IsForbiddenInFileName(unsigned char c) {
-  if (c < 0x20 || c == 0x7f) return true;
-  constexpr std::string_view kForbidden = "/\\<>:\"|?*";
-  return kForbidden.find(static_cast<char>(c)) != std::string_view::npos;
+// The C0 and C1 controls, DEL, the folder separators, the characters other systems forbid, and
+// U+FFFD, which DecodeUtf8 gives for bytes that are no UTF-8 character.
+bool IsForbiddenInFileName(char32_t c) {
+  if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return true;
+  constexpr std::u32string_view kForbidden = U"/\\<>:\"|?*\uFFFD";
+  return kForbidden.find(c) != std::u32string_view::npos;
 }
 
 }  // namespace
 
 std::string SafeFileNamePart(std::string_view name) {
-  std::string safe(name);
-  for (char& c : safe) {
-    if (IsForbiddenInFileName(static_cast<unsigned char>(c))) c = '_';
+  std::string safe;
+  safe.reserve(name.size());
+  for (std::size_t next = 0; next < name.size();) {
+    const std::size_t start = next;
+    const char32_t c = DecodeUtf8(name, next);
+    if (IsForbiddenInFileName(c)) {
+      safe += '_';
+    } else {
+      safe += name.substr(start, next - start);
+    }
   }
   const bool onlyDots =
       !safe.empty() && std::all_of(safe.begin(), safe.end(), [](char c) { return c == '.'; });
@@ -28,10 +37,11 @@ std::string SafeFileNamePart(std::string_view name) {
 }
 
 std::string ProposedFileName(std::string_view stem, std::string_view extension) {
-  const std::string ending = "." + std::string(extension);
-  const std::size_t room =
-      kMaxFileNameBytes > ending.size() ? kMaxFileNameBytes - ending.size() : 0;
-  return std::string(Utf8Prefix(stem, room)) + ending;
+  const std::size_t endingSize = 1 + extension.size();  // the dot and the extension
+  const std::size_t room = kMaxFileNameBytes > endingSize ? kMaxFileNameBytes - endingSize : 0;
+  std::string name(Utf8Prefix(stem, room));
+  name.append(".").append(extension);
+  return name;
 }
 
 std::string WriteFailureText(std::string_view head, const std::filesystem::path& file,

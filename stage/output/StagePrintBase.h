@@ -43,9 +43,10 @@ class CStagePrintBase {
 };
 
 // A case name made fit to stand in a proposed file name: every character a file name cannot
-// hold ("/", "\\", control characters and the characters other systems forbid: < > : " | ? *)
-// becomes "_", and a name that is only dots ("." or "..") becomes "_" too, so a proposed report
-// never lands outside the folder it was proposed in.
+// hold ("/", "\\", the C0 and C1 controls, DEL and the characters other systems forbid:
+// < > : " | ? *) becomes "_", as do U+FFFD and every run of bytes that is no UTF-8 character, so
+// the proposal is UTF-8 whatever the name; a name that is only dots ("." or "..") becomes "_" too,
+// so a proposed report never lands outside the folder it was proposed in.
 std::string SafeFileNamePart(std::string_view name);
 
 // The name a save dialog proposes: the stem and the extension, the stem cut after its last whole

@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
@@ -66,19 +65,19 @@ void DrawWithLibreCad(const fs::path& file, const std::string& name) {
   fs::path pdfPath = file;
   pdfPath.replace_extension(".pdf");
   const QString pdf = QString::fromStdString(pdfPath.string());
-  QProcess librecad;
-  ASSERT_TRUE(RunOutsideProcess(
-      librecad, QStringLiteral(BRIXO_LIBRECAD),
+  const OutsideProcess librecad = RunOutsideProcess(
+      QStringLiteral(BRIXO_LIBRECAD),
       {QStringLiteral("dxf2pdf"), QStringLiteral("-a"), QString::fromStdString(file.string())},
-      60000));
-  ASSERT_EQ(librecad.exitCode(), 0) << librecad.readAllStandardError().toStdString();
-  QProcess pdftoppm;
-  ASSERT_TRUE(RunOutsideProcess(
-      pdftoppm, QFileInfo(QStringLiteral(BRIXO_PDFINFO)).dir().filePath(QStringLiteral("pdftoppm")),
+      60000);
+  ASSERT_TRUE(librecad.ended);
+  ASSERT_EQ(librecad.exitCode, 0) << librecad.errors.toStdString();
+  const OutsideProcess pdftoppm = RunOutsideProcess(
+      QFileInfo(QStringLiteral(BRIXO_PDFINFO)).dir().filePath(QStringLiteral("pdftoppm")),
       {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-scale-to"),
        QStringLiteral("900"), pdf, QString::fromStdString((folder / name).string())},
-      60000));
-  ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+      60000);
+  ASSERT_TRUE(pdftoppm.ended);
+  ASSERT_EQ(pdftoppm.exitCode, 0) << pdftoppm.errors.toStdString();
   EXPECT_TRUE(fs::is_regular_file(folder / (name + ".png")));
 }
 

@@ -22,7 +22,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -549,9 +548,9 @@ TEST(MainFrameOutsideTest, PrintingToAPdfFileGivesOnePage) {
   const CViewInfo before = p.Core().GetActiveCase()->GetViewInfo();
   ASSERT_TRUE(p.Frame().PrintOn(printer));
 
-  QProcess info;
-  ASSERT_TRUE(RunOutsideProcess(info, QStringLiteral(BRIXO_PDFINFO), {pdf}));
-  const QString text = QString::fromUtf8(info.readAllStandardOutput());
+  const OutsideProcess info = RunOutsideProcess(QStringLiteral(BRIXO_PDFINFO), {pdf});
+  ASSERT_TRUE(info.ended);
+  const QString text = QString::fromUtf8(info.output);
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
       << text.toStdString();
   EXPECT_TRUE(

@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -52,10 +51,10 @@ void WriteText(const fs::path& file, const QString& text) {
 
 // What the program prints on its standard output, run on the manual.
 QString OutputOf(const char* program, const QStringList& arguments) {
-  QProcess process;
-  EXPECT_TRUE(RunOutsideProcess(process, QString::fromUtf8(program), arguments)) << program;
-  EXPECT_EQ(process.exitCode(), 0) << program;
-  return QString::fromUtf8(process.readAllStandardOutput());
+  const OutsideProcess run = RunOutsideProcess(QString::fromUtf8(program), arguments);
+  EXPECT_TRUE(run.ended) << program;
+  EXPECT_EQ(run.exitCode, 0) << program;
+  return QString::fromUtf8(run.output);
 }
 
 // Text as a search compares it: NFKC (the PDF's text layer names a few ideographs by their

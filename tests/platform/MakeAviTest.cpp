@@ -277,8 +277,6 @@ fs::path FindProgram(std::string_view name) {
 // What a command writes to its standard output.
 std::string RunCommand(const std::string& command) { return ReadOutside(command).text; }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 TEST(MakeAviOutsideTest, FfprobeReadsSizeFrameCountAndRate) {
   const fs::path ffprobe = FindProgram("ffprobe");
   if (ffprobe.empty()) GTEST_SKIP() << "ffprobe (Debian's ffmpeg) is not installed";
@@ -295,10 +293,10 @@ TEST(MakeAviOutsideTest, FfprobeReadsSizeFrameCountAndRate) {
     recorder.Close();
   }
 
-  const std::string output =
-      RunCommand(Quoted(ffprobe) + " -v error -count_frames -select_streams v:0 -show_entries " +
-                 "stream=codec_name,pix_fmt,width,height,nb_frames,nb_read_frames,r_frame_rate " +
-                 "-of default=noprint_wrappers=1 " + Quoted(file));
+  const std::string output = RunCommand(
+      ShellQuoted(ffprobe) + " -v error -count_frames -select_streams v:0 -show_entries " +
+      "stream=codec_name,pix_fmt,width,height,nb_frames,nb_read_frames,r_frame_rate " +
+      "-of default=noprint_wrappers=1 " + ShellQuoted(file));
   std::map<std::string, std::string> values;
   std::stringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
@@ -316,8 +314,8 @@ TEST(MakeAviOutsideTest, FfprobeReadsSizeFrameCountAndRate) {
   // The pixels come back as they were drawn, top row first.
   const fs::path ffmpeg = FindProgram("ffmpeg");
   if (ffmpeg.empty()) return;
-  const std::string rgb =
-      RunCommand(Quoted(ffmpeg) + " -v error -i " + Quoted(file) + " -f rawvideo -pix_fmt rgb24 -");
+  const std::string rgb = RunCommand(ShellQuoted(ffmpeg) + " -v error -i " + ShellQuoted(file) +
+                                     " -f rawvideo -pix_fmt rgb24 -");
   std::string drawn;
   for (const CanvasImage& frame : frames) {
     for (int y = 0; y < 8; ++y) {

@@ -59,15 +59,18 @@ TEST(XmlReaderTest, ReportsStartsTextsAndEndsOnly) {
       "<ns:ROOT xmlns:ns=\"urn:x\">\n"
       "  <?process this?>\n"
       "  <A>one &amp; two &#x3042;</A>\n"
-      "  <B><![CDATA[passed over]]></B>\n"
+      "  <B><![CDATA[a piece]]></B>\n"
       "  <C/>\n"
       "  <D>   </D>\n"
       "</ns:ROOT>\n");
   EXPECT_EQ(reading.last, XmlReader::Result::End);
-  const std::vector<Node> expected = {Start("ROOT"), Start("A"), Text("one & two \u3042"),
-                                      End("A"),      Start("B"), End("B"),
-                                      Start("C"),    End("C"),   Start("D"),
-                                      End("D"),      End("ROOT")};
+  // White space is text, also between elements; a CDATA section is a text; comments and
+  // processing instructions are passed over, leaving the text around them in pieces.
+  const std::vector<Node> expected = {
+      Start("ROOT"), Text("\n  "), Text("\n  "), Start("A"),      Text("one & two \u3042"),
+      End("A"),      Text("\n  "), Start("B"),   Text("a piece"), End("B"),
+      Text("\n  "),  Start("C"),   End("C"),     Text("\n  "),    Start("D"),
+      Text("   "),   End("D"),     Text("\n"),   End("ROOT")};
   EXPECT_EQ(reading.nodes, expected);
 }
 
@@ -95,9 +98,9 @@ TEST(XmlReaderTest, ReadsWhatTheWriterWrote) {
       ReadAll(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   EXPECT_EQ(reading.last, XmlReader::Result::End);
   const std::vector<Node> expected = {
-      Start("ROOT"), Start("A"), Text("\u2460\uFF5E\u33A1 <&> caf\u00E9 \U00020BB7"),
-      End("A"),      Start("B"), End("B"),
-      End("ROOT")};
+      Start("ROOT"), Text("\n  "), Start("A"), Text("\u2460\uFF5E\u33A1 <&> caf\u00E9 \U00020BB7"),
+      End("A"),      Text("\n  "), Start("B"), End("B"),
+      Text("\n"),    End("ROOT")};
   EXPECT_EQ(reading.nodes, expected);
 }
 

@@ -36,3 +36,16 @@ OutsideOutput ReadOutside(const std::string& command) {
   output.status = ::pclose(pipe);
   return output;
 }
+
+std::string ShellQuoted(const std::filesystem::path& path) {
+  std::string quoted = "'";
+  for (const char c : path.string()) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '\'';
+  return quoted;
+}

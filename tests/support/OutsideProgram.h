@@ -6,6 +6,7 @@
 // and they fail the running test when its suite lacks the suffix: the label follows the code,
 // in the shuffled whole-program runs too.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -24,3 +25,6 @@ struct OutsideOutput {
 };
 // Runs a shell command and gathers its standard output.
 OutsideOutput ReadOutside(const std::string& command);
+
+// The path as one word of a shell command: in single quotes, a quote in it written '\''.
+std::string ShellQuoted(const std::filesystem::path& path);

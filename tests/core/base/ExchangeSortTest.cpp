@@ -58,7 +58,7 @@ TEST(ExchangeSortTest, EveryShortListOfThreeValues) {
       std::string what = "keys";
       for (std::size_t rest = code, k = 0; k < n; ++k, rest /= 3) {
         keys.push_back(static_cast<double>(rest % 3));
-        what += " " + std::to_string(rest % 3);
+        what.append(" ").append(std::to_string(rest % 3));
       }
       for (const bool strict : {true, false}) ExpectSameAsLoop(keys, strict, what);
     }

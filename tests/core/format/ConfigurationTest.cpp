@@ -234,6 +234,51 @@ TEST(RefDataTest, SoilAndBarFilesTheirDialogsRefuseAreToldAndLeaveTheTables) {
   EXPECT_EQ(SystemConfig::GetLastGeology(), site);
 }
 
+// Values that comments, processing instructions or CDATA sections split are read whole at
+// start-up, in the configuration files as in the tables they name: the soil file whose first γt
+// reads 18 to any XML reader gives 18, never 8, and the paths are those the files hold.
+TEST(RefDataTest, SplitValuesAreReadWholeAtStartUp) {
+  ASSERT_TRUE(CreateDirectories(SettingDir()));
+  const fs::path fixture = fs::path(BRIXO_TEST_DATA) / "soil-gammat-comment-split.sxg";
+  const fs::path soils = DataDir() / "site soils.sxg";
+  fs::copy_file(fixture, soils);
+  const fs::path bars = DataDir() / "site bars.sxr";
+  WriteFileBytes(bars,
+                 Utf8ToCp932("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
+                             "<ZELKO_Brixo><REINF_SIZE>1<!-- one --></REINF_SIZE>"
+                             "<REINF><REINF_NAME>ネジ<!-- x -->節棒鋼</REINF_NAME>"
+                             "<REINF_AS>3.<![CDATA[53]]></REINF_AS></REINF></ZELKO_Brixo>\n"));
+  const std::string head = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<ZELKO_Brixo>";
+  const auto split = [](const fs::path& path) {
+    const std::string text = path.string();
+    return text.substr(0, 4) + "<!-- moved -->" + text.substr(4);
+  };
+  WriteFileBytes(SystemConfig::GetConfigFile(SystemConfig::kConfigDefFile),
+                 head + "<REFGISTFILE><LAST_GEOLOGY>" + split(soils) +
+                     "</LAST_GEOLOGY><LAST_REINF>" + split(bars) +
+                     "</LAST_REINF><LAST_COND></LAST_COND></REFGISTFILE></ZELKO_Brixo>\n");
+  WriteFileBytes(SystemConfig::GetConfigFile(SystemConfig::kConfigPath),
+                 head + Utf8ToCp932("<LASTDIRECTORY><LAST_Brixo>/data/<?pi x?>案件</LAST_Brixo>"
+                                    "<LAST_WORD>/data/<!-- x -->報告</LAST_WORD>"
+                                    "</LASTDIRECTORY></ZELKO_Brixo>\n"));
+
+  CRefData refData;
+  ResetProcessWideState();
+  EXPECT_EQ(SetUpConfiguration(refData), std::nullopt);
+  EXPECT_EQ(SystemConfig::GetLastGeology(), soils.string());
+  EXPECT_EQ(SystemConfig::GetLastReinf(), bars.string());
+  EXPECT_EQ(SystemConfig::GetLastBrixo(), "/data/案件");
+  EXPECT_EQ(SystemConfig::GetLastWord(), "/data/報告");
+  ASSERT_EQ(refData.geology.rows.size(), 17U);
+  EXPECT_EQ(refData.geology.rows[0].name, "礫A");
+  EXPECT_EQ(refData.geology.rows[0].gammaT, 18.0);
+  EXPECT_EQ(refData.geology.rows[1].gammaT, 18.0);
+  ASSERT_EQ(refData.reinf.rows.size(), 1U);
+  EXPECT_EQ(refData.reinf.rows[0].name, "ネジ節棒鋼");
+  EXPECT_EQ(refData.reinf.rows[0].as, 3.53);
+  EXPECT_EQ(ReadFileBytes(soils), ReadFileBytes(fixture));
+}
+
 // The settings folder cannot be made: every XML write says so, the tables keep their defaults.
 TEST(RefDataTest, AnUnwritableDataFolderIsReportedAndTheDefaultsServe) {
   WriteFileBytes(SettingDir(), "not a folder");

@@ -162,9 +162,11 @@ TEST(SettingXmlTest, ScanRules) {
        "<R><T><T><C>1</C></T><C>2</C></T></R>", "", 1, "1"},
       {"a key inside a row is still read", "<R><T><A>k</A><C>1</C></T></R>", "k", 1, "1"},
       {"text after an element's end is none of its content", "<R><A></A>after<T/></R>", "", 1, ""},
-      {"comments, instructions and CDATA are passed over",
-       "<R><!--c--><A><?pi x?><![CDATA[cdata]]>text</A><T><C><!--c-->1</C></T></R>", "text", 1,
+      {"comments and instructions are no part of a value, CDATA is",
+       "<R><!--c--><A><?pi x?><![CDATA[cdata]]>text</A><T><C><!--c-->1</C></T></R>", "cdatatext", 1,
        "1"},
+      {"an element holding only a comment keeps the value", "<R><A>1</A><A><!--c--></A><T/></R>",
+       "1", 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,6 +175,41 @@ TEST(SettingXmlTest, ScanRules) {
     EXPECT_EQ(reader.xml.GetValue("A"), c.keyA);
     EXPECT_EQ(reader.xml.GetTableCount("T"), c.rows);
     EXPECT_EQ(reader.xml.GetTableValue("T", "C", 0), c.firstCell);
+  }
+}
+
+// A value is the element's text as XML defines it: the pieces that comments and processing
+// instructions split are joined, CDATA sections and white space are text like any other, and the
+// text of a nested element is that element's own. Keys and cells read alike, also when the key is
+// the only one and its first piece would complete the reading.
+TEST(SettingXmlTest, AValueIsTheWholeTextOfItsElement) {
+  struct Case {
+    const char* what;
+    const char* value;  // the content of the element
+    const char* read;
+  };
+  const Case cases[] = {
+      {"split by a comment", "1<!-- x -->8", "18"},
+      {"split by two comments and white space", "1<!--a--> <!--b-->8", "1 8"},
+      {"split by a processing instruction", "1<?pi x?>8.5", "18.5"},
+      {"a CDATA section joined to text", "1<![CDATA[8]]>.0", "18.0"},
+      {"a CDATA section holding markup", "<![CDATA[a<b&c]]>", "a<b&c"},
+      {"references resolved in every piece", "&#x31;<!--x-->&amp;", "1&"},
+      {"white space only", "  ", "  "},
+      {"a nested element's text is its own", "1<X>x</X>8", "18"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string key = std::string("<R><A>") + c.value + "</A></R>";
+    Reader onlyKey({"A"});
+    ASSERT_TRUE(onlyKey.Read(key));
+    EXPECT_EQ(onlyKey.xml.GetValue("A"), c.read);
+
+    const std::string cell = std::string("<R><T><C>") + c.value + "</C></T><A>k</A></R>";
+    Reader table({"A"}, "T", {"C"});
+    ASSERT_TRUE(table.Read(cell));
+    EXPECT_EQ(table.xml.GetTableValue("T", "C", 0), c.read);
+    EXPECT_EQ(table.xml.GetValue("A"), "k");
   }
 }
 
@@ -206,7 +243,7 @@ TEST(SettingXmlTest, SingleKeysTakeNothingOnceEachHasItsValue) {
 TEST(SettingXmlTest, RegistrationLimits) {
   CSettingXml xml;
   for (int i = 0; i < CSettingXml::kMaxTables; ++i) {
-    EXPECT_EQ(xml.AddTable("T" + std::to_string(i)), i);
+    EXPECT_EQ(xml.AddTable('T' + std::to_string(i)), i);
   }
   EXPECT_EQ(xml.AddTable("T20"), -1);
   xml.SetColumn(0, 9, "LAST");

@@ -47,7 +47,16 @@ TEST(PrmJobsiteTest, RecordIsTheTextsThenTheDirection) {
 TEST(PrmJobsiteTest, OnlyTheDirectionCountsForACalculation) {
   CPrmJobsite renamed = Site();
   renamed.names[1] = "B線";
+  // GCC 12 at -O3 sees the string assignment's copy overlap itself: a known false -Wrestrict of
+  // that compiler inside its own string code.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
   renamed.comments[5] = "x";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   EXPECT_FALSE(renamed.IsSame(Site()));
   EXPECT_TRUE(renamed.IsSameUseCale(Site()));
 

@@ -37,6 +37,12 @@ TEST(SpWaterTest, NewWaterLineIsBlueAndDashDotted) {
 
 // ---- Record ----
 
+// GCC 12 at -O3 takes the byte vector's growth for a write past its end: a known false
+// -Wstringop-overflow of that compiler inside its own vector code.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 // The record of a line named "水位" in dark red through (1.5, -2) and (4, 3), built by hand.
 Bytes SampleRecord() {
   return RecordBytes()
@@ -49,6 +55,9 @@ Bytes SampleRecord() {
       .Double(3.0)
       .Get();
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(SpWaterTest, RecordIsTheColourThenThePolylineAndLeavesOutThePenStyle) {
   const auto water = Water({{1.5, -2, 1}, {4, 3}});

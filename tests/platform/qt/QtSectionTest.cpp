@@ -11,7 +11,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
@@ -115,13 +114,12 @@ TEST_F(QtSectionTest, OnAnImageTheStrataWaterAndSlideLineHaveTheirColours) {
 
 // Runs one of poppler's tools and gives its standard output; fails the test when it fails.
 QString RunPoppler(const QString& tool, const QStringList& arguments) {
-  QProcess process;
-  if (!RunOutsideProcess(process, tool, arguments) || process.exitCode() != 0) {
-    ADD_FAILURE() << tool.toStdString()
-                  << " failed: " << process.readAllStandardError().toStdString();
+  const OutsideProcess run = RunOutsideProcess(tool, arguments);
+  if (!run.ended || run.exitCode != 0) {
+    ADD_FAILURE() << tool.toStdString() << " failed: " << run.errors.toStdString();
     return {};
   }
-  return QString::fromUtf8(process.readAllStandardOutput());
+  return QString::fromUtf8(run.output);
 }
 
 QString PopplerTool(const char* name) {

@@ -305,6 +305,26 @@ TEST_F(GeologyListTest, LoadRefusesAFileWithAValueTheEditorWouldNotTake) {
   EXPECT_TRUE(table_.IsSame(soils));
 }
 
+// 読込 of a file whose first γt a comment splits, 1<!-- x -->8: the value is the element's whole
+// text, 18, as any XML reader reads it, never the 8 after the comment.
+TEST_F(GeologyListTest, LoadReadsAValueACommentSplitsWhole) {
+  const fs::path file = Home() / "soil-gammat-comment-split.sxg";
+  fs::copy_file(fs::path(BRIXO_TESTS_DIR) / "data" / "soil-gammat-comment-split.sxg", file);
+  EXPECT_FALSE(Edit([&](CRefCmnGeologyListDlg& d) {
+    TestUi().ExpectFileDialog(file);
+    Press(d, 4256);
+    EXPECT_TRUE(TestUi().MessageBoxes().empty());
+    CSheetGrid& grid = Grid(d);
+    ASSERT_EQ(grid.MaxRows(), 17);
+    EXPECT_EQ(grid.Text(1, 1), "礫A");
+    EXPECT_EQ(grid.Text(2, 1), "18.00");
+    SaveShot(d, "CRefCmnGeologyListDlg-comment-split");
+    Press(d, 2);  // loaded: closing asks nothing
+  }));
+  ASSERT_EQ(table_.rows.size(), 17U);
+  EXPECT_EQ(table_.rows[0].gammaT, 18.0);
+}
+
 // The shown numbers keep the rules the soil file is read with, so the editor never writes a file
 // it would refuse: a breach is named when the user leaves the cell, and 保存, 追加 and the closing
 // question's Yes refuse while one stands. No discards it.

@@ -24,7 +24,7 @@ std::filesystem::path MakeTemplate(const std::string& description) {
   const std::filesystem::path package = DataDir() / "t.docx";
   WriteFileBytes(source, description);
   Shell(std::string(BRIXO_SYSTEM_PYTHON3) + " " BRIXO_TESTS_DIR "/../tools/make-docx-template " +
-        Quoted(source) + " " + Quoted(package));
+        ShellQuoted(source) + " " + ShellQuoted(package));
   return package;
 }
 
@@ -220,7 +220,7 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
                f'<w:document {w}><w:body><w:p><w:r><w:t>&e;</w:t></w:r></w:p>'
                '<w:sectPr/></w:body></w:document>')
 )");
-  Shell(std::string(BRIXO_SYSTEM_PYTHON3) + " " + Quoted(script) + " " + Quoted(package));
+  Shell(std::string(BRIXO_SYSTEM_PYTHON3) + " " + ShellQuoted(script) + " " + ShellQuoted(package));
   DocxTemplate word;
   EXPECT_FALSE(word.Open(package));
 }

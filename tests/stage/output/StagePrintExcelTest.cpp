@@ -152,7 +152,6 @@ class ExcelWorkbookTest : public testing::Test {
         [](int start, int end) -> std::optional<double> { return 1.0 + start + 0.1 * end; });
     writer_.SetCase(&Case());
     writer_.SetPrnInfo(&core_.GetPrnInfo());
-    writer_.SetPath((DataDir() / "PrnFiles" / "").string());
   }
 
   CCase& Case() { return *core_.GetActiveCase(); }

@@ -126,19 +126,19 @@ class WordDocumentOutsideTest : public WordReportTest {
                             std::filesystem::copy_options::recursive);
     }
     Shell(std::string(BRIXO_SOFFICE) + " -env:UserInstallation=file://" + profile.string() +
-          " --headless --convert-to pdf --outdir " + Quoted(out) + " " + Quoted(file) +
+          " --headless --convert-to pdf --outdir " + ShellQuoted(out) + " " + ShellQuoted(file) +
           " 2>/dev/null");
     return out / file.filename().replace_extension(".pdf");
   }
   static int PdfPages(const std::filesystem::path& pdf) {
-    const std::string info = Shell("pdfinfo " + Quoted(pdf));
+    const std::string info = Shell("pdfinfo " + ShellQuoted(pdf));
     std::smatch pages;
     return std::regex_search(info, pages, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(pages[1])
                                                                           : -1;
   }
   // The images of the PDF (pdfimages lists one per line after two head lines).
   static int PdfImages(const std::filesystem::path& pdf) {
-    const std::string list = Shell("pdfimages -list " + Quoted(pdf));
+    const std::string list = Shell("pdfimages -list " + ShellQuoted(pdf));
     return static_cast<int>(std::count(list.begin(), list.end(), '\n')) - 2;
   }
   // The same run once more on the recording filler counts the page breaks it appends.
@@ -185,7 +185,8 @@ class WordDocumentOutsideTest : public WordReportTest {
     std::filesystem::create_directories(shots);
     std::filesystem::copy_file(file, std::filesystem::path(shots) / (name + ".docx"),
                                std::filesystem::copy_options::overwrite_existing);
-    Shell("pdftoppm -png -r 60 " + Quoted(pdf) + " " + Quoted(std::filesystem::path(shots) / name));
+    Shell("pdftoppm -png -r 60 " + ShellQuoted(pdf) + " " +
+          ShellQuoted(std::filesystem::path(shots) / name));
   }
 };
 
@@ -319,8 +320,8 @@ TEST_F(WordDocumentOutsideTest, FullReportReadsBackAndRendersPageForPage) {
   const int pictures = doc["pictures"].toInt();
   EXPECT_EQ(pictures, CountPictures());
   EXPECT_EQ(PdfImages(pdf), pictures);
-  EXPECT_NE(Shell("pdffonts " + Quoted(pdf)).find("NotoSansCJK"), std::string::npos);
-  const std::string pdfText = Shell("pdftotext " + Quoted(pdf) + " -");
+  EXPECT_NE(Shell("pdffonts " + ShellQuoted(pdf)).find("NotoSansCJK"), std::string::npos);
+  const std::string pdfText = Shell("pdftotext " + ShellQuoted(pdf) + " -");
   EXPECT_NE(pdfText.find("多平面安定解析計算書"), std::string::npos);
   EXPECT_NE(pdfText.find("北斜面現場"), std::string::npos);
 

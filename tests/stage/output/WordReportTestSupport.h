@@ -32,14 +32,12 @@ inline std::string Shell(const std::string& command) {
   return output.text;
 }
 
-inline std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
-
 // What python-docx reads of a document (tests/stage/output/read_docx.py, which names the
 // options).
 inline QJsonObject ReadDocx(const std::filesystem::path& file, const std::string& options = {}) {
   const std::string json =
       Shell(std::string(BRIXO_SYSTEM_PYTHON3) + " " BRIXO_TESTS_DIR "/stage/output/read_docx.py " +
-            Quoted(file) + " " + options);
+            ShellQuoted(file) + " " + options);
   return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
 }
 
@@ -62,7 +60,7 @@ class RecordingTemplate final : public WordTemplate {
   }
   void PageSetup(int orientation, const Margins& margins) override {
     std::string text = std::to_string(orientation);
-    for (int m : margins) text += "," + std::to_string(m);
+    for (int m : margins) text.append(",").append(std::to_string(m));
     calls_.push_back({"setup", {}, text});
   }
   void SetOrientation(int orientation) override {

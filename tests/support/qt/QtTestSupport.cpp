@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QProcess>
 #include <QSettings>
 #include <QStringList>
 #include <QTest>
@@ -108,11 +109,16 @@ void TypeText(QWidget* widget, const QString& text) {
   return ::testing::AssertionSuccess();
 }
 
-bool RunOutsideProcess(QProcess& process, const QString& program, const QStringList& arguments,
-                       int msecs) {
-  if (!MayStartOutsidePrograms()) return false;
+OutsideProcess RunOutsideProcess(const QString& program, const QStringList& arguments, int msecs) {
+  OutsideProcess run;
+  if (!MayStartOutsidePrograms()) return run;
+  QProcess process;
   process.start(program, arguments);
-  return process.waitForFinished(msecs) && process.exitStatus() == QProcess::NormalExit;
+  run.ended = process.waitForFinished(msecs) && process.exitStatus() == QProcess::NormalExit;
+  run.exitCode = process.exitCode();
+  run.output = process.readAllStandardOutput();
+  run.errors = process.readAllStandardError();
+  return run;
 }
 
 void SaveShot(QWidget& widget, const std::string& name) {

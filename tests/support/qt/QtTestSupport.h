@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDialog>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -81,11 +81,18 @@ void TypeText(QWidget* widget, const QString& text);
 // Shows the window and makes it the active one, so that focus and keys reach its controls.
 ::testing::AssertionResult ShowActive(QWidget& window);
 
-// Starts an outside program (tests/support/OutsideProgram.h) and waits up to msecs for it: true
-// when it ran and ended normally, whatever its exit code. A test whose suite may not start one
-// fails instead, and nothing starts.
-bool RunOutsideProcess(QProcess& process, const QString& program, const QStringList& arguments,
-                       int msecs = 30000);
+// What an outside program gave.
+struct OutsideProcess {
+  bool ended = false;  // it started and ended normally within the time, whatever its exit code
+  int exitCode = -1;
+  QByteArray output;  // its standard output
+  QByteArray errors;  // its standard error
+};
+// Starts an outside program (tests/support/OutsideProgram.h) and waits up to msecs for it. A test
+// whose suite may not start one fails instead, and nothing starts. Tests start programs only
+// through this and OutsideProgram.h, which scripts/check-sources holds them to.
+OutsideProcess RunOutsideProcess(const QString& program, const QStringList& arguments,
+                                 int msecs = 30000);
 
 // Saves what the widget shows as <name>.png in the screenshot folder ($BRIXO_SCREENSHOTS, else a
 // folder inside the test's data folder); fails the test when the file cannot be written.

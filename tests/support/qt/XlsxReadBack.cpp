@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -82,19 +81,18 @@ json.dump(out, sys.stdout)
 }  // namespace
 
 QJsonObject ReadXlsxBack(const std::filesystem::path& workbook, const QStringList& cells) {
-  QProcess reader;
-  if (!RunOutsideProcess(reader, QStringLiteral(BRIXO_SYSTEM_PYTHON3),
-                         QStringList{QStringLiteral("-c"), QString::fromUtf8(kDumpScript),
-                                     QString::fromStdString(workbook.string())} +
-                             cells,
-                         60000) ||
-      reader.exitCode() != 0) {
-    ADD_FAILURE() << "openpyxl could not read " << workbook << ": "
-                  << reader.readAllStandardError().toStdString();
+  const OutsideProcess reader =
+      RunOutsideProcess(QStringLiteral(BRIXO_SYSTEM_PYTHON3),
+                        QStringList{QStringLiteral("-c"), QString::fromUtf8(kDumpScript),
+                                    QString::fromStdString(workbook.string())} +
+                            cells,
+                        60000);
+  if (!reader.ended || reader.exitCode != 0) {
+    ADD_FAILURE() << "openpyxl could not read " << workbook << ": " << reader.errors.toStdString();
     return {};
   }
   QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson(reader.readAllStandardOutput(), &error);
+  const QJsonDocument document = QJsonDocument::fromJson(reader.output, &error);
   EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
   return document.object();
 }

@@ -1,0 +1,102 @@
+// CSheetGrid: the clipboard, and the paste that fills the cells from it.
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <algorithm>
+#include <vector>
+
+#include "stage/controls/SheetGrid.h"
+#include "stage/controls/SheetModel.h"
+
+namespace {
+
+// The clipboard's text as rows of cells: tab-separated cells, one line per row, as spreadsheets
+// copy them; the line break after the last row ends the table.
+std::vector<QStringList> ClipboardTable() {
+  QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+  std::vector<QStringList> table;
+  table.reserve(static_cast<std::size_t>(lines.size()));
+  for (QString& line : lines) {
+    if (line.endsWith(u'\r')) line.chop(1);
+    table.push_back(line.split(u'\t'));
+  }
+  return table;
+}
+
+}  // namespace
+
+bool CSheetGrid::ClipboardHoldsSeveralCells() {
+  const std::vector<QStringList> table = ClipboardTable();
+  return table.size() > 1 || (table.size() == 1 && table.front().size() > 1);
+}
+
+void CSheetGrid::ClipboardCopy() {
+  const SheetBlock block = FirstSelectedBlock();
+  QString text;
+  for (int row = block.row; row <= block.row2; ++row) {
+    for (int col = block.col; col <= block.col2; ++col) {
+      if (col > block.col) text += u'\t';
+      text += Text(col, row);
+    }
+    text += u'\n';
+  }
+  QGuiApplication::clipboard()->setText(text);
+}
+
+void CSheetGrid::ClipboardCut() {
+  ClipboardCopy();
+  ClearUnlocked(FirstSelectedBlock());
+}
+
+void CSheetGrid::ClipboardPaste() { Paste(PasteBy::Program); }
+
+void CSheetGrid::SetPasteGrows(bool grows) { pasteGrows_ = grows; }
+
+void CSheetGrid::Paste(PasteBy by) {
+  const std::vector<QStringList> table = ClipboardTable();
+  const SheetBlock block = FirstSelectedBlock();
+  if (table.empty() || block.col < 1 || block.row < 1) return;
+  const int lastRow = block.row + static_cast<int>(table.size()) - 1;
+  if (pasteGrows_ && lastRow > MaxRows()) SetMaxRows(lastRow);
+  const sheet_grid::PasteOutcome outcome = model_->Paste(block.row - 1, block.col - 1, table);
+  if (by == PasteBy::User) {
+    int lastCol = block.col;
+    for (const QStringList& line : table) {
+      lastCol = std::max(lastCol, block.col + static_cast<int>(line.size()) - 1);
+    }
+    SetSelection(block.col, block.row, lastCol, lastRow);
+    for (const sheet_grid::CellAt& cell : outcome.changed) emit Change(cell.col + 1, cell.row + 1);
+  }
+  if (outcome.refused) WarnNotANumber(model_->index(outcome.refused->row, outcome.refused->col));
+}
+
+namespace sheet_grid {
+
+PasteOutcome SheetModel::Paste(int row, int col, const std::vector<QStringList>& table) {
+  PasteOutcome outcome;
+  int lastCol = col;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const int r = row + static_cast<int>(i);
+    if (r >= rows_) break;
+    const QStringList& line = table[i];
+    for (int j = 0; j < line.size() && col + j < cols_; ++j) {
+      const int c = col + j;
+      lastCol = std::max(lastCol, c);
+      SheetCell& cell = At(r, c);
+      if (cell.locked) continue;
+      if (cell.HoldsNumbers() && !IsNumberOrEmpty(line[j])) {
+        if (!outcome.refused) outcome.refused = CellAt{r, c};
+        continue;
+      }
+      const QString before = cell.text;
+      cell.Write(line[j]);
+      if (cell.text != before) outcome.changed.push_back(CellAt{r, c});
+    }
+  }
+  const int lastRow = std::min(row + static_cast<int>(table.size()), rows_) - 1;
+  if (lastRow >= row) CellsChanged(row, col, lastRow, lastCol);
+  return outcome;
+}
+
+}  // namespace sheet_grid
