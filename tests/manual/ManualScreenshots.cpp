@@ -64,6 +64,17 @@ void NarrowForPrint(QWidget& window) {
   QCoreApplication::processEvents();
 }
 
+// The block dialog's side that the text explains: the division fields and the grid with its
+// buttons, left of the drawing, which the main window's step 2 shows (figure 5-1). Its grid keeps
+// the dialog wider than the print wants.
+void SaveBlockTable(QWidget& blockDialog) {
+  const auto* grid = blockDialog.findChild<CSheetGrid*>();
+  ASSERT_NE(grid, nullptr);
+  constexpr int kMargin = 8;
+  const int right = grid->mapTo(&blockDialog, QPoint(grid->width(), 0)).x() + kMargin;
+  SaveShot(blockDialog, "blocks", QRect(0, 0, right, blockDialog.height()));
+}
+
 // Saves the screenshot of the window at the width the print wants.
 void SaveForPrint(QWidget& window, const std::string& name) {
   NarrowForPrint(window);
@@ -94,33 +105,20 @@ class ManualScreenshots : public testing::Test {
   }
 
   // Shoots the modeless dialog that the flow button opens, and cancels it.
-  template <typename Dialog>
-  void ShootModeless(Step step, int button, const std::string& name) {
+  template <typename Dialog, typename Shoot>
+  void ShootModelessWith(Step step, int button, Shoot shoot) {
     p_.ClickFlowButton(step, button);
     const QList<Dialog*> open = p_.Frame().findChildren<Dialog*>();
     ASSERT_EQ(open.size(), 1);
     ASSERT_TRUE(ShowActive(*open.front()));
-    SaveForPrint(*open.front(), name);
+    shoot(*open.front());
     Press(*open.front(), kCancel);
     FlushDeletes();
   }
 
-  // The block dialog's side that the text explains: the division fields and the grid with its
-  // buttons, left of the drawing, which the main window's step 2 shows (figure 5-1). Its grid
-  // keeps the dialog wider than the print wants.
-  void ShootBlockTable() {
-    p_.ClickFlowButton(kStep2, kBlocks);
-    const QList<CCmdStabBlockDlg*> open = p_.Frame().findChildren<CCmdStabBlockDlg*>();
-    ASSERT_EQ(open.size(), 1);
-    CCmdStabBlockDlg& d = *open.front();
-    ASSERT_TRUE(ShowActive(d));
-    const auto* grid = d.findChild<CSheetGrid*>();
-    ASSERT_NE(grid, nullptr);
-    constexpr int kMargin = 8;
-    const int right = grid->mapTo(&d, QPoint(grid->width(), 0)).x() + kMargin;
-    SaveShot(d, "blocks", QRect(0, 0, right, d.height()));
-    Press(d, kCancel);
-    FlushDeletes();
+  template <typename Dialog>
+  void ShootModeless(Step step, int button, const std::string& name) {
+    ShootModelessWith<Dialog>(step, button, [&name](Dialog& d) { SaveForPrint(d, name); });
   }
 
   // The main window on that step's page.
@@ -161,7 +159,7 @@ TEST_F(ManualScreenshots, CadImport) {
 
 TEST_F(ManualScreenshots, StepTwo) {
   ShootModeless<CCmdStabPatternDlg>(kStep2, kStabPattern, "stab-pattern");
-  ShootBlockTable();
+  ShootModelessWith<CCmdStabBlockDlg>(kStep2, kBlocks, SaveBlockTable);
   ExpectModal<CCmdStabMultiFsDlg>([](CCmdStabMultiFsDlg& d) {
     ASSERT_TRUE(ShowActive(d));
     SaveForPrint(d, "stability");
