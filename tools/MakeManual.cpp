@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
                  image.toLocal8Bit().constData());
   }
   if (!missing.isEmpty()) return 1;
+  LayOutManualPages(*manual->document);
   QString error;
   if (!WriteManualPdf(*manual->document, QString::fromLocal8Bit(argv[4]), &error)) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[4],

@@ -410,16 +410,20 @@ QString HeadingNumber(const QTextBlock& block) {
   return kNumber.match(block.text()).captured(1);
 }
 
-// The chapters and sections, with the page and place each starts at.
-std::vector<ManualHeading> Headings(const QTextDocument& document) {
+// The chapters and sections, in order.
+// Placed: with the page and place each starts at, which lays the document out.
+enum class Placing { kTitles, kPlaced };
+std::vector<ManualHeading> Headings(const QTextDocument& document, Placing placing) {
   std::vector<ManualHeading> headings;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     const QString number = HeadingNumber(block);
     if (number.isEmpty()) continue;
-    const qreal top = LineTop(document, block, 0);
-    const int page = PageOf(document, block);
-    headings.push_back({block.text(), number, block.blockFormat().headingLevel(), page,
-                        top - page * PageHeight(document)});
+    ManualHeading heading{block.text(), number, block.blockFormat().headingLevel()};
+    if (placing == Placing::kPlaced) {
+      heading.page = PageOf(document, block);
+      heading.top = LineTop(document, block, 0) - heading.page * PageHeight(document);
+    }
+    headings.push_back(heading);
   }
   return headings;
 }
@@ -442,7 +446,7 @@ void InsertContents(QTextDocument& document) {
   QTextBlock marker = document.begin();
   while (marker.isValid() && marker.text().trimmed() != kContentsMarker) marker = marker.next();
   if (!marker.isValid()) return;
-  const std::vector<ManualHeading> headings = Headings(document);
+  const std::vector<ManualHeading> headings = Headings(document, Placing::kTitles);
   QTextCursor cursor(marker);
   cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
   cursor.removeSelectedText();
@@ -467,7 +471,7 @@ void InsertContents(QTextDocument& document) {
 
 // Writes each contents line's page number; false when every number was already right.
 bool NumberContents(QTextDocument& document) {
-  const std::vector<ManualHeading> headings = Headings(document);
+  const std::vector<ManualHeading> headings = Headings(document, Placing::kPlaced);
   auto heading = headings.begin();
   bool changed = false;
   for (QTextBlock block = document.begin(); block.isValid() && heading != headings.end();
@@ -491,7 +495,9 @@ bool NumberContents(QTextDocument& document) {
 // A reference in the text to a chapter ("10 章") or a section ("10.3 節") leads to it.
 void LinkReferences(QTextDocument& document) {
   QStringList numbers;
-  for (const ManualHeading& heading : Headings(document)) numbers.append(heading.number);
+  for (const ManualHeading& heading : Headings(document, Placing::kTitles)) {
+    numbers.append(heading.number);
+  }
   static const QRegularExpression kReference(QStringLiteral(R"((\d+\.\d+) ?節|(\d+) ?章)"));
   struct Reference {
     int position;
@@ -524,7 +530,7 @@ std::vector<PdfPlace> PdfPlaces(const QTextDocument& manual) {
   constexpr qreal kPointsPerPixel = 72.0 / kDocumentDpi;
   constexpr qreal kAbove = 6;  // a little air above the heading in the viewer's window
   std::vector<PdfPlace> places;
-  for (const ManualHeading& heading : Headings(manual)) {
+  for (const ManualHeading& heading : Headings(manual, Placing::kPlaced)) {
     places.push_back({heading.number.toStdString(), heading.title.toStdString(), heading.level,
                       heading.page, pageTop - heading.top * kPointsPerPixel + kAbove});
   }
@@ -596,14 +602,17 @@ std::optional<Manual> ReadManual(const QString& sourcePath, const QString& versi
   FitImages(document);
   InsertContents(document);
   LinkReferences(document);
+  return manual;
+}
+
+void LayOutManualPages(QTextDocument& manual) {
   // The page numbers take no more room than the gap the contents leave for them, so the pages
   // they give are those they find; the loop makes sure.
   constexpr int kMostPasses = 5;
   for (int pass = 0; pass < kMostPasses; ++pass) {
-    Paginate(document);
-    if (!NumberContents(document)) break;
+    Paginate(manual);
+    if (!NumberContents(manual)) return;
   }
-  return manual;
 }
 
 QStringList MissingImages(const Manual& manual) {
@@ -625,8 +634,7 @@ QStringList MissingImages(const Manual& manual) {
 }
 
 std::vector<ManualHeading> ManualHeadings(const QTextDocument& manual) {
-  manual.pageCount();  // lays the document out
-  return Headings(manual);
+  return Headings(manual, Placing::kPlaced);
 }
 
 QStringList ManualChapters(const QTextDocument& manual) {

@@ -27,11 +27,14 @@ struct Manual {
 };
 
 // The manual's source with "@VERSION@" replaced by the version and the paragraph "@CONTENTS@" by
-// the contents (each chapter and section with its page number); images resolve against the
-// source's folder. Laid out in pages: a heading stays with its text, a screenshot with its
-// caption, and a page before a new chapter holds at least a few lines. None when the source
-// cannot be read.
+// the contents (each chapter and section, its page number filled in by LayOutManualPages);
+// images resolve against the source's folder. None when the source cannot be read.
 std::optional<Manual> ReadManual(const QString& sourcePath, const QString& version);
+
+// Lays the manual out in pages: a heading stays with its text, a screenshot with its caption, a
+// table that fits on a page splits none of its rows, and a page before a new chapter holds at
+// least five lines; then the contents get the pages.
+void LayOutManualPages(QTextDocument& manual);
 
 // The images the source names that are no readable image file, or that the document does not
 // show: Qt's Markdown reader leaves out an image without a caption.
@@ -43,7 +46,8 @@ struct ManualHeading {
   QString title;
   QString number;
   int level = 1;
-  // 0 for the first page; the top of its line in the document's pixels from the page's top.
+  // 0 for the first page; the top of its line in the document's pixels from the page's top (as
+  // LayOutManualPages left them).
   int page = 0;
   double top = 0;
 };
