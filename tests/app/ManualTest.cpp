@@ -204,11 +204,13 @@ TEST(ManualOutsideTest, TheTextLayerHoldsTheCharactersOfTheSource) {
   }
 
   const QString source = ReadText(BRIXO_MANUAL_SOURCE);
-  QString foreign;
-  for (const QChar c : text) {
-    if (!c.isSpace() && !source.contains(c) && !foreign.contains(c)) foreign.append(c);
+  QStringList foreign;
+  for (const char32_t c : text.toUcs4()) {
+    const QString character = QString::fromUcs4(&c, 1);
+    const QString named = QStringLiteral("U+%1 %2").arg(c, 4, 16, QLatin1Char('0')).arg(character);
+    if (!source.contains(character) && !foreign.contains(named)) foreign.append(named);
   }
-  EXPECT_EQ(foreign.toStdString(), "");
+  EXPECT_EQ(foreign.join(QStringLiteral(", ")).toStdString(), "");
 }
 
 // One bookmark a chapter and section, in order, each leading to the page that shows its title;
@@ -260,6 +262,25 @@ TEST(ManualOutsideTest, TheBookmarksAndTheContentsLeadToThePagesOfTheirSections)
     EXPECT_GE(page, firstChapterPage) << name;
     EXPECT_EQ(contentsPage[Searchable(title)], page) << name;
     EXPECT_TRUE(Searchable(PdfText(ManualPdf(), page)).contains(Searchable(title))) << name;
+  }
+}
+
+// The page before each chapter holds at least five lines of text besides its page number: no
+// paragraph's last line or short section alone on a page.
+TEST(ManualOutsideTest, NoPageBeforeAChapterHoldsFewerThanFiveLines) {
+  const QJsonArray chapters =
+      QpdfJson(QStringLiteral("outlines"))[QStringLiteral("outlines")].toArray();
+  ASSERT_GE(chapters.size(), 12);
+  for (const QJsonValue chapter : chapters) {
+    const int before = chapter[QStringLiteral("destpageposfrom1")].toInt() - 1;
+    const QString layout =
+        OutputOf(BRIXO_PDFTOTEXT,
+                 {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(before),
+                  QStringLiteral("-l"), QString::number(before), ManualPdf(), QStringLiteral("-")});
+    const QStringList lines = layout.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                  .filter(QRegularExpression(QStringLiteral(R"(\S)")));
+    EXPECT_GE(lines.size() - 1, 5) << "page " << before << " before "
+                                   << chapter[QStringLiteral("title")].toString().toStdString();
   }
 }
 
