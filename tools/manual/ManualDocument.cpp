@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QImageReader>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -26,6 +27,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <QTextTable>
+#include <QTransform>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -57,6 +59,13 @@ constexpr qreal kFooterMm = 10.0;
 // The screenshots are taken at a scale factor of 2: half their pixels are their size on the page,
 // which prints them at about 190 dpi.
 constexpr qreal kShotScale = 2.0;
+// The program's screen text is 9 pt; a screenshot printed smaller than its natural size prints
+// it smaller, and it should stay readable on paper.
+constexpr qreal kScreenPoints = 9.0;
+constexpr qreal kLeastScreenPoints = 6.5;
+// What a screenshot laid across the page leaves of the page's height: room for its caption and
+// the heading above it, which stay on its page.
+constexpr qreal kRoomBesideATurnedShot = 120;
 
 QPageLayout PageLayout() {
   return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -121,9 +130,18 @@ QTextCursor Selection(QTextDocument& document, int position, int length) {
   return cursor;
 }
 
-// Screenshots at half their pixels, narrowed to the text width where they are wider.
+// The scale that fits a screenshot of these pixels into the room, at most its natural size.
+qreal FittingScale(const QSizeF& pixels, const QSizeF& room) {
+  return std::min(
+      {1.0 / kShotScale, room.width() / pixels.width(), room.height() / pixels.height()});
+}
+
+// Screenshots at half their pixels, narrowed to the text width where they are wider. One so wide
+// that its screen text would print smaller than kLeastScreenPoints is laid across the page (turned
+// a quarter to the left, its caption under it), where it prints larger.
 void FitImages(QTextDocument& document) {
-  const qreal widest = BodySize().width();
+  const QSizeF upright(BodySize().width(), BodySize().height());
+  const QSizeF across(BodySize().height() - kRoomBesideATurnedShot, BodySize().width());
   struct Found {
     int position;
     int length;
@@ -137,9 +155,20 @@ void FitImages(QTextDocument& document) {
     }
   });
   for (Found& image : images) {
-    const QSize pixels = QImageReader(ImagePath(document, image.format.name())).size();
-    if (!pixels.isValid()) continue;
-    const qreal scale = std::min(1.0 / kShotScale, widest / pixels.width());
+    const QString path = ImagePath(document, image.format.name());
+    QSizeF pixels = QImageReader(path).size();
+    if (pixels.isEmpty()) continue;
+    qreal scale = FittingScale(pixels, upright);
+    if (scale * kShotScale * kScreenPoints < kLeastScreenPoints &&
+        FittingScale(pixels, across) > scale) {
+      // The document shows the turned image in place of the file of that name (it looks its
+      // resources up by the name resolved against its base URL).
+      document.addResource(QTextDocument::ImageResource,
+                           document.baseUrl().resolved(QUrl(image.format.name())),
+                           QImageReader(path).read().transformed(QTransform().rotate(-90)));
+      scale = FittingScale(pixels, across);
+      pixels.transpose();
+    }
     image.format.setWidth(pixels.width() * scale);
     image.format.setHeight(pixels.height() * scale);
     Selection(document, image.position, image.length).setCharFormat(image.format);
