@@ -339,6 +339,9 @@ std::vector<QTextBlock> CellBlocks(const QTextTableCell& cell) {
   return blocks;
 }
 
+// A table no taller than this part of a page stays on one page.
+constexpr int kShortTableParts = 3;
+
 // Whether the table splits one of its rows (the header excepted) across two pages.
 bool SplitsARow(const QTextDocument& document, const QTextTable& table) {
   for (int row = 1; row < table.rows(); ++row) {
@@ -355,17 +358,34 @@ bool SplitsARow(const QTextDocument& document, const QTextTable& table) {
   return false;
 }
 
-// A table that the layout would split inside a row starts the next page, with the heading
-// above it, when it fits on one. (Qt's layout can break a table only between the lines of a
-// cell, and offers no way to break it between two rows.)
+// A paragraph of one or two lines before a table, which says what the table shows.
+bool IsLeadIn(const Unit& unit) {
+  constexpr int kMostLines = 2;
+  const QTextLayout* lines = unit.first.layout();
+  return unit.table == nullptr && unit.first.blockFormat().headingLevel() == 0 &&
+         !BreaksBefore(unit) && !HoldsImage(unit.first) && !IsCaption(unit.first) &&
+         lines != nullptr && lines->lineCount() <= kMostLines;
+}
+
+// A table that the layout would split inside a row, or a short one that it would break at all,
+// starts the next page, with the paragraph that leads into it and the heading above, when it fits
+// on one. (Qt's layout can break a
+// table only between the lines of a cell, and offers no way to break it between two rows.)
 bool KeepRowsWhole(const QTextDocument& document) {
   const std::vector<Unit> units = Units(document);
   for (size_t k = 0; k < units.size(); ++k) {
     QTextTable* table = units[k].table;
     if (table == nullptr || BreaksBefore(units[k])) continue;
     const QRectF box = document.documentLayout()->frameBoundingRect(table);
-    if (box.height() >= PageHeight(document) || !SplitsARow(document, *table)) continue;
+    const qreal height = box.height();
+    const bool spansPages = static_cast<int>(box.top() / PageHeight(document)) !=
+                            static_cast<int>(box.bottom() / PageHeight(document));
+    // A short table is not broken at all: Qt stretches the last row on the page to its foot.
+    const bool moves = SplitsARow(document, *table) ||
+                       (spansPages && height <= PageHeight(document) / kShortTableParts);
+    if (height >= PageHeight(document) || !moves) continue;
     size_t start = k;
+    if (start > 0 && IsLeadIn(units[start - 1])) --start;
     while (start > 0 && units[start - 1].table == nullptr &&
            units[start - 1].first.blockFormat().headingLevel() >= 2 &&
            !BreaksBefore(units[start - 1])) {
