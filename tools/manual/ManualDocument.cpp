@@ -30,7 +30,6 @@
 #include <QTransform>
 #include <QUrl>
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
@@ -318,7 +317,7 @@ void BreakBefore(const Unit& unit) {
 
 // A heading that the layout leaves at the foot of a page, its text on the next, starts that page
 // instead; so does a screenshot whose caption the layout puts on the next page.
-bool KeepWithNext(const QTextDocument& document) {
+bool KeepWithNext(QTextDocument& document) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     const bool keeps = block.blockFormat().headingLevel() >= 2 || HoldsImage(block);
     if (!keeps || !block.next().isValid() || BreaksBefore(block)) continue;
@@ -369,9 +368,9 @@ bool IsLeadIn(const Unit& unit) {
 
 // A table that the layout would split inside a row, or a short one that it would break at all,
 // starts the next page, with the paragraph that leads into it and the heading above, when it fits
-// on one. (Qt's layout can break a
-// table only between the lines of a cell, and offers no way to break it between two rows.)
-bool KeepRowsWhole(const QTextDocument& document) {
+// on one. (Qt's layout breaks a table between the lines of a cell, and offers no way to break it
+// between two rows only.)
+bool KeepRowsWhole(QTextDocument& document) {
   const std::vector<Unit> units = Units(document);
   for (size_t k = 0; k < units.size(); ++k) {
     QTextTable* table = units[k].table;
@@ -419,7 +418,7 @@ std::optional<int> ShortPageBefore(const QTextDocument& document, const Unit& un
 }
 
 // Moves a page break before a short page up, so that paragraphs of the page before fill it.
-bool FillShortPages(const QTextDocument& document) {
+bool FillShortPages(QTextDocument& document) {
   const std::vector<Unit> units = Units(document);
   const std::vector<qreal> depths = TextDepths(document);
   const qreal pageHeight = PageHeight(document);
@@ -459,8 +458,8 @@ QString HeadingNumber(const QTextBlock& block) {
   return kNumber.match(block.text()).captured(1);
 }
 
-// The chapters and sections, in order.
-// Placed: with the page and place each starts at, which lays the document out.
+// The chapters and sections, in order; placed, with the page and place each starts at (which
+// lays the document out).
 enum class Placing { kTitles, kPlaced };
 std::vector<ManualHeading> Headings(const QTextDocument& document, Placing placing) {
   std::vector<ManualHeading> headings;
