@@ -1,5 +1,6 @@
-// Makes the user manual's PDF from its Markdown source and the screenshots beside it.
-//   usage: brixo_make_manual SOURCE.md VERSION OUTPUT.pdf
+// Makes the user manual's PDF from its Markdown source and the screenshots beside it, in the faces
+// tools/manual/make-manual-faces wrote into FACES.
+//   usage: brixo_make_manual SOURCE.md VERSION FACES OUTPUT.pdf
 // Refuses, writing nothing, when an image the source names is missing or would not be shown. Qt
 // lays the text out with the fonts of a platform, so it runs on the offscreen platform unless told
 // otherwise.
@@ -15,11 +16,15 @@
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s SOURCE.md VERSION OUTPUT.pdf\n", argv[0]);
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s SOURCE.md VERSION FACES OUTPUT.pdf\n", argv[0]);
     return 2;
   }
   QGuiApplication app(argc, argv);
+  if (!LoadManualFaces(QString::fromLocal8Bit(argv[3]))) {
+    std::fprintf(stderr, "%s: cannot read the manual's faces in %s\n", argv[0], argv[3]);
+    return 1;
+  }
   const QString source = QString::fromLocal8Bit(argv[1]);
   const std::optional<Manual> manual = ReadManual(source, QString::fromUtf8(argv[2]));
   if (!manual) {
@@ -32,9 +37,10 @@ int main(int argc, char** argv) {
                  image.toLocal8Bit().constData());
   }
   if (!missing.isEmpty()) return 1;
+  LayOutManualPages(*manual->document);
   QString error;
-  if (!WriteManualPdf(*manual->document, QString::fromLocal8Bit(argv[3]), &error)) {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[3],
+  if (!WriteManualPdf(*manual->document, QString::fromLocal8Bit(argv[4]), &error)) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[4],
                  error.toLocal8Bit().constData());
     return 1;
   }

@@ -1,24 +1,32 @@
 // The user's texts beside the program: ヘルプ → 取り扱い説明書 (PDF) opens the manual the build
 // made, バージョン情報 → Readme表示 opens the user's read-me, and each says so when no program can
-// show its file; the manual's source names only images
-// that are there; the built PDF embeds its Japanese face and holds every chapter (read back with
-// poppler's pdffonts and pdftotext).
+// show its file; the manual's source names only images that are there; the built PDF embeds its
+// Japanese face, its text layer holds the characters of the source, its contents, bookmarks and
+// links lead to the pages of their sections, and each screenshot stands on the page of its caption
+// (read back with poppler's pdffonts, pdftotext and pdfimages, and with qpdf).
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QTextDocument>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/frame/AboutDlg.h"
 #include "app/frame/MainFrame.h"
@@ -57,10 +65,31 @@ QString OutputOf(const char* program, const QStringList& arguments) {
   return QString::fromUtf8(run.output);
 }
 
-// Text as a search compares it: NFKC (the PDF's text layer names a few ideographs by their
-// compatibility forms, such as the radical ⽂ for 文) and white space as single blanks.
-QString Searchable(const QString& text) {
-  return text.normalized(QString::NormalizationForm_KC).simplified();
+// Text as a search compares it: without white space (Japanese lines break anywhere, and pdftotext
+// ends each line), every other character as it is (a reader's search or copy gets the characters
+// of the text layer, not a normalised form).
+QString Searchable(QString text) {
+  return text.removeIf([](QChar c) { return c.isSpace(); });
+}
+
+// The text layer of the PDF, or of its page (1 for the first).
+QString PdfText(const QString& pdf, std::optional<int> page = std::nullopt) {
+  QStringList arguments;
+  if (page) {
+    arguments << QStringLiteral("-f") << QString::number(*page) << QStringLiteral("-l")
+              << QString::number(*page);
+  }
+  return OutputOf(BRIXO_PDFTOTEXT, arguments << pdf << QStringLiteral("-"));
+}
+
+QString ManualPdf() { return QString::fromStdString(kManualPdf.string()); }
+
+QJsonObject QpdfJson(const QString& key) {
+  return QJsonDocument::fromJson(
+             OutputOf(BRIXO_QPDF,
+                      {QStringLiteral("--json"), QStringLiteral("--json-key=") + key, ManualPdf()})
+                 .toUtf8())
+      .object();
 }
 
 std::string Listed(const QStringList& names) { return names.join(QLatin1Char(' ')).toStdString(); }
@@ -197,9 +226,8 @@ TEST(Manual, AMissingOrUnshownImageIsFound) {
   EXPECT_EQ(Listed(MissingImages(*manual)), "images/gone.png images/soil.png");
 }
 
-TEST(ManualOutsideTest, ThePdfEmbedsTheJapaneseFaceAndHoldsEveryChapter) {
-  const QString pdf = QString::fromStdString(kManualPdf.string());
-  const QStringList fonts = OutputOf(BRIXO_PDFFONTS, {pdf}).split(QLatin1Char('\n'));
+TEST(ManualOutsideTest, ThePdfEmbedsTheJapaneseFace) {
+  const QStringList fonts = OutputOf(BRIXO_PDFFONTS, {ManualPdf()}).split(QLatin1Char('\n'));
   bool embedded = false;
   for (const QString& line : fonts) {
     const QStringList columns = line.simplified().split(QLatin1Char(' '));
@@ -209,14 +237,152 @@ TEST(ManualOutsideTest, ThePdfEmbedsTheJapaneseFaceAndHoldsEveryChapter) {
     }
   }
   EXPECT_TRUE(embedded) << fonts.join(QLatin1Char('\n')).toStdString();
+}
 
-  const QString text = Searchable(OutputOf(BRIXO_PDFTOTEXT, {pdf, QStringLiteral("-")}));
+// The text layer holds the characters the source writes, not look-alikes of the same glyph (a
+// Kangxi radical for a kanji, EM SPACE for the ideographic space) and no glyph without one: every
+// title is found, each word as often as the manual shows it (the source's text less the images'
+// alternative texts, plus the titles the contents repeat), and no character the source does not
+// write.
+TEST(ManualOutsideTest, TheTextLayerHoldsTheCharactersOfTheSource) {
+  const QString text = Searchable(PdfText(ManualPdf()));
   const std::optional<Manual> manual = ReadTheManual();
   ASSERT_TRUE(manual);
-  const QStringList chapters = ManualChapters(*manual->document);
-  EXPECT_EQ(chapters.size(), 13);  // the title and twelve chapters
-  for (const QString& chapter : chapters) {
+  EXPECT_EQ(ManualChapters(*manual->document).size(), 13);  // the title and twelve chapters
+  for (const QString& chapter : ManualChapters(*manual->document)) {
     EXPECT_TRUE(text.contains(Searchable(chapter))) << chapter.toStdString();
+  }
+  const std::vector<ManualHeading> headings = ManualHeadings(*manual->document);
+  EXPECT_GE(headings.size(), 50U);
+  for (const ManualHeading& heading : headings) {
+    EXPECT_GE(text.count(Searchable(heading.title)), 2)
+        << "in the contents and as the heading: " << heading.title.toStdString();
+  }
+
+  QString shown = ReadText(BRIXO_MANUAL_SOURCE);
+  shown = Searchable(shown.remove(QRegularExpression(QStringLiteral(R"(!\[[^\]]*\]\([^)]*\))"))));
+  for (const char* word : {"画面", "入力", "端面", "文書", "水位", "土質定数"}) {
+    const QString w = QString::fromUtf8(word);
+    qsizetype inTitles = 0;
+    for (const ManualHeading& heading : headings) inTitles += heading.title.count(w);
+    EXPECT_EQ(text.count(w), shown.count(w) + inTitles) << word;
+  }
+
+  const QString source = ReadText(BRIXO_MANUAL_SOURCE);
+  QStringList foreign;
+  for (const char32_t c : text.toUcs4()) {
+    const QString character = QString::fromUcs4(&c, 1);
+    const QString named = QStringLiteral("U+%1 %2").arg(c, 4, 16, QLatin1Char('0')).arg(character);
+    if (!source.contains(character) && !foreign.contains(named)) foreign.append(named);
+  }
+  EXPECT_EQ(foreign.join(QStringLiteral(", ")).toStdString(), "");
+}
+
+// One bookmark a chapter and section, in order, each leading to the page that shows its title;
+// the contents give the same pages.
+TEST(ManualOutsideTest, TheBookmarksAndTheContentsLeadToThePagesOfTheirSections) {
+  const std::optional<Manual> manual = ReadTheManual();
+  ASSERT_TRUE(manual);
+  QStringList titles;
+  for (const ManualHeading& heading : ManualHeadings(*manual->document)) {
+    titles.append(heading.title);
+  }
+
+  QStringList bookmarks;
+  std::map<QString, int> bookmarkPage;
+  std::vector<QJsonObject> items;
+  for (const QJsonValue chapter :
+       QpdfJson(QStringLiteral("outlines"))[QStringLiteral("outlines")].toArray()) {
+    items.push_back(chapter.toObject());
+    for (const QJsonValue section : chapter[QStringLiteral("kids")].toArray()) {
+      items.push_back(section.toObject());
+    }
+  }
+  for (const QJsonObject& item : items) {
+    const QString title = item[QStringLiteral("title")].toString();
+    bookmarks.append(title);
+    bookmarkPage[title] = item[QStringLiteral("destpageposfrom1")].toInt();
+  }
+  EXPECT_EQ(bookmarks.join(QLatin1Char('|')).toStdString(),
+            titles.join(QLatin1Char('|')).toStdString());
+
+  // The contents' lines, as pdftotext lays them out: the title, and its page at the right.
+  const int firstChapterPage = bookmarkPage[titles.value(0)];
+  ASSERT_GT(firstChapterPage, 1);
+  std::map<QString, int> contentsPage;
+  static const QRegularExpression kLine(QStringLiteral(R"(^\s*(\S.*\S)\s{2,}(\d+)\s*$)"));
+  for (int page = 1; page < firstChapterPage; ++page) {
+    const QString layout =
+        OutputOf(BRIXO_PDFTOTEXT,
+                 {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                  QStringLiteral("-l"), QString::number(page), ManualPdf(), QStringLiteral("-")});
+    for (const QString& line : layout.split(QLatin1Char('\n'))) {
+      const QRegularExpressionMatch entry = kLine.match(line);
+      if (entry.hasMatch()) contentsPage[Searchable(entry.captured(1))] = entry.captured(2).toInt();
+    }
+  }
+  for (const QString& title : titles) {
+    const std::string name = title.toStdString();
+    const int page = bookmarkPage[title];
+    EXPECT_GE(page, firstChapterPage) << name;
+    EXPECT_EQ(contentsPage[Searchable(title)], page) << name;
+    EXPECT_TRUE(Searchable(PdfText(ManualPdf(), page)).contains(Searchable(title))) << name;
+  }
+}
+
+// The page before each chapter holds at least five lines of text besides its page number: no
+// paragraph's last line or short section alone on a page.
+TEST(ManualOutsideTest, NoPageBeforeAChapterHoldsFewerThanFiveLines) {
+  const QJsonArray chapters =
+      QpdfJson(QStringLiteral("outlines"))[QStringLiteral("outlines")].toArray();
+  ASSERT_GE(chapters.size(), 12);
+  for (const QJsonValue chapter : chapters) {
+    const int before = chapter[QStringLiteral("destpageposfrom1")].toInt() - 1;
+    const QString layout =
+        OutputOf(BRIXO_PDFTOTEXT,
+                 {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(before),
+                  QStringLiteral("-l"), QString::number(before), ManualPdf(), QStringLiteral("-")});
+    const QStringList lines = layout.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                  .filter(QRegularExpression(QStringLiteral(R"(\S)")));
+    EXPECT_GE(lines.size() - 1, 5) << "page " << before << " before "
+                                   << chapter[QStringLiteral("title")].toString().toStdString();
+  }
+}
+
+// Every link within the manual (a contents line, a reference such as 「10.3 節」) leads to a place
+// in it; none is left as an address a viewer would hand to a browser.
+TEST(ManualOutsideTest, TheContentsAndTheReferencesLinkToTheirSections) {
+  const QJsonArray objects = QpdfJson(QStringLiteral("qpdf"))[QStringLiteral("qpdf")].toArray();
+  ASSERT_EQ(objects.size(), 2);
+  int withPlace = 0;
+  QStringList addresses;
+  for (const QJsonValue object : objects[1].toObject()) {
+    const QJsonObject value = object[QStringLiteral("value")].toObject();
+    if (value[QStringLiteral("/Subtype")].toString() != QStringLiteral("/Link")) continue;
+    if (value[QStringLiteral("/Dest")].isArray()) ++withPlace;
+    const QJsonObject action = value[QStringLiteral("/A")].toObject();
+    if (!action.isEmpty()) addresses.append(action[QStringLiteral("/URI")].toString());
+  }
+  const std::optional<Manual> manual = ReadTheManual();
+  ASSERT_TRUE(manual);
+  // The contents' lines, and more for the references.
+  EXPECT_GT(withPlace, static_cast<int>(ManualHeadings(*manual->document).size()));
+  EXPECT_EQ(addresses.join(QLatin1Char(' ')).toStdString(), "");
+}
+
+// Each screenshot stands on the page that shows its caption.
+TEST(ManualOutsideTest, EachScreenshotStandsOnThePageOfItsCaption) {
+  const std::optional<Manual> manual = ReadTheManual();
+  ASSERT_TRUE(manual);
+  // page num type width height …, after two header lines
+  QStringList lines = OutputOf(BRIXO_PDFIMAGES, {QStringLiteral("-list"), ManualPdf()})
+                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  lines.remove(0, 2);
+  ASSERT_EQ(lines.size(), manual->captions.size());
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const int page = lines[i].simplified().section(QLatin1Char(' '), 0, 0).toInt();
+    EXPECT_TRUE(Searchable(PdfText(ManualPdf(), page)).contains(Searchable(manual->captions[i])))
+        << manual->captions[i].toStdString() << " on page " << page;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/case/Case.h"
 #include "core/case/ManageCore.h"
 #include "core/stability/BlockList.h"
+#include "stage/controls/SheetGrid.h"
 #include "stage/dialogs/CmdCmnJobsiteDlg.h"
 #include "stage/dialogs/CmdCmnShapeDlg.h"
 #include "stage/dialogs/CmdCmnSoilDlg.h"
@@ -51,6 +53,33 @@ namespace fs = std::filesystem;
 using namespace flow;
 
 constexpr int kCancel = 2;
+// The manual prints a screenshot at most as wide as its text, 642 px at 96 dpi: a window no wider
+// than this prints its 9 pt screen text at 7 pt or more.
+constexpr int kPrintWidth = 820;
+
+// The window as narrow as the print wants, or as its layout allows.
+void NarrowForPrint(QWidget& window) {
+  if (window.width() <= kPrintWidth) return;
+  window.resize(std::max(kPrintWidth, window.minimumSizeHint().width()), window.height());
+  QCoreApplication::processEvents();
+}
+
+// The block dialog's side that the text explains: the division fields and the grid with its
+// buttons, left of the drawing, which the main window's step 2 shows (figure 5-1). Its grid keeps
+// the dialog wider than the print wants.
+void SaveBlockTable(QWidget& blockDialog) {
+  const auto* grid = blockDialog.findChild<CSheetGrid*>();
+  ASSERT_NE(grid, nullptr);
+  constexpr int kMargin = 8;
+  const int right = grid->mapTo(&blockDialog, QPoint(grid->width(), 0)).x() + kMargin;
+  SaveShot(blockDialog, "blocks", QRect(0, 0, right, blockDialog.height()));
+}
+
+// Saves the screenshot of the window at the width the print wants.
+void SaveForPrint(QWidget& window, const std::string& name) {
+  NarrowForPrint(window);
+  SaveShot(window, name);
+}
 constexpr int kCalculate = 5256;
 
 class ManualScreenshots : public testing::Test {
@@ -58,7 +87,7 @@ class ManualScreenshots : public testing::Test {
   ManualScreenshots() {
     EXPECT_TRUE(
         p_.Frame().Documents().OpenDocumentPath(fs::path(BRIXO_RESOURCES) / "Example.qxmd"));
-    p_.Frame().resize(1180, 760);
+    p_.Frame().resize(kPrintWidth, 640);
     EXPECT_TRUE(ShowActive(p_.Frame()));
   }
 
@@ -69,29 +98,34 @@ class ManualScreenshots : public testing::Test {
   void ShootModal(Step step, int button, const std::string& name) {
     ExpectModal<Dialog>([&name](Dialog& d) {
       ASSERT_TRUE(ShowActive(d));
-      SaveShot(d, name);
+      SaveForPrint(d, name);
       Press(d, kCancel);
     });
     p_.ClickFlowButton(step, button);
   }
 
   // Shoots the modeless dialog that the flow button opens, and cancels it.
-  template <typename Dialog>
-  void ShootModeless(Step step, int button, const std::string& name) {
+  template <typename Dialog, typename Shoot>
+  void ShootModelessWith(Step step, int button, Shoot shoot) {
     p_.ClickFlowButton(step, button);
     const QList<Dialog*> open = p_.Frame().findChildren<Dialog*>();
     ASSERT_EQ(open.size(), 1);
     ASSERT_TRUE(ShowActive(*open.front()));
-    SaveShot(*open.front(), name);
+    shoot(*open.front());
     Press(*open.front(), kCancel);
     FlushDeletes();
+  }
+
+  template <typename Dialog>
+  void ShootModeless(Step step, int button, const std::string& name) {
+    ShootModelessWith<Dialog>(step, button, [&name](Dialog& d) { SaveForPrint(d, name); });
   }
 
   // The main window on that step's page.
   void ShootMainWindow(Step step, const std::string& name) {
     QTest::mouseClick(&p_.Frame().FlowPane().Tab(step), Qt::LeftButton);
     QCoreApplication::processEvents();
-    SaveShot(p_.Frame(), name);
+    SaveForPrint(p_.Frame(), name);
   }
 
   TestProgram p_;
@@ -117,7 +151,7 @@ TEST_F(ManualScreenshots, CadImport) {
     QTest::mouseClick(d.OpenButton(), Qt::LeftButton);
     d.LayerCombo(0)->setCurrentText(QStringLiteral("地形"));
     d.LayerCombo(1)->setCurrentText(QStringLiteral("地層1"));
-    SaveShot(d, "cad-import");
+    SaveForPrint(d, "cad-import");
     d.reject();
   });
   p_.Command(CMainFrame::kImportCad)->trigger();
@@ -125,20 +159,20 @@ TEST_F(ManualScreenshots, CadImport) {
 
 TEST_F(ManualScreenshots, StepTwo) {
   ShootModeless<CCmdStabPatternDlg>(kStep2, kStabPattern, "stab-pattern");
-  ShootModeless<CCmdStabBlockDlg>(kStep2, kBlocks, "blocks");
+  ShootModelessWith<CCmdStabBlockDlg>(kStep2, kBlocks, SaveBlockTable);
   ExpectModal<CCmdStabMultiFsDlg>([](CCmdStabMultiFsDlg& d) {
     ASSERT_TRUE(ShowActive(d));
-    SaveShot(d, "stability");
+    SaveForPrint(d, "stability");
     ExpectModal<CResStabGraphMultiFsDlg>([](CResStabGraphMultiFsDlg& graph) {
       ASSERT_TRUE(ShowActive(graph));
       Press(graph, 5440);  // 自動設定
-      SaveShot(graph, "fs-graph");
+      SaveForPrint(graph, "fs-graph");
       Press(graph, kCancel);
     });
     Press(d, 5435);  // 安全率図
     ExpectModal<CPrnWordMultiDlg>([](CPrnWordMultiDlg& w) {
       ASSERT_TRUE(ShowActive(w));
-      SaveShot(w, "word-select");
+      SaveForPrint(w, "word-select");
       Press(w, kCancel);
     });
     Press(d, 5436);  // Word出力
@@ -150,7 +184,7 @@ TEST_F(ManualScreenshots, StepTwo) {
     QTest::mouseClick(Ctl<QCheckBox>(d, 5433), Qt::LeftButton,  // c の逆算を行う
                       Qt::NoModifier, QPoint(8, 8));
     Press(d, kCalculate);
-    SaveShot(d, "gyaku");
+    SaveForPrint(d, "gyaku");
     // The switch turned on changes the adopted strength: the results made without it would go.
     TestUi().ExpectMessageBox(MsgResult::Ok);
     Press(d, kCancel);
@@ -172,7 +206,7 @@ TEST_F(ManualScreenshots, NarrowBlocks) {
   ExpectModal<CCmdStabMultiFsDlg>([](CCmdStabMultiFsDlg& d) {
     ASSERT_TRUE(ShowActive(d));
     Press(d, kCalculate);
-    SaveShot(d, "stability-narrow");
+    SaveForPrint(d, "stability-narrow");
     Press(d, kCancel);
   });
   p_.ClickFlowButton(kStep2, kStability);
@@ -194,13 +228,13 @@ TEST_F(ManualScreenshots, StepFour) {
 TEST_F(ManualScreenshots, Settings) {
   ExpectModal<CRefUnitFilterDlg>([](CRefUnitFilterDlg& d) {
     ASSERT_TRUE(ShowActive(d));
-    SaveShot(d, "rounding");
+    SaveForPrint(d, "rounding");
     Press(d, kCancel);
   });
   p_.Command(CMainFrame::kUnitFilter)->trigger();
   ExpectModal<CRefCondDlg>([](CRefCondDlg& d) {
     ASSERT_TRUE(ShowActive(d));
-    SaveShot(d, "standard-values");
+    SaveForPrint(d, "standard-values");
     Press(d, kCancel);
   });
   p_.Command(CMainFrame::kRefCond)->trigger();

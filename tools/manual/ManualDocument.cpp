@@ -2,11 +2,16 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBrush>
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QImageReader>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -20,16 +25,27 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QTextTable>
+#include <QTransform>
 #include <QUrl>
 #include <algorithm>
+#include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "tools/manual/PdfNavigation.h"
+
 namespace {
 
-const QString kBodyFamily = QStringLiteral("Noto Sans CJK JP");
-const QString kCodeFamily = QStringLiteral("Noto Sans Mono CJK JP");
+// Noto Sans CJK JP and its monospaced face, with a character map that names each glyph by the
+// character Japanese text writes (tools/manual/make-manual-faces).
+const QString kBodyFamily = QStringLiteral("Brixo Manual Sans");
+const QString kCodeFamily = QStringLiteral("Brixo Manual Mono");
+const QStringList kFaceFiles = {
+    QStringLiteral("BrixoManualSans-Regular.otf"), QStringLiteral("BrixoManualSans-Bold.otf"),
+    QStringLiteral("BrixoManualMono-Regular.otf"), QStringLiteral("BrixoManualMono-Bold.otf")};
 constexpr qreal kBodyPoints = 10.0;
 constexpr qreal kFooterPoints = 9.0;
 // The document is laid out in pixels of 96 dpi and printed scaled to the PDF's resolution.
@@ -42,6 +58,13 @@ constexpr qreal kFooterMm = 10.0;
 // The screenshots are taken at a scale factor of 2: half their pixels are their size on the page,
 // which prints them at about 190 dpi.
 constexpr qreal kShotScale = 2.0;
+// The program's screen text is 9 pt; a screenshot printed smaller than its natural size prints
+// it smaller, and it should stay readable on paper.
+constexpr qreal kScreenPoints = 9.0;
+constexpr qreal kLeastScreenPoints = 6.5;
+// What a screenshot laid across the page leaves of the page's height: room for its caption and
+// the heading above it, which stay on its page.
+constexpr qreal kRoomBesideATurnedShot = 120;
 
 QPageLayout PageLayout() {
   return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -106,9 +129,18 @@ QTextCursor Selection(QTextDocument& document, int position, int length) {
   return cursor;
 }
 
-// Screenshots at half their pixels, narrowed to the text width where they are wider.
+// The scale that fits a screenshot of these pixels into the room, at most its natural size.
+qreal FittingScale(const QSizeF& pixels, const QSizeF& room) {
+  return std::min(
+      {1.0 / kShotScale, room.width() / pixels.width(), room.height() / pixels.height()});
+}
+
+// Screenshots at half their pixels, narrowed to the text width where they are wider. One so wide
+// that its screen text would print smaller than kLeastScreenPoints is laid across the page (turned
+// a quarter to the left, its caption under it), where it prints larger.
 void FitImages(QTextDocument& document) {
-  const qreal widest = BodySize().width();
+  const QSizeF upright(BodySize().width(), BodySize().height());
+  const QSizeF across(BodySize().height() - kRoomBesideATurnedShot, BodySize().width());
   struct Found {
     int position;
     int length;
@@ -122,9 +154,20 @@ void FitImages(QTextDocument& document) {
     }
   });
   for (Found& image : images) {
-    const QSize pixels = QImageReader(ImagePath(document, image.format.name())).size();
-    if (!pixels.isValid()) continue;
-    const qreal scale = std::min(1.0 / kShotScale, widest / pixels.width());
+    const QString path = ImagePath(document, image.format.name());
+    QSizeF pixels = QImageReader(path).size();
+    if (pixels.isEmpty()) continue;
+    qreal scale = FittingScale(pixels, upright);
+    if (scale * kShotScale * kScreenPoints < kLeastScreenPoints &&
+        FittingScale(pixels, across) > scale) {
+      // The document shows the turned image in place of the file of that name (it looks its
+      // resources up by the name resolved against its base URL).
+      document.addResource(QTextDocument::ImageResource,
+                           document.baseUrl().resolved(QUrl(image.format.name())),
+                           QImageReader(path).read().transformed(QTransform().rotate(-90)));
+      scale = FittingScale(pixels, across);
+      pixels.transpose();
+    }
     image.format.setWidth(pixels.width() * scale);
     image.format.setHeight(pixels.height() * scale);
     Selection(document, image.position, image.length).setCharFormat(image.format);
@@ -153,8 +196,25 @@ bool HoldsImage(const QTextBlock& block) {
   return false;
 }
 
+// The line under a screenshot: Qt's Markdown reader makes the image and the caption written
+// after it two paragraphs.
+bool IsCaption(const QTextBlock& block) {
+  return block.previous().isValid() && HoldsImage(block.previous()) &&
+         block.blockFormat().headingLevel() == 0;
+}
+
+bool BreaksBefore(const QTextBlock& block) {
+  return (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+}
+
+void BreakBefore(const QTextBlock& block) {
+  QTextBlockFormat format = block.blockFormat();
+  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  QTextCursor(block).setBlockFormat(format);
+}
+
 // Paragraph spacing and line height; each chapter starts a page, the first (the title) excepted.
-// A screenshot and its caption, one paragraph, stay together and centred.
+// A screenshot and the caption under it stay together and centred.
 void SetBlocks(QTextDocument& document) {
   bool first = true;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -170,6 +230,9 @@ void SetBlocks(QTextDocument& document) {
       format.setAlignment(Qt::AlignHCenter);
       format.setNonBreakableLines(true);
       format.setTopMargin(4);
+      format.setBottomMargin(2);
+    } else if (IsCaption(block)) {
+      format.setAlignment(Qt::AlignHCenter);
       format.setBottomMargin(10);
     } else if (level == 0 && QTextCursor(block).currentTable() == nullptr) {
       format.setLineHeight(145, QTextBlockFormat::ProportionalHeight);
@@ -178,35 +241,348 @@ void SetBlocks(QTextDocument& document) {
   }
 }
 
-// The page on which the middle of the block's first line stands (the layout moves a line that
-// does not fit to the top of the next page; the block's own box still starts on the page before).
-int PageOf(const QTextDocument& document, const QTextBlock& block) {
+qreal PageHeight(const QTextDocument& document) { return document.pageSize().height(); }
+
+// The top of the block's line in the document.
+qreal LineTop(const QTextDocument& document, const QTextBlock& block, int line) {
   const QRectF box = document.documentLayout()->blockBoundingRect(block);
   const QTextLayout* lines = block.layout();
-  const qreal firstLine = lines != nullptr && lines->lineCount() > 0
-                              ? box.top() + lines->lineAt(0).y() + lines->lineAt(0).height() / 2
-                              : box.top();
-  return static_cast<int>(firstLine / document.pageSize().height());
+  return lines != nullptr && line < lines->lineCount() ? box.top() + lines->lineAt(line).y()
+                                                       : box.top();
+}
+
+// The page on which the middle of the block's line stands (the layout moves a line that does not
+// fit to the top of the next page; the block's own box still starts on the page before).
+int PageOfLine(const QTextDocument& document, const QTextBlock& block, int line) {
+  const QTextLayout* lines = block.layout();
+  const qreal height =
+      lines != nullptr && line < lines->lineCount() ? lines->lineAt(line).height() : 0;
+  return static_cast<int>((LineTop(document, block, line) + height / 2) / PageHeight(document));
+}
+
+int PageOf(const QTextDocument& document, const QTextBlock& block) {
+  return PageOfLine(document, block, 0);
+}
+
+int LastPageOf(const QTextDocument& document, const QTextBlock& block) {
+  const QTextLayout* lines = block.layout();
+  return PageOfLine(document, block, lines != nullptr ? std::max(lines->lineCount() - 1, 0) : 0);
+}
+
+// How far down each page its text reaches, from the page's top.
+std::vector<qreal> TextDepths(const QTextDocument& document) {
+  std::vector<qreal> depths(document.pageCount(), 0);
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* lines = block.layout();
+    for (int line = 0; lines != nullptr && line < lines->lineCount(); ++line) {
+      const int page = PageOfLine(document, block, line);
+      if (page < 0 || page >= static_cast<int>(depths.size())) continue;
+      const qreal bottom = LineTop(document, block, line) + lines->lineAt(line).height();
+      depths[page] = std::max(depths[page], bottom - page * PageHeight(document));
+    }
+  }
+  return depths;
+}
+
+// What the page layout can move to a new page: a paragraph of the text or a whole table.
+struct Unit {
+  QTextBlock first;
+  QTextTable* table = nullptr;
+};
+
+std::vector<Unit> Units(const QTextDocument& document) {
+  std::vector<Unit> units;
+  for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+    if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+      units.push_back({table->firstCursorPosition().block(), table});
+    } else if (it.currentBlock().isValid()) {
+      units.push_back({it.currentBlock(), nullptr});
+    }
+  }
+  return units;
+}
+
+bool BreaksBefore(const Unit& unit) {
+  return unit.table != nullptr
+             ? (unit.table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0
+             : BreaksBefore(unit.first);
+}
+
+void BreakBefore(const Unit& unit) {
+  if (unit.table == nullptr) return BreakBefore(unit.first);
+  QTextTableFormat format = unit.table->format();
+  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  unit.table->setFormat(format);
 }
 
 // A heading that the layout leaves at the foot of a page, its text on the next, starts that page
-// instead. Each break moves what follows, so the layout is checked again until nothing moves.
-void KeepHeadingsWithText(QTextDocument& document) {
-  constexpr int kMostPasses = 50;
+// instead; so does a screenshot whose caption the layout puts on the next page.
+bool KeepWithNext(QTextDocument& document) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const bool keeps = block.blockFormat().headingLevel() >= 2 || HoldsImage(block);
+    if (!keeps || !block.next().isValid() || BreaksBefore(block)) continue;
+    if (LastPageOf(document, block) == PageOf(document, block.next())) continue;
+    BreakBefore(block);
+    return true;
+  }
+  return false;
+}
+
+// The blocks of the table's cell.
+std::vector<QTextBlock> CellBlocks(const QTextTableCell& cell) {
+  std::vector<QTextBlock> blocks;
+  for (QTextBlock block = cell.firstCursorPosition().block();
+       block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {
+    blocks.push_back(block);
+  }
+  return blocks;
+}
+
+// A table no taller than this part of a page stays on one page.
+constexpr int kShortTableParts = 3;
+
+// Whether the table splits one of its rows (the header excepted) across two pages.
+bool SplitsARow(const QTextDocument& document, const QTextTable& table) {
+  for (int row = 1; row < table.rows(); ++row) {
+    int first = std::numeric_limits<int>::max();
+    int last = -1;
+    for (int column = 0; column < table.columns(); ++column) {
+      const std::vector<QTextBlock> blocks = CellBlocks(table.cellAt(row, column));
+      if (blocks.empty()) continue;
+      first = std::min(first, PageOf(document, blocks.front()));
+      last = std::max(last, LastPageOf(document, blocks.back()));
+    }
+    if (last > first) return true;
+  }
+  return false;
+}
+
+// A paragraph of one or two lines before a table, which says what the table shows.
+bool IsLeadIn(const Unit& unit) {
+  constexpr int kMostLines = 2;
+  const QTextLayout* lines = unit.first.layout();
+  return unit.table == nullptr && unit.first.blockFormat().headingLevel() == 0 &&
+         !BreaksBefore(unit) && !HoldsImage(unit.first) && !IsCaption(unit.first) &&
+         lines != nullptr && lines->lineCount() <= kMostLines;
+}
+
+// A table that the layout would split inside a row, or a short one that it would break at all,
+// starts the next page, with the paragraph that leads into it and the heading above, when it fits
+// on one. (Qt's layout breaks a table between the lines of a cell, and offers no way to break it
+// between two rows only.)
+bool KeepRowsWhole(QTextDocument& document) {
+  const std::vector<Unit> units = Units(document);
+  for (size_t k = 0; k < units.size(); ++k) {
+    QTextTable* table = units[k].table;
+    if (table == nullptr || BreaksBefore(units[k])) continue;
+    const QRectF box = document.documentLayout()->frameBoundingRect(table);
+    const qreal height = box.height();
+    const bool spansPages = static_cast<int>(box.top() / PageHeight(document)) !=
+                            static_cast<int>(box.bottom() / PageHeight(document));
+    // A short table is not broken at all: Qt stretches the last row on the page to its foot.
+    const bool moves = SplitsARow(document, *table) ||
+                       (spansPages && height <= PageHeight(document) / kShortTableParts);
+    if (height >= PageHeight(document) || !moves) continue;
+    size_t start = k;
+    if (start > 0 && IsLeadIn(units[start - 1])) --start;
+    while (start > 0 && units[start - 1].table == nullptr &&
+           units[start - 1].first.blockFormat().headingLevel() >= 2 &&
+           !BreaksBefore(units[start - 1])) {
+      --start;
+    }
+    BreakBefore(units[start]);
+    return true;
+  }
+  return false;
+}
+
+// A page that ends at a page break (a new chapter) holds at least this many lines of text: the
+// page before it gives up whole paragraphs to it, as a paragraph cannot be split at will.
+constexpr int kFewestLinesBeforeABreak = 5;
+
+qreal LinePitch(const QTextDocument& document) {
+  constexpr qreal kLineHeight = 1.45;
+  return QFontMetricsF(document.defaultFont()).lineSpacing() * kLineHeight;
+}
+
+// The page before the unit, when the unit starts a page and that page holds only a few lines.
+std::optional<int> ShortPageBefore(const QTextDocument& document, const Unit& unit,
+                                   const std::vector<qreal>& depths) {
+  if (!BreaksBefore(unit)) return std::nullopt;
+  const int page = PageOf(document, unit.first) - 1;
+  if (page < 0 || depths[page] <= 0 ||
+      depths[page] >= kFewestLinesBeforeABreak * LinePitch(document)) {
+    return std::nullopt;
+  }
+  return page;
+}
+
+// Moves a page break before a short page up, so that paragraphs of the page before fill it.
+bool FillShortPages(QTextDocument& document) {
+  const std::vector<Unit> units = Units(document);
+  const std::vector<qreal> depths = TextDepths(document);
+  const qreal pageHeight = PageHeight(document);
+  for (size_t next = 1; next < units.size(); ++next) {
+    const std::optional<int> page = ShortPageBefore(document, units[next], depths);
+    if (!page) continue;
+    const qreal wanted = kFewestLinesBeforeABreak * LinePitch(document) - depths[*page];
+    // The units that start above the short page, last first, until they bring enough text.
+    for (size_t k = next; k-- > 0;) {
+      const Unit& unit = units[k];
+      if (BreaksBefore(unit)) break;  // the page starts here already: nothing to take
+      if (PageOf(document, unit.first) >= *page) continue;
+      if (IsCaption(unit.first)) continue;  // moves with its screenshot, the unit before
+      if (*page * pageHeight - LineTop(document, unit.first, 0) < wanted) continue;
+      BreakBefore(unit);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Moves page breaks until every rule holds. Each break moves what follows, so the layout is
+// checked again after each.
+void Paginate(QTextDocument& document) {
+  constexpr int kMostPasses = 200;
   for (int pass = 0; pass < kMostPasses; ++pass) {
     document.pageCount();  // lays the whole document out: the layout is otherwise lazy
-    bool moved = false;
-    for (QTextBlock block = document.begin(); block.isValid() && !moved; block = block.next()) {
-      QTextBlockFormat format = block.blockFormat();
-      if (format.headingLevel() < 2 || !block.next().isValid()) continue;
-      if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
-      if (PageOf(document, block) == PageOf(document, block.next())) continue;
-      format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-      QTextCursor(block).setBlockFormat(format);
-      moved = true;
-    }
-    if (!moved) return;
+    if (!KeepWithNext(document) && !KeepRowsWhole(document) && !FillShortPages(document)) return;
   }
+}
+
+// The number a chapter or section heading starts with ("5", "10.3"); empty for any other block.
+QString HeadingNumber(const QTextBlock& block) {
+  const int level = block.blockFormat().headingLevel();
+  if (level < 1 || level > 2) return {};
+  static const QRegularExpression kNumber(QStringLiteral(R"(^(\d+(?:\.\d+)?)[ \x{3000}])"));
+  return kNumber.match(block.text()).captured(1);
+}
+
+// The chapters and sections, in order; placed, with the page and place each starts at (which
+// lays the document out).
+enum class Placing { kTitles, kPlaced };
+std::vector<ManualHeading> Headings(const QTextDocument& document, Placing placing) {
+  std::vector<ManualHeading> headings;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QString number = HeadingNumber(block);
+    if (number.isEmpty()) continue;
+    ManualHeading heading{block.text(), number, block.blockFormat().headingLevel()};
+    if (placing == Placing::kPlaced) {
+      heading.page = PageOf(document, block);
+      heading.top = LineTop(document, block, 0) - heading.page * PageHeight(document);
+    }
+    headings.push_back(heading);
+  }
+  return headings;
+}
+
+// The paragraph of the source that the contents replace.
+const QString kContentsMarker = QStringLiteral("@CONTENTS@");
+// The user state that marks a block as an entry of the contents.
+constexpr int kContentsEntry = 1;
+
+QTextCharFormat LinkTo(const QString& number) {
+  QTextCharFormat link;
+  link.setAnchor(true);
+  link.setAnchorHref(QLatin1Char('#') + number);
+  return link;
+}
+
+// The contents, one line a chapter or section, its page number at the right margin; each line
+// leads to its heading. The page numbers are filled in once the pages are laid out.
+void InsertContents(QTextDocument& document) {
+  QTextBlock marker = document.begin();
+  while (marker.isValid() && marker.text().trimmed() != kContentsMarker) marker = marker.next();
+  if (!marker.isValid()) return;
+  const std::vector<ManualHeading> headings = Headings(document, Placing::kTitles);
+  QTextCursor cursor(marker);
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  constexpr qreal kSectionIndent = 24;
+  for (size_t i = 0; i < headings.size(); ++i) {
+    const ManualHeading& heading = headings[i];
+    const bool chapter = heading.level == 1;
+    QTextBlockFormat format;
+    format.setLeftMargin(chapter ? 0 : kSectionIndent);
+    format.setTopMargin(chapter ? 5 : 0);
+    format.setBottomMargin(1);
+    format.setTabPositions(
+        {QTextOption::Tab(BodySize().width() - format.leftMargin(), QTextOption::RightTab)});
+    QTextCharFormat text = LinkTo(heading.number);
+    text.setFontWeight(chapter ? QFont::Bold : QFont::Normal);
+    if (i > 0) cursor.insertBlock();
+    cursor.setBlockFormat(format);
+    cursor.insertText(heading.title + QLatin1Char('\t'), text);
+    cursor.block().setUserState(kContentsEntry);
+  }
+}
+
+// Writes each contents line's page number; false when every number was already right.
+bool NumberContents(QTextDocument& document) {
+  const std::vector<ManualHeading> headings = Headings(document, Placing::kPlaced);
+  auto heading = headings.begin();
+  bool changed = false;
+  for (QTextBlock block = document.begin(); block.isValid() && heading != headings.end();
+       block = block.next()) {
+    if (block.userState() != kContentsEntry) continue;
+    const QString page = QString::number(heading->page + 1);
+    const QTextCharFormat format = block.begin().fragment().charFormat();
+    QTextCursor number(block);
+    const auto tab = static_cast<int>(block.text().lastIndexOf(QLatin1Char('\t')));
+    number.setPosition(block.position() + tab + 1);
+    number.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    if (number.selectedText() != page) {
+      number.insertText(page, format);
+      changed = true;
+    }
+    ++heading;
+  }
+  return changed;
+}
+
+// A reference in the text to a chapter ("10 章") or a section ("10.3 節") leads to it.
+void LinkReferences(QTextDocument& document) {
+  QStringList numbers;
+  for (const ManualHeading& heading : Headings(document, Placing::kTitles)) {
+    numbers.append(heading.number);
+  }
+  static const QRegularExpression kReference(QStringLiteral(R"((\d+\.\d+) ?節|(\d+) ?章)"));
+  struct Reference {
+    int position;
+    int length;
+    QString number;
+  };
+  std::vector<Reference> references;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.blockFormat().headingLevel() > 0 || block.userState() == kContentsEntry) continue;
+    for (auto it = kReference.globalMatch(block.text()); it.hasNext();) {
+      const QRegularExpressionMatch match = it.next();
+      const QString number = match.hasCaptured(1) ? match.captured(1) : match.captured(2);
+      if (numbers.contains(number)) {
+        references.push_back({block.position() + static_cast<int>(match.capturedStart()),
+                              static_cast<int>(match.capturedLength()), number});
+      }
+    }
+  }
+  for (const Reference& reference : references) {
+    Selection(document, reference.position, reference.length)
+        .mergeCharFormat(LinkTo(reference.number));
+  }
+}
+
+// The places of the chapters and sections in the PDF, in points above the page's foot.
+std::vector<PdfPlace> PdfPlaces(const QTextDocument& manual) {
+  const QPageLayout layout = PageLayout();
+  const qreal pageTop =
+      layout.fullRect(QPageLayout::Point).height() - layout.paintRect(QPageLayout::Point).top();
+  constexpr qreal kPointsPerPixel = 72.0 / kDocumentDpi;
+  constexpr qreal kAbove = 6;  // a little air above the heading in the viewer's window
+  std::vector<PdfPlace> places;
+  for (const ManualHeading& heading : Headings(manual, Placing::kPlaced)) {
+    places.push_back({heading.number.toStdString(), heading.title.toStdString(), heading.level,
+                      heading.page, pageTop - heading.top * kPointsPerPixel + kAbove});
+  }
+  return places;
 }
 
 // Thin ruled tables over the text width, with a shaded header row.
@@ -237,16 +613,24 @@ void SetTables(QTextDocument& document) {
 
 }  // namespace
 
+bool LoadManualFaces(const QString& folder) {
+  return std::all_of(kFaceFiles.begin(), kFaceFiles.end(), [&folder](const QString& file) {
+    return QFontDatabase::addApplicationFont(QDir(folder).filePath(file)) != -1;
+  });
+}
+
 std::optional<Manual> ReadManual(const QString& sourcePath, const QString& version) {
   QFile source(sourcePath);
   if (!source.open(QIODevice::ReadOnly)) return std::nullopt;
   QString markdown = QString::fromUtf8(source.readAll());
   markdown.replace(QStringLiteral("@VERSION@"), version);
 
-  Manual manual{std::make_unique<QTextDocument>(), {}};
-  static const QRegularExpression kImage(QStringLiteral(R"(!\[[^\]]*\]\(([^)\s]+)\))"));
+  Manual manual{std::make_unique<QTextDocument>(), {}, {}};
+  static const QRegularExpression kImage(QStringLiteral(R"(!\[([^\]]*)\]\(([^)\s]+)\))"));
   for (auto it = kImage.globalMatch(markdown); it.hasNext();) {
-    manual.images.append(it.next().captured(1));
+    const QRegularExpressionMatch image = it.next();
+    manual.captions.append(image.captured(1));
+    manual.images.append(image.captured(2));
   }
 
   QTextDocument& document = *manual.document;
@@ -264,8 +648,19 @@ std::optional<Manual> ReadManual(const QString& sourcePath, const QString& versi
   SetTables(document);
   SetFaces(document);
   FitImages(document);
-  KeepHeadingsWithText(document);
+  InsertContents(document);
+  LinkReferences(document);
   return manual;
+}
+
+void LayOutManualPages(QTextDocument& manual) {
+  // The page numbers take no more room than the gap the contents leave for them, so the pages
+  // they give are those they find; the loop makes sure.
+  constexpr int kMostPasses = 5;
+  for (int pass = 0; pass < kMostPasses; ++pass) {
+    Paginate(manual);
+    if (!NumberContents(manual)) return;
+  }
 }
 
 QStringList MissingImages(const Manual& manual) {
@@ -286,6 +681,10 @@ QStringList MissingImages(const Manual& manual) {
   return missing;
 }
 
+std::vector<ManualHeading> ManualHeadings(const QTextDocument& manual) {
+  return Headings(manual, Placing::kPlaced);
+}
+
 QStringList ManualChapters(const QTextDocument& manual) {
   QStringList chapters;
   for (QTextBlock block = manual.begin(); block.isValid(); block = block.next()) {
@@ -295,21 +694,33 @@ QStringList ManualChapters(const QTextDocument& manual) {
 }
 
 bool WriteManualPdf(const QTextDocument& manual, const QString& pdfPath, QString* error) {
-  QSaveFile file(pdfPath);
-  if (!file.open(QIODevice::WriteOnly)) {
-    *error = file.errorString();
-    return false;
-  }
+  QByteArray printed;
   {
-    QPdfWriter writer(&file);
+    QBuffer buffer(&printed);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setPageLayout(PageLayout());
     writer.setResolution(kPdfDpi);
     writer.setTitle(ManualChapters(manual).value(0));
     writer.setCreator(QStringLiteral("Brixo"));
     if (!PrintPages(manual, writer)) {
       *error = QStringLiteral("the PDF writer cannot be painted on");
-      return false;  // the temporary file is removed, the target left as it was
+      return false;
     }
+  }
+  std::string reason;
+  const std::optional<std::string> navigable =
+      AddNavigation(printed.toStdString(), PdfPlaces(manual), &reason);
+  if (!navigable) {
+    *error = QString::fromStdString(reason);
+    return false;
+  }
+  QSaveFile file(pdfPath);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(navigable->data(), static_cast<qint64>(navigable->size())) !=
+          static_cast<qint64>(navigable->size())) {
+    *error = file.errorString();
+    return false;  // the temporary file is removed, the target left as it was
   }
   if (!file.commit()) {
     *error = file.errorString();

@@ -121,14 +121,16 @@ OutsideProcess RunOutsideProcess(const QString& program, const QStringList& argu
   return run;
 }
 
-void SaveShot(QWidget& widget, const std::string& name) {
+void SaveShot(QWidget& widget, const std::string& name) { SaveShot(widget, name, widget.rect()); }
+
+void SaveShot(QWidget& widget, const std::string& name, const QRect& part) {
   const char* folder = std::getenv("BRIXO_SCREENSHOTS");
   const std::filesystem::path dir =
       folder != nullptr && *folder != '\0' ? std::filesystem::path(folder) : TestHome() / "shots";
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   const std::filesystem::path file = dir / (name + ".png");
-  EXPECT_TRUE(widget.grab().save(QString::fromStdString(file.string()), "PNG"))
+  EXPECT_TRUE(widget.grab(part).save(QString::fromStdString(file.string()), "PNG"))
       << "cannot write " << file;
 }
 

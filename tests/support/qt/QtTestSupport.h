@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -95,8 +96,10 @@ OutsideProcess RunOutsideProcess(const QString& program, const QStringList& argu
                                  int msecs = 30000);
 
 // Saves what the widget shows as <name>.png in the screenshot folder ($BRIXO_SCREENSHOTS, else a
-// folder inside the test's data folder); fails the test when the file cannot be written.
+// folder inside the test's data folder), or that part of it; fails the test when the file cannot
+// be written.
 void SaveShot(QWidget& widget, const std::string& name);
+void SaveShot(QWidget& widget, const std::string& name, const QRect& part);
 
 // The listener of every Qt test: settings in the test's own folder, the scripted modal runner,
 // an empty clipboard; at the end every queued script taken and no top-level widget left.
