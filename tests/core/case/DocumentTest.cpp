@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -266,7 +267,9 @@ TEST(ExampleDocumentTest, OpensWithThreeCalculatedCases) {
     EXPECT_TRUE(c.IsResSlide()) << slot;
     EXPECT_TRUE(c.IsResShear()) << slot;
     EXPECT_EQ(c.IsStratumBlockMode(), 1) << slot;
+    EXPECT_FALSE(c.HasStaleDivision()) << slot;
   }
+  EXPECT_EQ(core.StaleDivisionNotice(), std::nullopt);
 }
 
 // A digest of every filed value of the step-2 points: pair and S, T and Fs of both cases.
