@@ -69,14 +69,21 @@ double DepthAlongBolt(const CReinforce& bolt, const CDPoly& slip) {
   return Hypot(head, cross);
 }
 
+// What the block dialog says about the positions a test divides at.
+struct Questions {
+  bool endsMoved = true;  // 追加 moves positions onto the slide mass's ends
+  int yesAtOk = 1;        // questions OK asks before the results go, each answered はい
+};
+
 class SlideMassUnderTopSoilTest : public testing::Test {
  protected:
   CCase& Case() { return *p_.Core().GetActiveCase(); }
 
   // The block dialog from its flow button: the stratum that holds the point chosen, positions
-  // added through 追加 (the adjustments onto the slide mass's ends answered), OK (the warning of
-  // narrow blocks answered).
-  void Divide(CDPoint mass, const std::vector<const char*>& positions, const char* shot) {
+  // added through 追加 (the adjustments onto the slide mass's ends answered), OK (the strata
+  // ending inside a block and the warning of narrow blocks answered, as many as asked).
+  void Divide(CDPoint mass, const std::vector<const char*>& positions, const char* shot,
+              Questions questions = {}) {
     p_.ClickFlowButton(kStep2, kBlocks);
     const QList<CCmdStabBlockDlg*> dialogs = p_.Frame().findChildren<CCmdStabBlockDlg*>();
     ASSERT_EQ(dialogs.size(), 1);
@@ -91,12 +98,11 @@ class SlideMassUnderTopSoilTest : public testing::Test {
         }
         Press(add, 1);
       });
-      TestUi().ExpectMessageBox(MsgResult::Ok);  // the ends moved onto the slide mass
+      if (questions.endsMoved) TestUi().ExpectMessageBox(MsgResult::Ok);
       Press(d, 5363);
     }
     SaveShot(d, shot);
-    // Both slopes' blocks are narrower than 1.5 times their height: the warning is answered.
-    TestUi().ExpectMessageBox(MsgResult::Yes);
+    for (int i = 0; i < questions.yesAtOk; ++i) TestUi().ExpectMessageBox(MsgResult::Yes);
     if (Case().IsResStab()) TestUi().ExpectMessageBox(MsgResult::Yes);  // the results go
     Press(d, 1);
     FlushDeletes();
@@ -307,13 +313,7 @@ TEST_F(SlideMassUnderTopSoilTest, AnOldOutlineIsNamedOnOpeningAndRebuiltByOk) {
   constexpr double kX = 14.4;  // a cut, where the ground is 12 and the top soil's base 10
   EXPECT_NEAR(Case().GetGroundDiv().GetY(kX), Case().GetGround().GetY(kX) - 2, 1e-6);
 
-  p_.ClickFlowButton(kStep2, kBlocks);
-  const QList<CCmdStabBlockDlg*> dialogs = p_.Frame().findChildren<CCmdStabBlockDlg*>();
-  ASSERT_EQ(dialogs.size(), 1);
-  TestUi().ExpectMessageBox(MsgResult::Yes);  // narrower than 1.5 H
-  TestUi().ExpectMessageBox(MsgResult::Yes);  // the results go
-  Press(*dialogs.front(), 1);
-  FlushDeletes();
+  Divide(kSlipUnderTopSoilMass, {}, "CCmdStabBlockDlg-old-outline-opened");  // cuts unchanged
   EXPECT_EQ(TestUi().MessageBoxes().back().text,
             "ブロック分割の更新により、すべての計算結果をクリアします。\nよろしいですか？");
   EXPECT_FALSE(Case().HasStaleDivision());
@@ -337,26 +337,9 @@ TEST_F(SlideMassUnderTopSoilTest, AnOldOutlineIsNamedOnOpeningAndRebuiltByOk) {
 TEST_F(SlideMassUnderTopSoilTest, ATopSoilEndingInsideTheEndBlocksIsCutWhereItEnds) {
   FillTaperedTopSoilInput(Case());
   Case().SetModify(false);
-  p_.ClickFlowButton(kStep2, kBlocks);
-  const QList<CCmdStabBlockDlg*> dialogs = p_.Frame().findChildren<CCmdStabBlockDlg*>();
-  ASSERT_EQ(dialogs.size(), 1);
-  CCmdStabBlockDlg& d = *dialogs.front();
-  ASSERT_TRUE(ShowActive(d));
-  Ctl<QComboBox>(d, 5407)->setCurrentIndex(StratumHolding(Case().GetGround(), kTaperedTopSoilMass));
-  const std::vector<const char*> positions = {"6", "13", "20", "27", "34", "41", "48", "56"};
-  ExpectModal<CCmdStabBlockAddDlg>([&](CCmdStabBlockAddDlg& add) {
-    ASSERT_TRUE(ShowActive(add));
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-      TypeIntoCell(*Ctl<CSheetGrid>(add, 5419), 1, static_cast<int>(i) + 1, positions[i]);
-    }
-    Press(add, 1);
-  });
-  Press(d, 5363);
-  ASSERT_EQ(d.WorkingList().GetBlockSize(), 7);
-  TestUi().ExpectMessageBox(MsgResult::Yes);  // the top soil's ends
-  TestUi().ExpectMessageBox(MsgResult::Yes);  // narrower than 1.5 H
-  Press(d, 1);
-  FlushDeletes();
+  // The top soil's ends, and blocks narrower than 1.5 H.
+  Divide(kTaperedTopSoilMass, {"6", "13", "20", "27", "34", "41", "48", "56"},
+         "CCmdStabBlockDlg-tapered-top-soil", {.endsMoved = false, .yesAtOk = 2});
   const std::vector<MessageBoxCall>& boxes = TestUi().MessageBoxes();
   ASSERT_GE(boxes.size(), 2u);
   const std::string& question = boxes[boxes.size() - 2].text;
@@ -364,7 +347,6 @@ TEST_F(SlideMassUnderTopSoilTest, ATopSoilEndingInsideTheEndBlocksIsCutWhereItEn
                             "ブロック 7（X = 6.000～13.000）の X = 10.000"}) {
     EXPECT_NE(question.find(named), std::string::npos) << named << "\n" << question;
   }
-  ASSERT_TRUE(p_.Frame().findChildren<CCmdStabBlockDlg*>().isEmpty());
   const CBlockList& blocks = Case().GetBlockList();
   ASSERT_EQ(blocks.GetBlockSize(), 9);
   EXPECT_TRUE(blocks.FindLostStrata().empty());

@@ -106,6 +106,19 @@ std::unique_ptr<CSpSlide> MakeSlide() {
   return slide;
 }
 
+// An empty load list and an inactive crack, and the section view wired to every shape.
+void WireSection(SampleSection& sample) {
+  sample.loads = std::make_unique<CDPolyArray>();
+  sample.crack = std::make_unique<CSpCrack>();
+  CDanmen& section = sample.section;
+  section.SetGround(sample.ground.get());
+  section.SetStratumLine(sample.strata.get());
+  section.SetWater(sample.water.get());
+  section.SetSlide1(sample.slide.get());
+  section.SetAryLoad(sample.loads.get());
+  section.SetCrack(sample.crack.get());
+}
+
 }  // namespace
 
 SampleSection MakeSampleSection() {
@@ -115,16 +128,7 @@ SampleSection MakeSampleSection() {
   sample.ground->SetPolyArray(RecogniseStrata(*sample.ground, *sample.strata, kSampleSoils));
   sample.water = MakeWater();
   sample.slide = MakeSlide();
-  sample.loads = std::make_unique<CDPolyArray>();
-  sample.crack = std::make_unique<CSpCrack>();
-
-  CDanmen& section = sample.section;
-  section.SetGround(sample.ground.get());
-  section.SetStratumLine(sample.strata.get());
-  section.SetWater(sample.water.get());
-  section.SetSlide1(sample.slide.get());
-  section.SetAryLoad(sample.loads.get());
-  section.SetCrack(sample.crack.get());
+  WireSection(sample);
   return sample;
 }
 
@@ -157,15 +161,6 @@ SampleSection MakeTaperedTopSoilSection() {
   sample.ground->SetPolyArray(RecogniseStrata(*sample.ground, *sample.strata, kTaperedSoils));
   sample.water = std::make_unique<CSpWater>();
   sample.slide = std::make_unique<CSpSlide>();
-  sample.loads = std::make_unique<CDPolyArray>();
-  sample.crack = std::make_unique<CSpCrack>();
-
-  CDanmen& section = sample.section;
-  section.SetGround(sample.ground.get());
-  section.SetStratumLine(sample.strata.get());
-  section.SetWater(sample.water.get());
-  section.SetSlide1(sample.slide.get());
-  section.SetAryLoad(sample.loads.get());
-  section.SetCrack(sample.crack.get());
+  WireSection(sample);
   return sample;
 }

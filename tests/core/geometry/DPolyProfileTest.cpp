@@ -96,10 +96,15 @@ TEST(DPolyProfileTest, GetXTakesTheFirstSegmentStartingOrPassingAtY) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(MakePoly(c.line)->GetX(c.y), c.x) << c.what;
 }
 
+// The highest and the lowest point of a closed polygon over x, with the segment that gives it. A
+// pointed end in the middle of the point list only ends segments; it is the polygon's height at
+// its own x all the same.
 TEST(DPolyProfileTest, GetYMaxAndGetYMinOfAClosedPolygon) {
-  auto polygon = MakePoly({{0, 0}, {4, 0}, {4, 3}, {2, 4}, {0, 3}, {0, 0}});
+  const auto house = MakePoly({{0, 0}, {4, 0}, {4, 3}, {2, 4}, {0, 3}, {0, 0}});
+  const auto pointed = MakePoly({{0, 0}, {6, 2}, {8, 1}, {6, -2}, {0, 0}});
   struct Case {
     const char* what;
+    const CDPoly& polygon;
     double x;
     bool found;
     double ymax;
@@ -108,55 +113,26 @@ TEST(DPolyProfileTest, GetYMaxAndGetYMinOfAClosedPolygon) {
     int minSegment;
   };
   const Case cases[] = {
-      {"inner x", 1, true, 3.5, 4, 0, 1},
-      {"vertical edge: both of its ends count", 4, true, 3, 2, 0, 2},
-      {"left vertical edge", 0, true, 3, 4, 0, 1},
-      {"outside", 5, false, kNoValue, -1, kNoValue, -1},
+      {"inner x", *house, 1, true, 3.5, 4, 0, 1},
+      {"vertical edge: both of its ends count", *house, 4, true, 3, 2, 0, 2},
+      {"left vertical edge", *house, 0, true, 3, 4, 0, 1},
+      {"outside", *house, 5, false, kNoValue, -1, kNoValue, -1},
+      {"the pointed right end", *pointed, 8, true, 1, 2, 1, 2},
+      {"the pointed left end, which starts segments", *pointed, 0, true, 0, 1, 0, 1},
+      {"a vertex with segments on both sides", *pointed, 6, true, 2, 2, -2, 3},
+      {"past the pointed end", *pointed, 8.5, false, kNoValue, -1, kNoValue, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     double y = 0;
     int segment = -7;
-    EXPECT_EQ(polygon->GetYMax(c.x, &segment, y), c.found);
+    EXPECT_EQ(c.polygon.GetYMax(c.x, &segment, y), c.found);
     EXPECT_DOUBLE_EQ(y, c.ymax);
     EXPECT_EQ(segment, c.maxSegment);
-    EXPECT_EQ(polygon->GetYMin(c.x, &segment, y), c.found);
+    EXPECT_EQ(c.polygon.GetYMin(c.x, &segment, y), c.found);
     EXPECT_DOUBLE_EQ(y, c.ymin);
     EXPECT_EQ(segment, c.minSegment);
-    EXPECT_EQ(polygon->GetYMax(c.x, nullptr, y), c.found);
-  }
-}
-
-// A pointed end in the middle of the point list only ends segments; it is the polygon's height
-// at its own x all the same, and no other x changes.
-TEST(DPolyProfileTest, GetYMaxAndGetYMinAtAPointedEndInsideThePointList) {
-  auto polygon = MakePoly({{0, 0}, {6, 2}, {8, 1}, {6, -2}, {0, 0}});
-  struct Case {
-    const char* what;
-    double x;
-    bool found;
-    double ymax;
-    int maxSegment;
-    double ymin;
-    int minSegment;
-  };
-  const Case cases[] = {
-      {"the pointed right end", 8, true, 1, 2, 1, 2},
-      {"the left end, which starts segments", 0, true, 0, 1, 0, 1},
-      {"a vertex with segments on both sides", 6, true, 2, 2, -2, 3},
-      {"past the end", 8.5, false, kNoValue, -1, kNoValue, -1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    double y = 0;
-    int segment = -7;
-    EXPECT_EQ(polygon->GetYMax(c.x, &segment, y), c.found);
-    EXPECT_DOUBLE_EQ(y, c.ymax);
-    EXPECT_EQ(segment, c.maxSegment);
-    EXPECT_EQ(polygon->GetYMin(c.x, &segment, y), c.found);
-    EXPECT_DOUBLE_EQ(y, c.ymin);
-    EXPECT_EQ(segment, c.minSegment);
-    EXPECT_EQ(polygon->GetYMax(c.x, nullptr, y), c.found);
+    EXPECT_EQ(c.polygon.GetYMax(c.x, nullptr, y), c.found);
   }
 }
 

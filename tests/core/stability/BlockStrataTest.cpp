@@ -128,28 +128,41 @@ TEST_F(TaperedTopSoilTest, AnAutomaticDivisionHasATopAndABaseAtEveryCut) {
   }
 }
 
+// A section of a ground and its stratum polygons, the first the slide mass, divided at the cuts.
+struct HandSection {
+  HandSection(const std::vector<CDPoint>& groundPoints,
+              const std::vector<std::vector<CDPoint>>& polygons) {
+    for (const CDPoint& p : groundPoints) ground.Add(p);
+    auto strata = std::make_unique<CDPolyArray>();
+    for (const std::vector<CDPoint>& points : polygons) {
+      strata->Add(MakePoly<CSpStratumBlock>(points));
+    }
+    ground.SetPolyArray(std::move(strata));
+    section.SetGround(&ground);
+    list.SetDanmen(&section);
+    list.SetStratumIndex(0);
+  }
+  int Divide(const std::vector<double>& xs) {
+    list.CopyStX(xs);
+    return list.CreateBlock(nullptr, nullptr);
+  }
+
+  CSpGround ground;
+  CDanmen section;
+  CBlockList list;
+};
+
 // Strata that a block leaves out, on a flat slope cut every 10 m: a lens inside one block and a
 // stratum that ends inside another are named at their ends; a stratum below the base is not,
 // nor one whose end lies closer to a cut than the cuts are kept, which reaches the cut.
 TEST(BlockStrataTest, LensesAndEndsAboveTheBaseAreNamedOthersNot) {
-  CSpGround ground;
-  for (const CDPoint& p : {CDPoint(0, 10), CDPoint(40, 10)}) ground.Add(p);
-  auto strata = std::make_unique<CDPolyArray>();
-  const auto add = [&strata](const std::vector<CDPoint>& points) {
-    strata->Add(MakePoly<CSpStratumBlock>(points));
-  };
-  add({{0, 10}, {40, 10}, {40, 4}, {0, 4}, {0, 10}});                   // the mass
-  add({{12, 8}, {15, 9}, {18, 8}, {15, 7}, {12, 8}});                   // a lens
-  add({{0, 2}, {25, 2}, {25, 0}, {0, 0}, {0, 2}});                      // below the base
-  add({{5, 9.9}, {30.0004, 9.9}, {30.0004, 9.8}, {5, 9.8}, {5, 9.9}});  // ends at 5
-  ground.SetPolyArray(std::move(strata));
-  CDanmen section;
-  section.SetGround(&ground);
-  CBlockList list;
-  list.SetDanmen(&section);
-  list.SetStratumIndex(0);
-  list.CopyStX({0, 10, 20, 30, 40});
-  ASSERT_EQ(list.CreateBlock(nullptr, nullptr), 4);
+  HandSection flat({{0, 10}, {40, 10}},
+                   {{{0, 10}, {40, 10}, {40, 4}, {0, 4}, {0, 10}},  // the mass
+                    {{12, 8}, {15, 9}, {18, 8}, {15, 7}, {12, 8}},  // a lens
+                    {{0, 2}, {25, 2}, {25, 0}, {0, 0}, {0, 2}},     // below the base
+                    {{5, 9.9}, {30.0004, 9.9}, {30.0004, 9.8}, {5, 9.8}, {5, 9.9}}});  // 5..30
+  const CBlockList& list = flat.list;
+  ASSERT_EQ(flat.Divide({0, 10, 20, 30, 40}), 4);
   const std::vector<CBlockList::LostStratum> expected = {{3, 0, 5}, {1, 1, 12}, {1, 1, 18}};
   EXPECT_EQ(list.FindLostStrata(), expected);
   // The stratum ending 0.0004 past the cut at 30 is in the block beyond it, read at its end.
@@ -179,34 +192,22 @@ TEST_F(TaperedTopSoilTest, AnOutlineTheCutsNoLongerGiveIsStale) {
 // Where the working surface is cut short of a cut (stretched ends fitted to the ground cut it
 // back at a gully), the blocks there have no base, and the first such cut is named.
 TEST(BlockStrataTest, ACutWithoutABaseIsFound) {
-  CSpGround ground;
-  for (const CDPoint& p :
-       {CDPoint(0, 10), CDPoint(10, 10), CDPoint(15, 5), CDPoint(20, 10), CDPoint(30, 10)}) {
-    ground.Add(p);
-  }
-  auto strata = std::make_unique<CDPolyArray>();
-  strata->Add(MakePoly<CSpStratumBlock>({{0, 10},
-                                         {10, 10},
-                                         {15, 5},
-                                         {20, 10},
-                                         {30, 10},
-                                         {30, 7},
-                                         {20, 7},
-                                         {15, 2},
-                                         {10, 7},
-                                         {0, 7},
-                                         {0, 10}}));
-  ground.SetPolyArray(std::move(strata));
-  CDanmen section;
-  section.SetGround(&ground);
-  CBlockList list;
-  list.SetDanmen(&section);
-  list.SetStratumIndex(0);
-  list.CopyStX({0, 12, 30});
-  ASSERT_EQ(list.CreateBlock(nullptr, nullptr), 2);
+  HandSection gully({{0, 10}, {10, 10}, {15, 5}, {20, 10}, {30, 10}}, {{{0, 10},
+                                                                        {10, 10},
+                                                                        {15, 5},
+                                                                        {20, 10},
+                                                                        {30, 10},
+                                                                        {30, 7},
+                                                                        {20, 7},
+                                                                        {15, 2},
+                                                                        {10, 7},
+                                                                        {0, 7},
+                                                                        {0, 10}}});
+  const CBlockList& list = gully.list;
+  ASSERT_EQ(gully.Divide({0, 12, 30}), 2);
   EXPECT_EQ(list.FindCutWithoutPoints(), std::nullopt);
   CSpSlide::SetStretchParam(0, 0, 60, 30, -1, -1);
-  ASSERT_EQ(list.CreateBlock(nullptr, nullptr), 2);
+  ASSERT_EQ(gully.Divide({0, 12, 30}), 2);
   EXPECT_EQ(list.FindCutWithoutPoints(), 0.0);
 }
 

@@ -6,14 +6,17 @@
 
 namespace {
 
-TEST(SheetCellTest, DblToTextCutsDecimalsToZeroToSeven) {
+// A value that rounds to zero at the decimals shown has no sign: "-0.0000" reads as a negative
+// height at the pointed end of a block.
+TEST(SheetCellTest, DblToTextCutsDecimalsToZeroToSevenAndShowsNoSignOnAZero) {
   const struct {
     int decimals;
     double value;
     const char* text;
   } cases[] = {
-      {3, kNoValue, ""},    {9, 2.5, "2.5000000"}, {-3, 2.6, "3"},
-      {2, -1.005, "-1.00"}, {0, 0.5, "0"},         {7, 1e-7, "0.0000001"},
+      {3, kNoValue, ""},     {9, 2.5, "2.5000000"}, {-3, 2.6, "3"},
+      {2, -1.005, "-1.00"},  {0, 0.5, "0"},         {7, 1e-7, "0.0000001"},
+      {4, -1e-12, "0.0000"}, {0, -0.4, "0"},        {4, -0.00005, "-0.0001"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DblToText(c.decimals, c.value), c.text) << c.value << " with " << c.decimals;
