@@ -215,7 +215,7 @@ TEST(ManualOutsideTest, ThePdfEmbedsTheJapaneseFaceAndHoldsEveryChapter) {
   const std::optional<Manual> manual = ReadTheManual();
   ASSERT_TRUE(manual);
   const QStringList chapters = ManualChapters(*manual->document);
-  EXPECT_EQ(chapters.size(), 14);  // the title and thirteen chapters
+  EXPECT_EQ(chapters.size(), 15);  // the title and fourteen chapters
   for (const QString& chapter : chapters) {
     EXPECT_TRUE(text.contains(Searchable(chapter))) << chapter.toStdString();
   }
