@@ -1,9 +1,6 @@
 #include "tests/support/TutorialCase.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
 #include "core/case/Case.h"
@@ -11,110 +8,31 @@
 #include "core/section/SpStratum.h"
 #include "core/section/StratumProp.h"
 #include "core/stability/MltPoint.h"
+#include "tests/support/ManualTables.h"
 #include "tests/support/PolyTestUtil.h"
 #include "tests/support/SampleDocument.h"
 
 namespace {
 
-using Row = std::vector<std::string>;
+using Row = ManualTables::Row;
 
 const char* const kBoundaryName = "表土下面";
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The cells of a Markdown table line "| a | b |"; empty for a line that is not one.
-Row Cells(const std::string& line) {
-  if (line.size() < 2 || line.front() != '|' || line.back() != '|') return {};
-  Row cells;
-  std::string cell;
-  for (std::size_t i = 1; i < line.size(); ++i) {
-    if (line[i] == '|') {
-      cells.push_back(Trimmed(cell));
-      cell.clear();
-    } else {
-      cell += line[i];
-    }
-  }
-  return cells;
-}
-
-// The manual's tables, found by the first cell of their heading row.
-class Tables {
- public:
-  explicit Tables(const std::filesystem::path& manual) {
-    std::ifstream in(manual);
-    for (std::string line; std::getline(in, line);) lines_.push_back(line);
-  }
-
-  // The body rows of the table whose heading starts with that cell.
-  std::vector<Row> Body(const std::string& heading) const {
-    for (std::size_t i = 0; i + 1 < lines_.size(); ++i) {
-      const Row head = Cells(lines_[i]);
-      if (head.empty() || head.front() != heading) continue;
-      std::vector<Row> rows;
-      for (std::size_t k = i + 2; k < lines_.size() && !Cells(lines_[k]).empty(); ++k)
-        rows.push_back(Cells(lines_[k]));
-      return rows;
-    }
-    throw std::runtime_error("no table 「" + heading + "」");
-  }
-
-  // The cells after the first of the row that starts with `name` in that table.
-  Row Values(const std::string& heading, const std::string& name) const {
-    for (const Row& row : Body(heading)) {
-      if (row.front().rfind(name, 0) == 0) return Row(row.begin() + 1, row.end());
-    }
-    throw std::runtime_error("no row 「" + name + "」 in 「" + heading + "」");
-  }
-
-  double Value(const std::string& heading, const std::string& name) const {
-    return Number(Values(heading, name).at(0));
-  }
-
-  // The points of a table of rows "| n | X | Y |".
-  std::vector<CDPoint> Points(const std::string& heading) const {
-    std::vector<CDPoint> points;
-    for (const Row& row : Body(heading)) points.emplace_back(Number(row.at(1)), Number(row.at(2)));
-    return points;
-  }
-
-  static double Number(const std::string& cell) {
-    char* end = nullptr;
-    const double value = std::strtod(cell.c_str(), &end);
-    if (cell.empty() || *end != '\0') throw std::runtime_error("「" + cell + "」 is no number");
-    return value;
-  }
-
- private:
-  std::vector<std::string> lines_;
-};
-
-CDPoint PointCell(const std::string& cell) {  // "(x, y)"
-  const auto comma = cell.find(',');
-  if (cell.size() < 5 || cell.front() != '(' || cell.back() != ')' || comma == std::string::npos)
-    throw std::runtime_error("「" + cell + "」 is no point");
-  return CDPoint(Tables::Number(Trimmed(cell.substr(1, comma - 1))),
-                 Tables::Number(Trimmed(cell.substr(comma + 1, cell.size() - comma - 2))));
-}
-
-TutorialMinimum Minimum(const Tables& tables, const std::string& name) {
+TutorialMinimum Minimum(const ManualTables& tables, const std::string& name) {
   const Row row = tables.Values("最小安全率", name);
-  return {static_cast<int>(Tables::Number(row.at(0))), static_cast<int>(Tables::Number(row.at(1))),
-          Tables::Number(row.at(2))};
+  return {static_cast<int>(ManualTables::Number(row.at(0))),
+          static_cast<int>(ManualTables::Number(row.at(1))), ManualTables::Number(row.at(2))};
 }
 
-TutorialInput Read(const Tables& tables) {
+TutorialInput Read(const ManualTables& tables) {
   TutorialInput input;
   input.ground = tables.Points("地表の点");
   input.boundary = tables.Points(std::string("地層境界「") + kBoundaryName + "」の点");
   input.water = tables.Points("水位の点");
   for (const Row& row : tables.Body("土質定数の行")) {
-    input.soils.push_back({row.at(1), Tables::Number(row.at(2)), Tables::Number(row.at(3)),
-                           Tables::Number(row.at(4)), Tables::Number(row.at(5))});
+    input.soils.push_back({row.at(1), ManualTables::Number(row.at(2)),
+                           ManualTables::Number(row.at(3)), ManualTables::Number(row.at(4)),
+                           ManualTables::Number(row.at(5))});
   }
   constexpr const char* kConditions = "安定計算の条件";
   input.planFsNormal = tables.Value(kConditions, "計画安全率 (常時) Fsp");
@@ -123,12 +41,12 @@ TutorialInput Read(const Tables& tables) {
   input.planFsQuake = tables.Value(kConditions, "地震時の基準安全率 Fstp");
   const std::string mass = tables.Values("ブロック分割の項目", "分割層選択").at(0);
   input.massStratum =
-      static_cast<int>(Tables::Number(mass.substr(mass.find_first_of("0123456789"), 1)));
+      static_cast<int>(ManualTables::Number(mass.substr(mass.find_first_of("0123456789"), 1)));
   for (const std::string& x : tables.Values("分割線", "X (m)"))
-    input.divisionX.push_back(Tables::Number(x));
+    input.divisionX.push_back(ManualTables::Number(x));
   constexpr const char* kBolts = "ロックボルトの配置条件";
-  input.boltUpper = PointCell(tables.Values(kBolts, "範囲 1 の上端").at(0));
-  input.boltLower = PointCell(tables.Values(kBolts, "範囲 1 の下端").at(0));
+  input.boltUpper = ManualTables::Point(tables.Values(kBolts, "範囲 1 の上端").at(0));
+  input.boltLower = ManualTables::Point(tables.Values(kBolts, "範囲 1 の下端").at(0));
   input.boltRows = static_cast<int>(tables.Value(kBolts, "施工段数"));
   input.boltOffset = tables.Value(kBolts, "上端側からの割付");
   input.boltPitch = tables.Value(kBolts, "縦間隔 SV");
@@ -251,7 +169,7 @@ void FillDeformation(CCase& target, const TutorialInput& input) {
 
 std::optional<TutorialInput> ReadTutorial(const std::filesystem::path& manual, std::string& error) {
   try {
-    return Read(Tables(manual));
+    return Read(ManualTables(manual));
   } catch (const std::exception& e) {
     error = e.what();
     return std::nullopt;
