@@ -6,7 +6,6 @@
 #include "core/case/Case.h"
 #include "core/deformation/Reinforce.h"
 #include "core/section/SpStratum.h"
-#include "core/section/StratumProp.h"
 #include "core/stability/MltPoint.h"
 #include "tests/support/ManualTables.h"
 #include "tests/support/PolyTestUtil.h"
@@ -30,9 +29,9 @@ TutorialInput Read(const ManualTables& tables) {
   input.boundary = tables.Points(std::string("地層境界「") + kBoundaryName + "」の点");
   input.water = tables.Points("水位の点");
   for (const Row& row : tables.Body("土質定数の行")) {
-    input.soils.push_back({row.at(1), ManualTables::Number(row.at(2)),
-                           ManualTables::Number(row.at(3)), ManualTables::Number(row.at(4)),
-                           ManualTables::Number(row.at(5))});
+    input.soils.push_back({row.at(1),
+                           {ManualTables::Number(row.at(2)), ManualTables::Number(row.at(3)),
+                            ManualTables::Number(row.at(4)), ManualTables::Number(row.at(5))}});
   }
   constexpr const char* kConditions = "安定計算の条件";
   input.planFsNormal = tables.Value(kConditions, "計画安全率 (常時) Fsp");
@@ -78,13 +77,7 @@ void FillSection(CCase& target, const TutorialInput& input) {
   CDPolyArray& strata = *target.GetGround().GetPolyArray();
   for (int i = 0; i < strata.GetSize() && i < static_cast<int>(input.soils.size()); ++i) {
     const TutorialSoil& soil = input.soils[static_cast<std::size_t>(i)];
-    CStratumProp& prop = *dynamic_cast<CSpStratumBlock&>(*strata.GetAt(i)).GetPropPtr();
-    prop.SetName(soil.name);
-    tagSATURATE& values = prop.GetSaturate();
-    values.gammaT = soil.gammaT;
-    values.gammaSat = soil.gammaSat;
-    values.phi = soil.phi;
-    values.c = soil.c;
+    SetStratumSoil(dynamic_cast<CSpStratumBlock&>(*strata.GetAt(i)), soil.name, soil.soil);
   }
 }
 

@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "core/geometry/DPoint.h"
+#include "tests/support/UniformSlope.h"
 
 class CCase;
 
 struct TutorialSoil {
   std::string name;
-  double gammaT = 0;
-  double gammaSat = 0;
-  double phi = 0;
-  double c = 0;
+  SlopeSoil soil;
 };
 
 // One minimum safety factor as the manual prints it: the pair and its Fs.

@@ -6,6 +6,7 @@
 // the measuring tool of tests/tools take them. Deterministic: every build gives the same section.
 
 #include <memory>
+#include <string>
 
 #include "core/geometry/DPolyArray.h"
 #include "core/model/Danmen.h"
@@ -14,6 +15,7 @@
 #include "core/section/SpWater.h"
 
 class CBlockList;
+class CSpStratumBlock;
 
 struct SlopeSoil {
   double gammaT;
@@ -21,6 +23,9 @@ struct SlopeSoil {
   double phi;  // degrees
   double c;
 };
+
+// Names the stratum and gives it the soil.
+void SetStratumSoil(CSpStratumBlock& stratum, const std::string& name, const SlopeSoil& soil);
 
 struct UniformSlopeShape {
   const char* name;
