@@ -248,8 +248,9 @@ TEST(ManualOutsideTest, TheTextLayerHoldsTheCharactersOfTheSource) {
   const QString text = Searchable(PdfText(ManualPdf()));
   const std::optional<Manual> manual = ReadTheManual();
   ASSERT_TRUE(manual);
-  EXPECT_EQ(ManualChapters(*manual->document).size(), 13);  // the title and twelve chapters
-  for (const QString& chapter : ManualChapters(*manual->document)) {
+  const QStringList chapters = ManualChapters(*manual->document);
+  EXPECT_EQ(chapters.size(), 15);  // the title and fourteen chapters
+  for (const QString& chapter : chapters) {
     EXPECT_TRUE(text.contains(Searchable(chapter))) << chapter.toStdString();
   }
   const std::vector<ManualHeading> headings = ManualHeadings(*manual->document);

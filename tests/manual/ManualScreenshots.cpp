@@ -8,9 +8,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@
 #include "tests/app/TestProgram.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/TutorialCase.h"
 #include "tests/support/qt/QtTestSupport.h"
 
 namespace {
@@ -238,6 +241,52 @@ TEST_F(ManualScreenshots, Settings) {
     Press(d, kCancel);
   });
   p_.Command(CMainFrame::kRefCond)->trigger();
+}
+
+// The tutorial of chapter 13: the slope the reader types in, read from the manual's own tables and
+// put into a new document's first case as the reader leaves it, saved and opened again, so that
+// the main window and every dialog show it as they do after the reader's last step.
+class TutorialScreenshots : public ManualScreenshots {
+ protected:
+  TutorialScreenshots() {
+    std::string error;
+    const std::optional<TutorialInput> input = ReadTutorial(BRIXO_MANUAL_SOURCE, error);
+    EXPECT_TRUE(input.has_value()) << error;
+    if (!input) return;
+    EXPECT_TRUE(p_.Frame().Documents().OnFileNew());
+    FillTutorialCase(Case(), *input);
+    const fs::path file = fs::path(testing::TempDir()) / "練習.qxmd";
+    EXPECT_TRUE(p_.Frame().Documents().StoreDocument(file));
+    EXPECT_TRUE(p_.Frame().Documents().OpenDocumentPath(file));
+    fs::remove(file);
+  }
+};
+
+TEST_F(TutorialScreenshots, StepOne) {
+  // The boundary's page: its name and points are what the reader types beyond the ground.
+  p_.ClickFlowButton(kStep1, kShape);
+  const QList<CCmdCmnShapeDlg*> open = p_.Frame().findChildren<CCmdCmnShapeDlg*>();
+  ASSERT_EQ(open.size(), 1);
+  open.front()->findChild<QTabWidget*>()->setCurrentIndex(CCmdCmnShapeDlg::kTabStrata);
+  ASSERT_TRUE(ShowActive(*open.front()));
+  SaveShot(*open.front(), "tutorial-shape");
+  Press(*open.front(), kCancel);
+  FlushDeletes();
+  ShootModal<CCmdCmnSoilDlg>(kStep1, kSoil, "tutorial-soil");
+}
+
+TEST_F(TutorialScreenshots, StepTwo) {
+  ShootModeless<CCmdStabPatternDlg>(kStep2, kStabPattern, "tutorial-pattern");
+  ShootModeless<CCmdStabBlockDlg>(kStep2, kBlocks, "tutorial-blocks");
+  ShootModal<CCmdStabMultiFsDlg>(kStep2, kStability, "tutorial-stability");
+  ShootMainWindow(kStep2, "tutorial-main-step2");
+}
+
+TEST_F(TutorialScreenshots, StepsThreeAndFour) {
+  ShootModeless<CCmdDrainArrangeDlg>(kStep3, kArrangement, "tutorial-arrange");
+  ShootModal<CCmdSlideResultDlg>(kStep3, kSlideCalculation, "tutorial-slide-result");
+  ShootModal<CCmdShearReslutDlg>(kStep4, kShear, "tutorial-shear-result");
+  ShootModal<CCmdShearFocusDlg>(kStep4, kRopeNet, "tutorial-rope-net");
 }
 
 }  // namespace

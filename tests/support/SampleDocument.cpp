@@ -46,24 +46,7 @@ void FillConditions(CCase& target, int variant) {
   stab.planFsQuake = 1.00 + 0.05 * variant;
   stab.kh = 0.15 + 0.01 * variant;
 
-  CPrmReinf& reinf = target.GetPrmReinf();
-  CReinfStdBar& bar = reinf.stdBar;
-  bar.name = "ネジ節棒鋼";
-  bar.kei = "D22";
-  bar.remark = "SD345";
-  bar.w = 3.04;
-  bar.d = 22.0;
-  bar.as = 3.871;
-  bar.drillD = 65.0;
-  bar.sigmaSaN = 200.0;
-  bar.sigmaSaQ = 300.0;
-  reinf.tauC = 1.6;
-  reinf.tauCQ = 2.4;
-  reinf.fsa = 2.5;
-  reinf.fsaQ = 1.5;
-  reinf.tdFactor = 1.0;
-  reinf.tauP1 = 0.10;
-  reinf.tauP2 = 0.40;
+  FillSampleBoltSpecifications(target.GetPrmReinf());
 
   CPrmSlide& slide = target.GetPrmSlide();
   slide.deltaCEntered = 10.0;
@@ -126,6 +109,26 @@ void CheckRopeNet(CCase& target) {
 }
 
 }  // namespace
+
+void FillSampleBoltSpecifications(CPrmReinf& reinf) {
+  CReinfStdBar& bar = reinf.stdBar;
+  bar.name = "ネジ節棒鋼";
+  bar.kei = "D22";
+  bar.remark = "SD345";
+  bar.w = 3.04;
+  bar.d = 22.0;
+  bar.as = 3.871;
+  bar.drillD = 65.0;
+  bar.sigmaSaN = 200.0;
+  bar.sigmaSaQ = 300.0;
+  reinf.tauC = 1.6;
+  reinf.tauCQ = 2.4;
+  reinf.fsa = 2.5;
+  reinf.fsaQ = 1.5;
+  reinf.tdFactor = 1.0;
+  reinf.tauP1 = 0.10;
+  reinf.tauP2 = 0.40;
+}
 
 void FillSampleCase(CCase& target, int variant) {
   target.Init();

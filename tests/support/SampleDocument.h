@@ -12,11 +12,15 @@
 
 class CCase;
 class CManageCore;
+class CPrmReinf;
 class CSpGround;
 
 // Fills the case; the variant (0, 1, 2, ...) changes the names, the planned safety factors, the
 // seismic coefficient and the number of blocks, so that the cases of a document differ.
 void FillSampleCase(CCase& target, int variant);
+
+// The rock bolt of the sample cases (D22, SD345) with its bond and pull-out values.
+void FillSampleBoltSpecifications(CPrmReinf& reinf);
 
 // The sample case's site data and conditions on the section whose slip surface runs in the
 // weathered rock under the top soil (MakeSlipUnderTopSoilSection), with its stratum polygons and

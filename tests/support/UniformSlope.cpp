@@ -19,7 +19,9 @@ std::vector<CDPoint> Below(const std::vector<CDPoint>& ground, double depth) {
   return points;
 }
 
-void SetSoil(CSpStratumBlock& stratum, const char* name, const SlopeSoil& soil) {
+}  // namespace
+
+void SetStratumSoil(CSpStratumBlock& stratum, const std::string& name, const SlopeSoil& soil) {
   CStratumProp& prop = *stratum.GetPropPtr();
   prop.SetName(name);
   tagSATURATE& values = prop.GetSaturate();
@@ -28,8 +30,6 @@ void SetSoil(CSpStratumBlock& stratum, const char* name, const SlopeSoil& soil) 
   values.phi = soil.phi;
   values.c = soil.c;
 }
-
-}  // namespace
 
 UniformSlopeShape SteepWetSlope() {
   return {.name = "35°, 27 m high, 5 m slide mass (φ 35°, c 20), water 2 m deep",
@@ -88,10 +88,10 @@ UniformSlope::UniformSlope(const UniformSlopeShape& shape)
     auto* stratum = dynamic_cast<CSpStratumBlock*>(strata->GetAt(i));
     if (stratum == nullptr) continue;
     if (stratum->PolyRgn(&inMass)) {
-      SetSoil(*stratum, "すべり土塊", shape.mass);
+      SetStratumSoil(*stratum, "すべり土塊", shape.mass);
       massIndex_ = i;
     } else if (stratum->PolyRgn(&inBase)) {
-      SetSoil(*stratum, "基盤", shape.base);
+      SetStratumSoil(*stratum, "基盤", shape.base);
     }
   }
   ground_->SetPolyArray(std::move(strata));

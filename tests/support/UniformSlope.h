@@ -6,6 +6,7 @@
 // the measuring tool of tests/tools take them. Deterministic: every build gives the same section.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/geometry/DPolyArray.h"
@@ -15,6 +16,7 @@
 #include "core/section/SpWater.h"
 
 class CBlockList;
+class CSpStratumBlock;
 
 struct SlopeSoil {
   double gammaT;
@@ -22,6 +24,9 @@ struct SlopeSoil {
   double phi;  // degrees
   double c;
 };
+
+// Names the stratum and gives it the soil.
+void SetStratumSoil(CSpStratumBlock& stratum, const std::string& name, const SlopeSoil& soil);
 
 struct UniformSlopeShape {
   const char* name;
