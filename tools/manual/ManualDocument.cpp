@@ -339,7 +339,7 @@ std::vector<QTextBlock> CellBlocks(const QTextTableCell& cell) {
 }
 
 // A table no taller than this part of a page stays on one page.
-constexpr int kShortTableParts = 3;
+constexpr int kShortTableParts = 2;
 
 // Whether the table splits one of its rows (the header excepted) across two pages.
 bool SplitsARow(const QTextDocument& document, const QTextTable& table) {
