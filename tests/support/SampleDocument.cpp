@@ -110,8 +110,8 @@ void CheckRopeNet(CCase& target) {
 
 }  // namespace
 
-void FillSampleBoltSpecifications(CPrmReinf& reinf) {
-  CReinfStdBar& bar = reinf.stdBar;
+CReinfStdBar SampleD22Bar() {
+  CReinfStdBar bar;
   bar.name = "ネジ節棒鋼";
   bar.kei = "D22";
   bar.remark = "SD345";
@@ -121,6 +121,11 @@ void FillSampleBoltSpecifications(CPrmReinf& reinf) {
   bar.drillD = 65.0;
   bar.sigmaSaN = 200.0;
   bar.sigmaSaQ = 300.0;
+  return bar;
+}
+
+void FillSampleBoltSpecifications(CPrmReinf& reinf) {
+  reinf.stdBar = SampleD22Bar();
   reinf.tauC = 1.6;
   reinf.tauCQ = 2.4;
   reinf.fsa = 2.5;

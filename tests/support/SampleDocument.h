@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/geometry/DPoint.h"
+#include "core/model/ReinfStdBar.h"
 
 class CCase;
 class CManageCore;
@@ -19,6 +20,8 @@ class CSpGround;
 // seismic coefficient and the number of blocks, so that the cases of a document differ.
 void FillSampleCase(CCase& target, int variant);
 
+// The standard bar of the sample cases and of the rock-bolt tests: a D22 threaded bar, SD345.
+CReinfStdBar SampleD22Bar();
 // The rock bolt of the sample cases (D22, SD345) with its bond and pull-out values.
 void FillSampleBoltSpecifications(CPrmReinf& reinf);
 
