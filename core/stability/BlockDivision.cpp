@@ -9,6 +9,7 @@
 
 #include "core/base/CoreConfig.h"
 #include "core/geometry/DPolyArray.h"
+#include "core/geometry/DPolyEdgeCuts.h"
 #include "core/model/Danmen.h"
 #include "core/section/SpStratum.h"
 #include "core/section/SpWater.h"
@@ -67,7 +68,7 @@ std::optional<CDPoint> NextCut(const CDPoly& polygon, const CDPoint& from, const
 
 // A stratum's end closer than this to a block cut stands at the cut, as CDPoly::AtCut reads it
 // (cut positions are kept to 0.001).
-constexpr double kOnCut = 0.001;
+constexpr double kOnCut = dpoly_cuts::kSnapToCut;
 // A stratum that rises above the base by no more than this lies on it.
 constexpr double kAboveBase = 1e-4;
 

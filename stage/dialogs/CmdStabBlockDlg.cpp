@@ -209,8 +209,6 @@ constexpr const char* kAutoDivideFailed =
 
 }  // namespace
 
-// ---- CBlockPreview ----}  // namespace
-
 // ---- CBlockPreview ----
 
 CBlockPreview::CBlockPreview(QWidget* parent) : QWidget(parent) {
@@ -483,11 +481,16 @@ void CCmdStabBlockDlg::FillGrid() {
   // Row 1 is block 1's start-side cut, row k + 1 block k's far-side cut; blocks are numbered
   // from the right on a slope that rises to the right.
   const bool rightUpper = case_.IsRightUpper();
-  FillRow(1, *work_.GetBlockPtr(0), rightUpper, true);
-  for (int k = 1; k <= blocks; ++k) FillRow(k + 1, *work_.GetBlockPtr(k - 1), !rightUpper, false);
+  // A cut without its points leaves the end angles undefined (OK refuses such a division).
+  const bool withAngles = !work_.FindCutWithoutPoints();
+  FillRow(1, *work_.GetBlockPtr(0), rightUpper, true, withAngles);
+  for (int k = 1; k <= blocks; ++k) {
+    FillRow(k + 1, *work_.GetBlockPtr(k - 1), !rightUpper, false, withAngles);
+  }
 }
 
-void CCmdStabBlockDlg::FillRow(int row, const CBlock& block, bool rightSide, bool first) {
+void CCmdStabBlockDlg::FillRow(int row, const CBlock& block, bool rightSide, bool first,
+                               bool withAngle) {
   double waterLeft = kNoValue;
   double waterRight = kNoValue;
   block.GetWaterLev(waterLeft, waterRight);
@@ -508,7 +511,7 @@ void CCmdStabBlockDlg::FillRow(int row, const CBlock& block, bool rightSide, boo
     SpreadSetText(*grid_, kColAngle, row, "－");
     return;
   }
-  if (work_.FindCutWithoutPoints()) {
+  if (!withAngle) {
     SpreadSetText(*grid_, kColAngle, row, "");
     return;
   }

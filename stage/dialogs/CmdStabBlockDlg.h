@@ -132,7 +132,8 @@ class CCmdStabBlockDlg : public StageDialog {
   // The stratum polygons of the case's section; null when there are none.
   const CDPolyArray* Strata() const;
   void SetupGrid();
-  void FillRow(int row, const CBlock& block, bool rightSide, bool first);
+  // The row of the block's side; its end angle only withAngle (else empty).
+  void FillRow(int row, const CBlock& block, bool rightSide, bool first, bool withAngle);
   void RedrawPreview();
   void DrawPreview(CViewInfo& view) const;
   bool GridTakesPoints() const;

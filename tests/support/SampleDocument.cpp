@@ -151,23 +151,23 @@ void FillSampleCase(CCase& target, int variant) {
   CheckRopeNet(target);
 }
 
-void FillSlipUnderTopSoilInput(CCase& target) {
+namespace {
+
+// The sample case's site data and conditions on the section, undivided.
+void FillInput(CCase& target, const SampleSection& section) {
   target.Init();
   target.SetInUse(1);
-  FillSection(target, 0, MakeSlipUnderTopSoilSection());
+  FillSection(target, 0, section);
   FillConditions(target, 0);
   target.GetBlockList().SetRightUpper(target.IsRightUpper());
   target.AfterLoadProcess();
 }
 
-void FillTaperedTopSoilInput(CCase& target) {
-  target.Init();
-  target.SetInUse(1);
-  FillSection(target, 0, MakeTaperedTopSoilSection());
-  FillConditions(target, 0);
-  target.GetBlockList().SetRightUpper(target.IsRightUpper());
-  target.AfterLoadProcess();
-}
+}  // namespace
+
+void FillSlipUnderTopSoilInput(CCase& target) { FillInput(target, MakeSlipUnderTopSoilSection()); }
+
+void FillTaperedTopSoilInput(CCase& target) { FillInput(target, MakeTaperedTopSoilSection()); }
 
 int StratumHolding(const CSpGround& ground, CDPoint inside) {
   const CDPolyArray* polygons = ground.GetPolyArray();
