@@ -1,9 +1,10 @@
 // Makes the user manual's PDF from its Markdown source and the screenshots beside it, in the faces
 // tools/manual/make-manual-faces wrote into FACES.
 //   usage: brixo_make_manual SOURCE.md VERSION FACES OUTPUT.pdf
-// Refuses, writing nothing, when an image the source names is missing or would not be shown. Qt
-// lays the text out with the fonts of a platform, so it runs on the offscreen platform unless told
-// otherwise.
+// Refuses, writing nothing and naming the reason, when the faces are not the Japanese ones, when an
+// image the source names is missing or would not be shown, and when the page layout or the
+// contents' page numbers have not settled. Qt lays the text out with the fonts of a platform, so it
+// runs on the offscreen platform unless told otherwise.
 
 #include <QGuiApplication>
 #include <QString>
@@ -21,8 +22,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   QGuiApplication app(argc, argv);
-  if (!LoadManualFaces(QString::fromLocal8Bit(argv[3]))) {
-    std::fprintf(stderr, "%s: cannot read the manual's faces in %s\n", argv[0], argv[3]);
+  QString error;
+  if (!LoadManualFaces(QString::fromLocal8Bit(argv[3]), &error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.toLocal8Bit().constData());
     return 1;
   }
   const QString source = QString::fromLocal8Bit(argv[1]);
@@ -37,8 +39,10 @@ int main(int argc, char** argv) {
                  image.toLocal8Bit().constData());
   }
   if (!missing.isEmpty()) return 1;
-  LayOutManualPages(*manual->document);
-  QString error;
+  if (!LayOutManualPages(*manual->document, &error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.toLocal8Bit().constData());
+    return 1;
+  }
   if (!WriteManualPdf(*manual->document, QString::fromLocal8Bit(argv[4]), &error)) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[4],
                  error.toLocal8Bit().constData());

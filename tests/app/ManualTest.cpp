@@ -226,6 +226,97 @@ TEST(Manual, AMissingOrUnshownImageIsFound) {
   EXPECT_EQ(Listed(MissingImages(*manual)), "images/gone.png images/soil.png");
 }
 
+const fs::path kBuildsFaces = BRIXO_MANUAL_FACES;
+
+// A folder of faces as the build's, one of them replaced.
+fs::path FacesWith(const std::string& face, const std::optional<fs::path>& replacement) {
+  const fs::path faces = TestFolder() / "faces";
+  fs::create_directories(faces);
+  for (const fs::directory_entry& entry : fs::directory_iterator(kBuildsFaces)) {
+    if (entry.path().filename() != face)
+      fs::copy_file(entry.path(), faces / entry.path().filename());
+  }
+  if (replacement) fs::copy_file(*replacement, faces / face);
+  return faces;
+}
+
+QString QtPath(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+// The build prints the manual in the Japanese members of Noto CJK only, told by their names: a
+// face missing or made from another member of the collection is refused, naming the file.
+TEST(Manual, FacesOtherThanTheJapaneseMembersAreRefused) {
+  const struct {
+    const char* name;
+    std::optional<fs::path> regular;  // in place of BrixoManualSans-Regular.otf
+    std::string before;               // the reason, before and after the face's path
+    std::string after;
+  } cases[] = {
+      {"missing", std::nullopt, "cannot read the face ", ""},
+      {"the bold member", kBuildsFaces / "BrixoManualSans-Bold.otf", "the face ",
+       " is NotoSansCJKjp-Bold, not the Japanese face NotoSansCJKjp-Regular"},
+  };
+  for (const auto& c : cases) {
+    const fs::path faces = FacesWith("BrixoManualSans-Regular.otf", c.regular);
+    QString error;
+    EXPECT_FALSE(LoadManualFaces(QtPath(faces), &error)) << c.name;
+    EXPECT_EQ(error.toStdString(),
+              c.before + (faces / "BrixoManualSans-Regular.otf").string() + c.after);
+    fs::remove_all(faces);
+  }
+}
+
+// The build refuses a manual whose layout has not settled within its passes: page breaks that
+// still moved in the last pass of a layout, or contents' page numbers that still changed in the
+// last layout. Laid out in the build's faces, the manual needs more than one of either.
+TEST(Manual, ALayoutThatHasNotSettledWithinItsPassesIsRefused) {
+  QString error;
+  ASSERT_TRUE(LoadManualFaces(QtPath(kBuildsFaces), &error)) << error.toStdString();
+  const struct {
+    LayoutPasses passes;
+    const char* reason;
+  } cases[] = {
+      {{.breaks = 1},
+       "the page layout has not settled: a page break still moved in pass 1, the last"},
+      {{.contents = 1},
+       "the contents' page numbers have not settled: they still changed in layout 1, the last"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Manual> manual = ReadTheManual();
+    ASSERT_TRUE(manual);
+    error.clear();
+    EXPECT_FALSE(LayOutManualPages(*manual->document, &error, c.passes)) << c.reason;
+    EXPECT_EQ(error.toStdString(), c.reason);
+  }
+}
+
+// Made from the Korean members of the collection (make-manual-faces' own make_face given their
+// index), the faces are refused: the build names the face and writes no manual.
+TEST(ManualOutsideTest, TheBuildRefusesTheKoreanMembersOfTheCollection) {
+  const fs::path korean = TestFolder() / "korean.otf";
+  const QString makeFace = QStringLiteral(
+      "import runpy, sys\n"
+      "runpy.run_path(sys.argv[1])['make_face']('NotoSansCJK-Regular.ttc', 1, 'Brixo Manual Sans',"
+      " sys.argv[2])\n");
+  const OutsideProcess made = RunOutsideProcess(
+      QStringLiteral(BRIXO_SYSTEM_PYTHON3),
+      {QStringLiteral("-c"), makeFace, QStringLiteral(BRIXO_MAKE_MANUAL_FACES), QtPath(korean)},
+      120000);
+  ASSERT_TRUE(made.ended && made.exitCode == 0) << made.errors.toStdString();
+  const fs::path faces = FacesWith("BrixoManualSans-Regular.otf", korean);
+  const fs::path pdf = TestFolder() / "manual.pdf";
+  const OutsideProcess build =
+      RunOutsideProcess(QStringLiteral(BRIXO_MAKE_MANUAL),
+                        {QStringLiteral(BRIXO_MANUAL_SOURCE), QStringLiteral(BRIXO_PROJECT_VERSION),
+                         QtPath(faces), QtPath(pdf)});
+  EXPECT_TRUE(build.ended);
+  EXPECT_EQ(build.exitCode, 1);
+  EXPECT_NE(build.errors.toStdString().find("BrixoManualSans-Regular.otf is NotoSansCJKkr-Regular, "
+                                            "not the Japanese face NotoSansCJKjp-Regular"),
+            std::string::npos)
+      << build.errors.toStdString();
+  EXPECT_FALSE(fs::exists(pdf));
+}
+
 TEST(ManualOutsideTest, ThePdfEmbedsTheJapaneseFace) {
   const QStringList fonts = OutputOf(BRIXO_PDFFONTS, {ManualPdf()}).split(QLatin1Char('\n'));
   bool embedded = false;

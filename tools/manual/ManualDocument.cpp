@@ -18,6 +18,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
@@ -29,6 +30,7 @@
 #include <QTextTable>
 #include <QTransform>
 #include <QUrl>
+#include <QtEndian>
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -43,9 +45,14 @@ namespace {
 // character Japanese text writes (tools/manual/make-manual-faces).
 const QString kBodyFamily = QStringLiteral("Brixo Manual Sans");
 const QString kCodeFamily = QStringLiteral("Brixo Manual Mono");
-const QStringList kFaceFiles = {
-    QStringLiteral("BrixoManualSans-Regular.otf"), QStringLiteral("BrixoManualSans-Bold.otf"),
-    QStringLiteral("BrixoManualMono-Regular.otf"), QStringLiteral("BrixoManualMono-Bold.otf")};
+struct Face {
+  const char* file;
+  const char* postScriptName;  // of the Japanese member of the collection it is made from
+};
+constexpr Face kFaces[] = {{"BrixoManualSans-Regular.otf", "NotoSansCJKjp-Regular"},
+                           {"BrixoManualSans-Bold.otf", "NotoSansCJKjp-Bold"},
+                           {"BrixoManualMono-Regular.otf", "NotoSansMonoCJKjp-Regular"},
+                           {"BrixoManualMono-Bold.otf", "NotoSansMonoCJKjp-Bold"}};
 constexpr qreal kBodyPoints = 10.0;
 constexpr qreal kFooterPoints = 9.0;
 // The document is laid out in pixels of 96 dpi and printed scaled to the PDF's resolution.
@@ -440,14 +447,16 @@ bool FillShortPages(QTextDocument& document) {
   return false;
 }
 
-// Moves page breaks until every rule holds. Each break moves what follows, so the layout is
-// checked again after each.
-void Paginate(QTextDocument& document) {
-  constexpr int kMostPasses = 200;
-  for (int pass = 0; pass < kMostPasses; ++pass) {
+// Moves page breaks until every rule holds, within the passes; false when a rule still moved one
+// in the last. Each break moves what follows, so the layout is checked again after each.
+bool Paginate(QTextDocument& document, int passes) {
+  for (int pass = 0; pass < passes; ++pass) {
     document.pageCount();  // lays the whole document out: the layout is otherwise lazy
-    if (!KeepWithNext(document) && !KeepRowsWhole(document) && !FillShortPages(document)) return;
+    if (!KeepWithNext(document) && !KeepRowsWhole(document) && !FillShortPages(document)) {
+      return true;
+    }
   }
+  return false;
 }
 
 // The number a chapter or section heading starts with ("5", "10.3"); empty for any other block.
@@ -611,12 +620,63 @@ void SetTables(QTextDocument& document) {
   }
 }
 
+// The PostScript name of a face: the record of name id 6 for the Windows platform (UTF-16, big
+// endian) in its naming table. Empty when the face cannot be read or names none.
+QString PostScriptName(const QRawFont& face) {
+  if (!face.isValid()) return {};
+  const QByteArray table = face.fontTable("name");
+  const auto word = [&table](qsizetype offset) {
+    return qFromBigEndian<quint16>(table.constData() + offset);
+  };
+  constexpr qsizetype kHeaderSize = 6;
+  constexpr qsizetype kRecordSize = 12;
+  constexpr quint16 kWindowsPlatform = 3;
+  constexpr quint16 kPostScriptNameId = 6;
+  if (table.size() < kHeaderSize) return {};
+  const quint16 count = word(2);
+  const qsizetype strings = word(4);
+  for (qsizetype record = kHeaderSize;
+       record < kHeaderSize + count * kRecordSize && record + kRecordSize <= table.size();
+       record += kRecordSize) {
+    if (word(record) != kWindowsPlatform || word(record + 6) != kPostScriptNameId) continue;
+    const qsizetype length = word(record + 8);
+    const qsizetype start = strings + word(record + 10);
+    if (start + length > table.size()) return {};
+    QString name;
+    for (qsizetype at = start; at + 1 < start + length; at += 2) name.append(QChar(word(at)));
+    return name;
+  }
+  return {};
+}
+
+QString FacePath(const QString& folder, const Face& face) {
+  return QDir(folder).filePath(QString::fromLatin1(face.file));
+}
+
 }  // namespace
 
-bool LoadManualFaces(const QString& folder) {
-  return std::all_of(kFaceFiles.begin(), kFaceFiles.end(), [&folder](const QString& file) {
-    return QFontDatabase::addApplicationFont(QDir(folder).filePath(file)) != -1;
-  });
+bool LoadManualFaces(const QString& folder, QString* error) {
+  for (const Face& face : kFaces) {
+    const QString path = FacePath(folder, face);
+    const QString name = PostScriptName(QRawFont(path, kBodyPoints));
+    if (name.isEmpty()) {
+      *error = QStringLiteral("cannot read the face %1").arg(path);
+      return false;
+    }
+    if (name != QLatin1String(face.postScriptName)) {
+      *error = QStringLiteral("the face %1 is %2, not the Japanese face %3")
+                   .arg(path, name, QLatin1String(face.postScriptName));
+      return false;
+    }
+  }
+  for (const Face& face : kFaces) {
+    const QString path = FacePath(folder, face);
+    if (QFontDatabase::addApplicationFont(path) == -1) {
+      *error = QStringLiteral("cannot register the face %1").arg(path);
+      return false;
+    }
+  }
+  return true;
 }
 
 std::optional<Manual> ReadManual(const QString& sourcePath, const QString& version) {
@@ -653,14 +713,23 @@ std::optional<Manual> ReadManual(const QString& sourcePath, const QString& versi
   return manual;
 }
 
-void LayOutManualPages(QTextDocument& manual) {
+bool LayOutManualPages(QTextDocument& manual, QString* error, LayoutPasses passes) {
   // The page numbers take no more room than the gap the contents leave for them, so the pages
   // they give are those they find; the loop makes sure.
-  constexpr int kMostPasses = 5;
-  for (int pass = 0; pass < kMostPasses; ++pass) {
-    Paginate(manual);
-    if (!NumberContents(manual)) return;
+  for (int pass = 0; pass < passes.contents; ++pass) {
+    if (!Paginate(manual, passes.breaks)) {
+      *error = QStringLiteral(
+                   "the page layout has not settled: a page break still moved in pass %1, the last")
+                   .arg(passes.breaks);
+      return false;
+    }
+    if (!NumberContents(manual)) return true;
   }
+  *error = QStringLiteral(
+               "the contents' page numbers have not settled: they still changed in layout %1, the "
+               "last")
+               .arg(passes.contents);
+  return false;
 }
 
 QStringList MissingImages(const Manual& manual) {

@@ -15,9 +15,11 @@
 class QTextDocument;
 
 // Registers the faces the manual is printed in, which tools/manual/make-manual-faces writes into
-// the folder; false when one cannot be read. Without them Qt would lay the manual out in another
-// face.
-bool LoadManualFaces(const QString& folder);
+// the folder; false with the reason, registering none, when one cannot be read or is not the
+// Japanese member of Noto CJK it is made from, told by the PostScript name the face keeps (the
+// collection's other members draw many kanji in the shapes of other languages). Without them Qt
+// would lay the manual out in another face.
+bool LoadManualFaces(const QString& folder, QString* error);
 
 struct Manual {
   std::unique_ptr<QTextDocument> document;
@@ -31,10 +33,19 @@ struct Manual {
 // images resolve against the source's folder. None when the source cannot be read.
 std::optional<Manual> ReadManual(const QString& sourcePath, const QString& version);
 
+// How often the layout may go over the manual: the passes of one layout, each of which moves one
+// page break, and the layouts until the contents' page numbers are those of their headings.
+struct LayoutPasses {
+  int breaks = 200;
+  int contents = 5;
+};
+
 // Lays the manual out in pages: a heading stays with its text, a screenshot with its caption, a
 // table that fits on a page splits none of its rows, and a page before a new chapter holds at
-// least five lines; then the contents get the pages.
-void LayOutManualPages(QTextDocument& manual);
+// least five lines; then the contents get the pages. False with the reason when the page breaks
+// or the contents' page numbers have not settled within the passes: a page would break a rule,
+// or the contents would name a wrong page.
+bool LayOutManualPages(QTextDocument& manual, QString* error, LayoutPasses passes = {});
 
 // The images the source names that are no readable image file, or that the document does not
 // show: Qt's Markdown reader leaves out an image without a caption.
