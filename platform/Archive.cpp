@@ -80,11 +80,9 @@ void Archive::SaveToFile(const std::filesystem::path& path) const {
   std::error_code error;
   const std::unique_ptr<ReplacingFile> file = ReplacingFile::Create(path, error);
   if (!file) ThrowFileError("cannot create", path, error.value());
-  errno = 0;
-  if (!bytes_.empty() &&
-      std::fwrite(bytes_.data(), 1, bytes_.size(), file->Stream()) != bytes_.size()) {
-    ThrowFileError("cannot write", path, LastError());  // the file's destructor removes it
-  }
+  error = file->Append(bytes_.data(), bytes_.size());
+  // The file's destructor removes what could not be written whole.
+  if (error) ThrowFileError("cannot write", path, error.value());
   error = file->Commit();
   if (error) ThrowFileError("cannot save", path, error.value());
 }

@@ -212,15 +212,14 @@ bool AviWriter::WriteIndex() {
 }
 
 bool AviWriter::PatchHeaders(std::uint32_t riffSize, std::uint32_t moviSize) {
-  if (std::fseek(file_->Stream(), 0, SEEK_SET) != 0) return false;
   const auto frames = static_cast<std::uint32_t>(index_.size());
   const std::vector<std::uint8_t> headers =
       HeaderBytes(format_, frameBytes_, frames, riffSize, moviSize);
-  return std::fwrite(headers.data(), 1, headers.size(), file_->Stream()) == headers.size();
+  return !file_->WriteAt(0, headers.data(), headers.size());
 }
 
 bool AviWriter::Write(const std::vector<std::uint8_t>& bytes) {
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_->Stream()) != bytes.size()) {
+  if (file_->Append(bytes.data(), bytes.size())) {
     failed_ = true;
     return false;
   }

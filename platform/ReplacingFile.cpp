@@ -2,17 +2,20 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
-#include <cstdint>
+#include <csignal>
+#include <cstring>
 #include <random>
 #include <string>
-#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/SystemError.h"
 #include "platform/Text.h"
@@ -25,10 +28,12 @@ constexpr std::string_view kSuffix = ".saving";
 constexpr std::string_view kTagLetters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kTagLength = 6;
+constexpr std::size_t kMarkSize = kUnfinishedMark.size();
 // Names taken by other writers are skipped; this many in a row means something else is wrong.
 constexpr int kMaxNameAttempts = 100;
 // As many links as the system follows in one path before it gives up (ELOOP).
 constexpr int kMaxLinks = 40;
+constexpr mode_t kOwnerReadWrite = S_IRUSR | S_IWUSR;
 
 std::error_code ErrorOf(int number) { return {number, std::generic_category()}; }
 
@@ -82,33 +87,65 @@ fs::path FollowLinks(fs::path path, std::error_code& error) {
   return {};
 }
 
-// Whether the writer of the open temporary file is gone: no writer holds its lock (the lock is
-// then this caller's), or, where the file system keeps no locks, nobody has written to it for the
-// stale age.
-bool IsLeftBehind(int fd, const fs::path& file) {
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-  if (errno == EWOULDBLOCK) return false;
-  std::error_code error;
-  const auto written = fs::last_write_time(file, error);
-  return !error && fs::file_time_type::clock::now() - written >= ReplacingFile::kStaleAge;
+// All size bytes at offset, however many calls the system takes for them.
+bool WriteWhole(int fd, const char* data, std::size_t size, std::uint64_t offset) {
+  while (size > 0) {
+    const ssize_t written = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+    offset += static_cast<std::uint64_t>(written);
+  }
+  return true;
+}
+
+bool StartsWithMark(int fd) {
+  std::array<char, kMarkSize> start{};
+  return ::pread(fd, start.data(), start.size(), 0) == static_cast<ssize_t>(start.size()) &&
+         std::string_view(start.data(), start.size()) == kUnfinishedMark;
+}
+
+bool IsStale(const struct stat& info) {
+  const auto written = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
+  return std::chrono::system_clock::now() - written >= ReplacingFile::kStaleAge;
+}
+
+// Whether the file of a temporary name, open as fd, was left by a killed writer: no writer holds
+// its lock (the lock is then this caller's) or, where the file system keeps no locks, nobody has
+// written to it for the stale age; and it begins with the mark, or it is empty and that old.
+bool IsLeftBehind(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return false;  // a writer at work
+    if (!IsStale(info)) return false;
+  }
+  return info.st_size == 0 ? IsStale(info) : StartsWithMark(fd);
 }
 
 // Removes the temporary files of earlier writers of the destination that were left behind:
 // their writers were killed. A file is removed while its lock is held, so a writer that has just
-// created it and not yet locked it finds out that it lost the file (TakeWritersLock).
+// created it and not yet locked it finds out that it lost the file (TakeWritersLock). A file
+// that cannot be opened cannot be told a writer's unless it is empty: then its age tells.
 void RemoveLeftTemporaries(const fs::path& destination) {
   const std::string name = TemporaryStem(destination);
   std::error_code error;
   for (fs::directory_iterator it(FolderOf(destination), error), end; !error && it != end;
        it.increment(error)) {
-    std::error_code ignored;
+    struct stat info {};
     if (!IsTemporaryName(it->path().filename().string(), name) ||
-        !fs::is_regular_file(it->symlink_status(ignored))) {
+        ::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
       continue;
     }
     const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    if (IsLeftBehind(fd, it->path())) ::unlink(it->path().c_str());
+    if (fd < 0) {
+      if (info.st_size == 0 && IsStale(info)) ::unlink(it->path().c_str());
+      continue;
+    }
+    if (IsLeftBehind(fd)) ::unlink(it->path().c_str());
     ::close(fd);
   }
 }
@@ -122,13 +159,17 @@ bool TakeWritersLock(int fd) {
   return ::fstat(fd, &info) == 0 && info.st_nlink > 0;
 }
 
-// A stream over its own descriptor of the file, so that the lock's descriptor outlives it.
-std::FILE* OpenStream(int fd) {
-  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);  // no program this one starts inherits it
-  if (own < 0) return nullptr;
-  std::FILE* file = ::fdopen(own, "wb");
-  if (file == nullptr) ::close(own);
-  return file;
+// The permission bits a new file gets: those of the file it replaces, or those any file we create
+// gets through the creation mask (as the freshly created fd shows them).
+bool FinalMode(int fd, bool replaces, mode_t replaced, mode_t& mode) {
+  if (replaces) {
+    mode = replaced;
+    return true;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return false;
+  mode = info.st_mode & 07777;
+  return true;
 }
 
 // Brings a rename in the folder to the disk. A file system that cannot sync a folder says so
@@ -143,6 +184,14 @@ std::error_code SyncFolder(const fs::path& folder) {
   return error;
 }
 
+// Closes a descriptor when it goes.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<ReplacingFile> ReplacingFile::Create(const fs::path& target,
@@ -154,14 +203,17 @@ std::unique_ptr<ReplacingFile> ReplacingFile::Create(const fs::path& target,
 
   struct stat replaced {};
   const bool replaces = ::stat(destination.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
-  // Never wider than the file it replaces while the bytes are written; a new file as any file we
-  // create, through the creation mask.
-  const mode_t mode = replaces ? (replaced.st_mode & 07777) : 0666;
+  // Never wider than the file it replaces while the bytes are written, but readable to its owner
+  // (a killed writer's file must be told by its mark); a new file as any file we create, through
+  // the creation mask.
+  const mode_t replacedMode = replaced.st_mode & 07777;
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
     const fs::path temporary = destination.parent_path() / (TemporaryStem(destination) + "." +
                                                             RandomTag() + std::string(kSuffix));
     errno = 0;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+               replaces ? (replacedMode & ~kOwnerReadWrite & 0777) | kOwnerReadWrite : 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       error = LastSystemError();
@@ -171,39 +223,79 @@ std::unique_ptr<ReplacingFile> ReplacingFile::Create(const fs::path& target,
       ::close(fd);
       continue;
     }
-    // The creation mask may have narrowed the bits; the replacement gets exactly the old ones.
+    mode_t finalMode = 0;
     errno = 0;
-    std::FILE* file = replaces && ::fchmod(fd, mode) != 0 ? nullptr : OpenStream(fd);
-    if (file == nullptr) {
+    if (!FinalMode(fd, replaces, replacedMode, finalMode) ||
+        ::fchmod(fd, (finalMode & 0777) | kOwnerReadWrite) != 0 ||
+        !WriteWhole(fd, kUnfinishedMark.data(), kMarkSize, 0)) {
       error = LastSystemError();
       ::unlink(temporary.c_str());
       ::close(fd);
       return nullptr;
     }
     return std::unique_ptr<ReplacingFile>(
-        new ReplacingFile(std::move(destination), std::move(temporary), file, fd));
+        new ReplacingFile(std::move(destination), temporary, fd, finalMode));
   }
   error = ErrorOf(EEXIST);
   return nullptr;
 }
 
-ReplacingFile::ReplacingFile(fs::path destination, fs::path temporary, std::FILE* file, int lock)
+ReplacingFile::ReplacingFile(fs::path destination, fs::path temporary, int fd,
+                             std::uint32_t finalMode)
     : destination_(std::move(destination)),
       temporary_(std::move(temporary)),
-      file_(file),
-      lock_(lock) {}
+      fd_(fd),
+      finalMode_(finalMode) {}
 
 ReplacingFile::~ReplacingFile() {
   if (!committed_) Discard();
-  ::close(lock_);  // only once the temporary name is gone
+  ::close(fd_);  // lets the lock go only once the temporary name is gone
+}
+
+std::error_code ReplacingFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
+  if (committed_) return ErrorOf(EBADF);
+  if (writeError_) return writeError_;
+  const char* bytes = static_cast<const char*>(data);
+  // The part that falls on the mark waits for Commit.
+  if (offset < kMarkSize) {
+    const std::size_t inHead = std::min<std::uint64_t>(size, kMarkSize - offset);
+    std::memcpy(head_ + offset, bytes, inHead);
+    bytes += inHead;
+    size -= inHead;
+    offset += inHead;
+  }
+  errno = 0;
+  if (size > 0 && !WriteWhole(fd_, bytes, size, offset)) {
+    writeError_ = LastSystemError();
+    return writeError_;
+  }
+  length_ = std::max(length_, offset + size);
+  return {};
+}
+
+std::error_code ReplacingFile::WriteByName(
+    const std::function<std::error_code(const fs::path&)>& write) {
+  const Descriptor scratch{::memfd_create("brixo-scratch", MFD_CLOEXEC)};
+  if (scratch.fd < 0) return LastSystemError();
+  if (std::error_code error = write("/proc/self/fd/" + std::to_string(scratch.fd))) return error;
+  std::vector<char> chunk(1 << 20);
+  for (std::uint64_t offset = 0;;) {
+    const ssize_t got = ::pread(scratch.fd, chunk.data(), chunk.size(), static_cast<off_t>(offset));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return LastSystemError();
+    }
+    if (got == 0) return {};
+    if (std::error_code error = WriteAt(offset, chunk.data(), static_cast<std::size_t>(got))) {
+      return error;
+    }
+    offset += static_cast<std::uint64_t>(got);
+  }
 }
 
 std::error_code ReplacingFile::Commit() {
-  if (!file_) return ErrorOf(EBADF);
-  // The bytes reach the disk, not only the buffers of the library and the system, before the
-  // rename makes them the file: otherwise a crash soon after could leave an empty or partial
-  // file in place of the old one.
-  std::error_code error = SyncAndClose();
+  if (committed_) return ErrorOf(EBADF);
+  std::error_code error = writeError_ ? writeError_ : Finish();
   errno = 0;
   if (!error && ::rename(temporary_.c_str(), destination_.c_str()) != 0) error = LastSystemError();
   if (error) {
@@ -214,18 +306,21 @@ std::error_code ReplacingFile::Commit() {
   return SyncFolder(FolderOf(destination_));
 }
 
-std::error_code ReplacingFile::SyncAndClose() {
+std::error_code ReplacingFile::Finish() {
   errno = 0;
-  std::error_code error;
-  if (std::fflush(file_.get()) != 0 || ::fsync(::fileno(file_.get())) != 0)
-    error = LastSystemError();
-  // Closing can still report a failure of the writes.
-  errno = 0;
-  if (std::fclose(file_.release()) != 0 && !error) error = LastSystemError();
-  return error;
+  const std::size_t head = static_cast<std::size_t>(std::min<std::uint64_t>(length_, kMarkSize));
+  // The bytes reach the disk, not only the system's buffers, before the rename makes them the
+  // file: otherwise a crash soon after could leave an empty or partial file in place of the old
+  // one. The bulk goes while the mark still stands, so that a writer killed meanwhile leaves a
+  // file the next one can tell; the first bytes follow on their own, which takes a moment only.
+  if (::fsync(fd_) != 0 || !WriteWhole(fd_, head_, head, 0) ||
+      (length_ < kMarkSize && ::ftruncate(fd_, static_cast<off_t>(length_)) != 0) ||
+      ::fdatasync(fd_) != 0 || ::fchmod(fd_, finalMode_) != 0) {
+    return LastSystemError();
+  }
+  return {};
 }
 
-void ReplacingFile::Discard() {
-  file_.reset();
-  ::unlink(temporary_.c_str());
-}
+void ReplacingFile::Discard() { ::unlink(temporary_.c_str()); }
+
+void LetWritesFailAtTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -8,6 +8,7 @@
 #include "app/document/DocumentFiles.h"
 #include "app/frame/MainFrame.h"
 #include "core/base/AppIdentity.h"
+#include "platform/ReplacingFile.h"
 #include "platform/UiRegistry.h"
 
 CBrixoApp::CBrixoApp() = default;
@@ -15,6 +16,8 @@ CBrixoApp::CBrixoApp() = default;
 CBrixoApp::~CBrixoApp() = default;
 
 bool CBrixoApp::InitInstance(const QStringList& arguments) {
+  // A save beyond the file-size limit then fails as one to a full disk does, with its message.
+  LetWritesFailAtTheFileSizeLimit();
   core_.InitCore(1);
   stage_.SetManageCore(&core_);
 

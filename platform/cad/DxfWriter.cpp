@@ -301,9 +301,11 @@ bool WriteDxf(const CadDrawing& drawing, const std::filesystem::path& path,
   // Anything but a file that reads back leaves an older file whole.
   const std::unique_ptr<ReplacingFile> file = ReplacingFile::Create(path, error);
   if (file == nullptr) return false;
-  error = WriteDxfFile(drawing, file->TemporaryPath());
-  if (!error && !ReadsBack(file->TemporaryPath()))
-    error = std::make_error_code(std::errc::io_error);
+  error = file->WriteByName([&drawing](const std::filesystem::path& written) {
+    std::error_code failure = WriteDxfFile(drawing, written);
+    if (!failure && !ReadsBack(written)) failure = std::make_error_code(std::errc::io_error);
+    return failure;
+  });
   if (!error) error = file->Commit();
   return !error;
 }

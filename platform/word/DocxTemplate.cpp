@@ -454,11 +454,8 @@ std::error_code WriteFileWhole(const std::filesystem::path& target, const std::s
   std::error_code error;
   const std::unique_ptr<ReplacingFile> file = ReplacingFile::Create(target, error);
   if (file == nullptr) return error;
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file->Stream()) != bytes.size()) {
-    return LastSystemError();
-  }
-  return file->Commit();
+  error = file->Append(bytes.data(), bytes.size());
+  return error ? error : file->Commit();
 }
 
 }  // namespace

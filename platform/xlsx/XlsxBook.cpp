@@ -272,6 +272,6 @@ std::error_code WriteThroughTemporary(
   const std::unique_ptr<ReplacingFile> file = ReplacingFile::Create(target, error);
   if (file == nullptr) return error;
   // A write that fails leaves the target as it was: the replacing file removes its temporary.
-  error = write(file->TemporaryPath());
+  error = file->WriteByName(write);
   return error ? error : file->Commit();
 }

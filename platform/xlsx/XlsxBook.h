@@ -110,10 +110,10 @@ class XlsxBook {
   XlsxRange activeCell_;
 };
 
-// Writes a file through write(temporary), which answers its error (none when it wrote the file), to
-// a unique temporary name in the target's folder, and renames it over the target once write
-// succeeded and the bytes are on disk. The error of the step that failed, none when the file was
-// written; the target is then as it was and the temporary file gone.
+// Writes a file through write(scratch), which answers its error (none when it wrote the file), into
+// a unique temporary file in the target's folder (ReplacingFile::WriteByName), and renames it over
+// the target once write succeeded and the bytes are on disk. The error of the step that failed,
+// none when the file was written; the target is then as it was and the temporary file gone.
 std::error_code WriteThroughTemporary(
     const std::filesystem::path& target,
     const std::function<std::error_code(const std::filesystem::path&)>& write);

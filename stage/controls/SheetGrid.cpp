@@ -217,7 +217,11 @@ CSheetGrid::CSheetGrid(QWidget* parent)
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 
-  model_->onEdited = [this](int row, int col) { emit Change(col + 1, row + 1); };
+  // Text a number cell refuses changes nothing: the cell keeps it for the user to mend, and the
+  // dialog hears of the cell again once it holds a number or nothing.
+  model_->onEdited = [this](int row, int col) {
+    if (!HoldsNonNumber(model_->index(row, col))) emit Change(col + 1, row + 1);
+  };
   model_->onToggled = [this](int row, int col, bool checked) {
     emit ButtonClicked(col + 1, row + 1, checked ? 1 : 0);
   };
@@ -402,17 +406,14 @@ void CSheetGrid::MoveActiveCell(int col, int row) {
 }
 
 bool CSheetGrid::CheckNumberCells() {
-  for (int row = 0; row < MaxRows(); ++row) {
-    for (int col = 0; col < MaxCols(); ++col) {
-      const QModelIndex index = model_->index(row, col);
-      if (!HoldsNonNumber(index)) continue;
-      WarnNotANumber(index);
-      SetActiveCell(col + 1, row + 1);
-      return false;
-    }
-  }
-  return true;
+  const QModelIndex index = FirstNonNumberCell();
+  if (!index.isValid()) return true;
+  WarnNotANumber(index);
+  SetActiveCell(index.column() + 1, index.row() + 1);
+  return false;
 }
+
+bool CSheetGrid::HoldsRefusedText() const { return FirstNonNumberCell().isValid(); }
 
 void CSheetGrid::SetSelection(int col, int row, int col2, int row2) {
   const Run cols = DataRun(col, col2, MaxCols());
@@ -573,6 +574,16 @@ bool CSheetGrid::HoldsNonNumber(const QModelIndex& index) const {
   if (!index.isValid()) return false;
   const SheetCell& cell = model_->At(index.row(), index.column());
   return !cell.locked && cell.HoldsNumbers() && !IsNumberOrEmpty(cell.text);
+}
+
+QModelIndex CSheetGrid::FirstNonNumberCell() const {
+  for (int row = 0; row < MaxRows(); ++row) {
+    for (int col = 0; col < MaxCols(); ++col) {
+      const QModelIndex index = model_->index(row, col);
+      if (HoldsNonNumber(index)) return index;
+    }
+  }
+  return {};
 }
 
 void CSheetGrid::SetNotANumberWarning(std::function<void(int col, int row)> warn) {

@@ -7,7 +7,8 @@
 //
 // A cell given decimal places is a number cell: one the user can edit holds a number or nothing,
 // so a user's move out of a cell holding other text is refused with the entry warning every
-// number field gives.
+// number field gives. Such text changes nothing: the cell keeps it for the user to mend, and no
+// Change is raised for it.
 //
 // A model of our own holds the cells (one flat array, so that tens of thousands of rows with a
 // colour per cell fill in a blink); the view paints only what is visible.
@@ -111,6 +112,9 @@ class CSheetGrid : public QTableView {
   // The first number cell the user can edit that holds other text gets the entry warning and
   // becomes the active cell: false then. True when every such cell holds a number or nothing.
   bool CheckNumberCells();
+  // Whether some number cell the user can edit holds text that is not a number, as CheckNumberCells
+  // would find, without a word and without moving the active cell.
+  bool HoldsRefusedText() const;
   // Gives the warning for a number cell holding other text: by default the entry warning of the
   // number fields; a grid whose cells carry rules of their own names the cell and its rule.
   void SetNotANumberWarning(std::function<void(int col, int row)> warn);
@@ -148,7 +152,7 @@ class CSheetGrid : public QTableView {
   void BlockSelected(int col, int row, int col2, int row2);
   // A check box was switched by the user; state is 1 when it is now checked.
   void ButtonClicked(int col, int row, int state);
-  // The user changed the cell's text.
+  // The user changed the cell's text; not raised for text that a number cell refuses.
   void Change(int col, int row);
   void Click(int col, int row);
   void DblClick(int col, int row);
@@ -187,6 +191,8 @@ class CSheetGrid : public QTableView {
   SheetBlock FirstSelectedBlock() const;
   // A number cell the user can edit, holding text that is not a number.
   bool HoldsNonNumber(const QModelIndex& index) const;
+  // The first such cell, row by row; invalid when there is none.
+  QModelIndex FirstNonNumberCell() const;
   void WarnNotANumber(const QModelIndex& index) const;
   // Asks the dialog whether the active cell may move to target, after the cell's own check.
   bool MayLeaveFor(const QModelIndex& target);

@@ -70,33 +70,3 @@ void CSheetGrid::Paste(PasteBy by) {
   }
   if (outcome.refused) WarnNotANumber(model_->index(outcome.refused->row, outcome.refused->col));
 }
-
-namespace sheet_grid {
-
-PasteOutcome SheetModel::Paste(int row, int col, const std::vector<QStringList>& table) {
-  PasteOutcome outcome;
-  int lastCol = col;
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const int r = row + static_cast<int>(i);
-    if (r >= rows_) break;
-    const QStringList& line = table[i];
-    for (int j = 0; j < line.size() && col + j < cols_; ++j) {
-      const int c = col + j;
-      lastCol = std::max(lastCol, c);
-      SheetCell& cell = At(r, c);
-      if (cell.locked) continue;
-      if (cell.HoldsNumbers() && !IsNumberOrEmpty(line[j])) {
-        if (!outcome.refused) outcome.refused = CellAt{r, c};
-        continue;
-      }
-      const QString before = cell.text;
-      cell.Write(line[j]);
-      if (cell.text != before) outcome.changed.push_back(CellAt{r, c});
-    }
-  }
-  const int lastRow = std::min(row + static_cast<int>(table.size()), rows_) - 1;
-  if (lastRow >= row) CellsChanged(row, col, lastRow, lastCol);
-  return outcome;
-}
-
-}  // namespace sheet_grid

@@ -109,7 +109,7 @@ void CShapeGridPage::LoadPage() {
 
 void CShapeGridPage::StorePage() {
   CDPoly* line = EditedLine();
-  if (line == nullptr) return;
+  if (line == nullptr || grid_->HoldsRefusedText()) return;
   line->DeleteAll();
   const int rows = grid_->DataRowCnt();
   for (int row = 1; row <= rows; ++row) line->Add(CellPoint(*grid_, row));
@@ -129,6 +129,7 @@ void CShapeGridPage::SetMousePoint(double x, double y) {
 }
 
 void CShapeGridPage::ReverseRows() {
+  if (!grid_->CheckNumberCells()) return;
   const int rows = grid_->DataRowCnt();
   std::vector<CDPoint> points;
   points.reserve(static_cast<std::size_t>(rows));
@@ -145,7 +146,7 @@ void CShapeGridPage::ReverseRows() {
 void CShapeGridPage::InterpolateCell(int col) {
   EndEdit();
   const int row = grid_->ActiveRow();
-  if (col < 1 || row < 1) return;
+  if (col < 1 || row < 1 || !grid_->CheckNumberCells()) return;
   int a = 0;
   int b = 0;
   if (!ReferenceRows(row, grid_->DataRowCnt(), a, b)) return;

@@ -42,12 +42,14 @@ class CShapeGridPage : public QWidget {
   void SetCase(CCase* target) { case_ = target; }
   // The grid shows the edited line (an empty grid without one).
   virtual void LoadPage();
-  // The edited line takes one point per row up to the last row with data.
+  // The edited line takes one point per row up to the last row with data; while a cell holds
+  // text that is no number, the line keeps what it holds.
   void StorePage();
   // A point picked in the view goes into the active row, rounded to 0.001; the next row becomes
   // active.
   void SetMousePoint(double x, double y);
-  // The rows with data in reverse order.
+  // The rows with data in reverse order. These two read the points the rows hold: a cell holding
+  // text that is no number gets the entry warning first, and nothing changes.
   void ReverseRows();
   // The active cell's coordinate on the straight line through two neighbouring points.
   void InterpolateCell(int col);

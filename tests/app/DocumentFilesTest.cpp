@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QUrl>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "core/case/ManageCore.h"
 #include "core/model/SystemConfig.h"
 #include "platform/Archive.h"
+#include "platform/ReplacingFile.h"
 #include "platform/Text.h"
 #include "tests/app/TestProgram.h"
 #include "tests/support/RecordBytes.h"
@@ -477,8 +479,9 @@ TEST_F(DocumentFilesTest, ADragOffersItsLocalFiles) {
 
 // The list lives in the profile under the names other installations read: the newest first,
 // no path twice, at most ten.
-// A save that was killed leaves its temporary file beside the document; the next 上書き保存 of
-// the document removes it, however fresh, and leaves the document whole.
+// A save that was killed leaves its temporary file beside the document, marked as unfinished;
+// the next 上書き保存 of the document removes it, however fresh, and leaves the document whole. A
+// user's own file of such a name, even a copy of the document, stays.
 TEST(DocumentSave, TheNextSaveRemovesWhatAKilledSaveLeftBesideTheDocument) {
   TestProgram p;
   FillSampleDocument(p.Core());
@@ -488,13 +491,46 @@ TEST(DocumentSave, TheNextSaveRemovesWhatAKilledSaveLeftBesideTheDocument) {
   TestUi().ExpectFileDialog(path);
   p.Command(CMainFrame::kFileSaveAs)->trigger();
   const std::string saved = ReadFileBytes(path);
-  WriteFileBytes(folder / "北斜面.qxmd.k1LLed.saving", saved.substr(0, saved.size() / 2));
+  ASSERT_FALSE(saved.starts_with(kUnfinishedMark));
+  WriteFileBytes(folder / "北斜面.qxmd.k1LLed.saving",
+                 std::string(kUnfinishedMark) + saved.substr(0, saved.size() / 2));
+  WriteFileBytes(folder / "北斜面.qxmd.MyCopy.saving", saved);
 
   p.Core().SetModify(true);
   p.Command(CMainFrame::kFileSave)->trigger();
-  EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{"北斜面.qxmd"});
+  EXPECT_EQ(FileNamesIn(folder),
+            (std::vector<std::string>{"北斜面.qxmd", "北斜面.qxmd.MyCopy.saving"}));
   EXPECT_EQ(ReadFileBytes(path), saved);
+  EXPECT_EQ(ReadFileBytes(folder / "北斜面.qxmd.MyCopy.saving"), saved);
   EXPECT_FALSE(p.Core().IsModify());
+}
+
+// The program lets a write beyond the file-size limit fail instead of being ended by it: 上書き
+// 保存 under a limit that the document does not fit says why as a full disk does, and the file
+// that was there stays whole.
+TEST(DocumentSave, ASaveBeyondTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
+  std::signal(SIGXFSZ, SIG_DFL);
+  TestProgram p;
+  ASSERT_EQ(std::signal(SIGXFSZ, SIG_IGN), SIG_IGN) << "the signal would end the test program";
+  FillSampleDocument(p.Core());
+  const fs::path folder = fs::path(std::getenv("BRIXO_HOME")) / "限度";
+  fs::create_directories(folder);
+  const fs::path path = folder / "limit.qxmd";
+  TestUi().ExpectFileDialog(path);
+  p.Command(CMainFrame::kFileSaveAs)->trigger();
+  const std::string saved = ReadFileBytes(path);
+
+  p.Core().GetCaseArray().GetCase(4)->GetPrmJobsite().names[2] = "changed";
+  p.Core().SetModify(true);
+  {
+    const ScopedFileSizeLimit limit(1024, ScopedFileSizeLimit::Signal::AsTheProgramSetIt);
+    TestUi().ExpectMessageBox(MsgResult::Ok, "File Save Failed.\nディスクの空き容量が足りません。");
+    p.Command(CMainFrame::kFileSave)->trigger();
+  }
+  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(ReadFileBytes(path), saved);
+  EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{"limit.qxmd"});
+  EXPECT_TRUE(p.Core().IsModify());
 }
 
 TEST(RecentFileList, KeepsTenPathsNewestFirstInTheProfile) {

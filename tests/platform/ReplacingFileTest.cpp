@@ -1,6 +1,6 @@
 // Files that replace others only when complete (ReplacingFile), through the archive that saves
 // every document and configuration file: concurrent and killed savers, permission bits, symbolic
-// links, failures, and the temporary files that killed savers leave.
+// links, failures, and the temporary files that killed savers leave, told from a user's files.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -24,6 +24,8 @@
 #include "platform/Archive.h"
 #include "platform/ProgramDir.h"
 #include "platform/ReplacingFile.h"
+#include "tests/support/ScopedFileSizeLimit.h"
+#include "tests/support/ScopedPermissionChecks.h"
 #include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +41,13 @@ Archive Document(char fill, std::size_t size = 256 * 1024) {
 }
 
 std::string Whole(char fill, std::size_t size = 256 * 1024) { return std::string(size, fill); }
+
+// What a saver killed in the middle of its bytes leaves: the mark and part of the content.
+std::string KilledSaversBytes() { return std::string(kUnfinishedMark) + "half a docu"; }
+
+void Age(const fs::path& file) {
+  fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(24 * 30));
+}
 
 mode_t PermissionBits(const fs::path& path) {
   struct stat info {};
@@ -108,14 +117,25 @@ TEST(ReplacingFileTest, SaversKilledMidSaveLeaveOneWholeDocument) {
         << "a mixed or cut file of " << bytes.size() << " bytes";
   }
 
-  // The leftovers go with the next save, however fresh; nothing else does.
+  // The leftovers go with the next save, however fresh, for they hold their mark; a saver killed
+  // before its first byte leaves an empty file, which goes once it is old. All that may stay is
+  // the whole document of a saver killed in the moment before its rename, told from no user's.
+  for (const std::string& name : FileNamesIn(DataDir())) {
+    if (fs::file_size(DataDir() / name) == 0) Age(DataDir() / name);
+  }
   Document('C', 10).SaveToFile(file);
-  EXPECT_EQ(FileNamesIn(DataDir()), std::vector<std::string>{"killed.qxmd"});
   EXPECT_EQ(ReadFileBytes(file), Whole('C', 10));
+  for (const std::string& name : FileNamesIn(DataDir())) {
+    if (name == file.filename()) continue;
+    const std::string bytes = ReadFileBytes(DataDir() / name);
+    EXPECT_TRUE(bytes == Whole('A') || bytes == Whole('B')) << name << " stayed";
+  }
 }
 
-// The temporary files of the same target that no writer holds go, fresh or old: a killed
-// writer's lock went with it. The file of a writer at work stays, and so do other names.
+// The temporary files of the same target that no writer holds and that begin with the mark go,
+// fresh or old: a killed writer's lock went with it. An empty one (a writer killed before its
+// first byte) goes once it is old. The file of a writer at work stays, and so do other names and
+// a user's files of such a name, also one that cannot be read.
 TEST(ReplacingFileTest, ASaveRemovesOnlyTheLeftTemporaryFilesOfItsOwnTarget) {
   const fs::path folder = DataDir();
   std::error_code error;
@@ -124,29 +144,96 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheLeftTemporaryFilesOfItsOwnTarget) {
   const std::vector<std::string> kept = {
       "doc.bin.saving",         // no random tag
       "doc.bin.Ab-Cd1.saving",  // not letters and digits
-      "other.bin.Q1w2E3.saving",
-      "doc.bin.Q1w2E3.saving.txt",
+      "other.bin.Q1w2E3.saving", "doc.bin.Q1w2E3.saving.txt",
+      "doc.bin.Users1.saving",  // a user's file of such a name
+      "doc.bin.Users2.saving",  // the same, old
+      "doc.bin.Empty1.saving",  // empty and fresh: perhaps a writer that has not written yet
+      "doc.bin.Hidden.saving",  // one that cannot be read
   };
   for (const std::string& name : kept) WriteFileBytes(folder / name, "x");
-  WriteFileBytes(folder / "doc.bin.Fresh1.saving", "left by a saver killed just now");
-  WriteFileBytes(folder / "doc.bin.Q1w2E3.saving", "left by a saver killed long ago");
-  fs::last_write_time(folder / "doc.bin.Q1w2E3.saving",
-                      fs::file_time_type::clock::now() - std::chrono::hours(24 * 30));
+  Age(folder / "doc.bin.Users2.saving");
+  WriteFileBytes(folder / "doc.bin.Empty1.saving", "");
+  WriteFileBytes(folder / "doc.bin.Fresh1.saving", KilledSaversBytes());
+  WriteFileBytes(folder / "doc.bin.Q1w2E3.saving", KilledSaversBytes());
+  Age(folder / "doc.bin.Q1w2E3.saving");
+  WriteFileBytes(folder / "doc.bin.Empty2.saving", "");
+  Age(folder / "doc.bin.Empty2.saving");
+  WriteFileBytes(folder / "doc.bin.NoRead.saving", "");  // empty and old, but cannot be read
+  Age(folder / "doc.bin.NoRead.saving");
+  fs::permissions(folder / "doc.bin.NoRead.saving", fs::perms::none);
+  fs::permissions(folder / "doc.bin.Hidden.saving", fs::perms::none);
+  Age(folder / "doc.bin.Hidden.saving");
   fs::create_directory(folder / "doc.bin.Dir123.saving");  // not a file
 
-  Document('D', 4).SaveToFile(folder / "doc.bin");
+  {
+    const ScopedPermissionChecks checks;
+    Document('D', 4).SaveToFile(folder / "doc.bin");
+  }
   std::vector<std::string> expected = kept;
   expected.push_back("doc.bin");
   expected.push_back("doc.bin.Dir123.saving");
   expected.push_back(atWork->TemporaryPath().filename().string());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FileNamesIn(folder), expected);
+  EXPECT_EQ(ReadFileBytes(folder / "doc.bin.Users1.saving"), "x");
 
   // The writer at work still puts its whole file in place.
   const std::string bytes = Whole('W', 4);
-  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), atWork->Stream()), bytes.size());
+  ASSERT_FALSE(atWork->Append(bytes.data(), bytes.size()));
   EXPECT_FALSE(atWork->Commit());
   EXPECT_EQ(ReadFileBytes(folder / "doc.bin"), bytes);
+}
+
+// A temporary file begins with the mark from its creation on, whatever is written at its start,
+// and the finished file holds exactly its content: shorter than the mark, as long, longer, and
+// with its first bytes written again at the end as a movie's headers are.
+TEST(ReplacingFileTest, OnlyTheUnfinishedFileCarriesTheMark) {
+  const fs::path file = DataDir() / "marked.bin";
+  const std::size_t mark = kUnfinishedMark.size();
+  const struct {
+    const char* name;
+    std::string content;
+    std::string patch;  // written again at offset 0 once all is written
+  } cases[] = {
+      {"empty", "", ""},
+      {"shorter", "abc", ""},
+      {"as long", std::string(mark, 'L'), ""},
+      {"longer", Whole('G', 3 * mark), ""},
+      {"patched", Whole('P', 3 * mark), std::string(mark + 5, 'H')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code error;
+    const std::unique_ptr<ReplacingFile> writer = ReplacingFile::Create(file, error);
+    ASSERT_NE(writer, nullptr) << error.message();
+    EXPECT_EQ(ReadFileBytes(writer->TemporaryPath()), kUnfinishedMark);
+    ASSERT_FALSE(writer->Append(c.content.data(), c.content.size()));
+    ASSERT_FALSE(writer->WriteAt(0, c.patch.data(), c.patch.size()));
+    EXPECT_TRUE(ReadFileBytes(writer->TemporaryPath()).starts_with(kUnfinishedMark));
+    ASSERT_FALSE(writer->Commit());
+    std::string expected = c.content;
+    expected.replace(0, std::min(c.patch.size(), expected.size()), c.patch);
+    EXPECT_EQ(ReadFileBytes(file), expected);
+  }
+}
+
+// A write that the system refuses (a file-size limit, a full disk) is reported, and Commit then
+// refuses too, also for a writer that went on regardless: the old file stays whole and no
+// temporary file is left.
+TEST(ReplacingFileTest, AWriteBeyondTheFileSizeLimitKeepsTheOldFile) {
+  const fs::path file = DataDir() / "limited.bin";
+  Document('O').SaveToFile(file);
+  {
+    const ScopedFileSizeLimit limit(1024);
+    std::error_code error;
+    const std::unique_ptr<ReplacingFile> writer = ReplacingFile::Create(file, error);
+    ASSERT_NE(writer, nullptr) << error.message();
+    const std::string bytes = Whole('N', 4096);
+    EXPECT_EQ(writer->Append(bytes.data(), bytes.size()), std::errc::file_too_large);
+    EXPECT_EQ(writer->Commit(), std::errc::file_too_large);
+  }
+  EXPECT_EQ(ReadFileBytes(file), Whole('O'));
+  EXPECT_EQ(FileNamesIn(DataDir()), std::vector<std::string>{"limited.bin"});
 }
 
 // A replaced file keeps its permission bits exactly, also bits the creation mask would drop; a
@@ -199,7 +286,7 @@ TEST(ReplacingFileTest, ATargetOfTheLongestNameIsWritten) {
   ASSERT_GT(name.size(), kMaxFileNameBytes - 14) << "no room for the tag and the suffix";
   const std::string stem = name.substr(0, 240);  // 80 whole characters of 241 bytes
   const std::string stale = stem + ".Q1w2E3.saving";
-  WriteFileBytes(folder / stale, "left by a killed saver");
+  WriteFileBytes(folder / stale, KilledSaversBytes());
   Document('L', 4).SaveToFile(folder / name);
   EXPECT_EQ(ReadFileBytes(folder / name), Whole('L', 4));
   EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{name});

@@ -4,26 +4,30 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <optional>
 
-// Lowers the size up to which this process may write a file, as a full disk would stop it; the
-// signal that would end the process is ignored meanwhile, so writes fail with an error instead.
+// Lowers the size up to which this process may write a file, as a full disk would stop it. The
+// signal that would end the process is ignored meanwhile, so writes fail with an error instead,
+// unless the test leaves it as the program set it (to see that the program ignores it itself).
 class ScopedFileSizeLimit {
  public:
-  explicit ScopedFileSizeLimit(rlim_t bytes) {
+  enum class Signal { Ignored, AsTheProgramSetIt };
+
+  explicit ScopedFileSizeLimit(rlim_t bytes, Signal signal = Signal::Ignored) {
     getrlimit(RLIMIT_FSIZE, &previous_);
     rlimit lowered = previous_;
     lowered.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &lowered);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    if (signal == Signal::Ignored) previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
   }
   ~ScopedFileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
+    if (previousHandler_) std::signal(SIGXFSZ, *previousHandler_);
   }
   ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
   ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
 
  private:
   rlimit previous_{};
-  void (*previousHandler_)(int) = SIG_DFL;
+  std::optional<void (*)(int)> previousHandler_;
 };

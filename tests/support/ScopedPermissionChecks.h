@@ -6,15 +6,16 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-// Sets aside root's power to write where the permission bits forbid it (CAP_DAC_OVERRIDE) on the
-// calling thread, where the code under test writes; puts it back at the end. Changes nothing for
+// Sets aside root's power to write and read where the permission bits forbid it (CAP_DAC_OVERRIDE,
+// CAP_DAC_READ_SEARCH) on the calling thread, where the code under test works; puts it back at the
+// end. Changes nothing for
 // a user without that power.
 class ScopedPermissionChecks {
  public:
   ScopedPermissionChecks() {
     if (::syscall(SYS_capget, &header_, saved_) != 0) return;
     __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
     lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
   }
   ~ScopedPermissionChecks() {

@@ -146,9 +146,12 @@ TEST(WriteThroughTemporary, ReplacesTheTargetOnlyWhenTheWriteSucceeded) {
   const std::filesystem::perms expected = std::filesystem::status(plain).permissions();
   WriteFileBytes(target, "older");
   const auto writing = [](const char* bytes, std::errc result) {
-    return [bytes, result](const std::filesystem::path& temporary) {
-      EXPECT_EQ(temporary.parent_path(), Folder());
-      WriteFileBytes(temporary, bytes);
+    return [bytes, result](const std::filesystem::path& scratch) {
+      // The library writes into a scratch file of no folder; beside the target stands only its
+      // marked temporary file meanwhile.
+      EXPECT_NE(scratch.parent_path(), Folder());
+      EXPECT_EQ(FileCount(Folder()), 2);
+      WriteFileBytes(scratch, bytes);
       return std::make_error_code(result);
     };
   };

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -457,6 +458,54 @@ TEST_F(ShapeDlgTest, TypedAndPastedCoordinatesShowAsTheLoadedOnes) {
     QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(grid.Text(1, pasted + 1).isEmpty());
     EXPECT_EQ(line.GetSize(), points);
+  }
+}
+
+// Text a cell refuses changes nothing while the editor is open: typed into a point's cell it
+// stays there with the entry warning, but the case's line keeps the point as it was through
+// every step that follows until the cell holds a number again: a paste, leaving the cell, the
+// reversal and the interpolation of the rows.
+TEST_F(ShapeDlgTest, RefusedTextLeavesTheCasesLineAsItWas) {
+  constexpr const char* kEntryWarning = "値が正しくありません。\n\n（数値を入力してください。）";
+  FillSampleCase(Case(), 0);
+  Open();
+  const struct {
+    Tab tab;
+    CDPoly* (*line)(CCase&);
+  } pages[] = {
+      {Tab::kTabGround, [](CCase& c) -> CDPoly* { return &c.GetGround(); }},
+      {Tab::kTabStrata, [](CCase& c) -> CDPoly* { return c.GetStratum().GetAt(0); }},
+      {Tab::kTabWater, [](CCase& c) -> CDPoly* { return &c.GetWater(); }},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.tab);
+    ShowTab(page.tab);
+    CSheetGrid& grid = Grid(page.tab);
+    const CDPoly& line = *page.line(Case());
+    ASSERT_GE(line.GetSize(), 3);
+    const std::vector<std::pair<double, double>> before = PointsOf(line);
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"typed", [&] { TypeCell(grid, 1, 2, QStringLiteral("12abc")); }},
+        {"pasted",
+         [&] {
+           QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+           QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"left", [&] { ClickBesideRowHeader(grid, 2, 3); }},
+        {"reversed", [&] { Press(4222); }},
+        {"interpolated", [&] { QTest::keyClick(&grid, Qt::Key_Asterisk, Qt::KeypadModifier); }},
+    };
+    for (const auto& [name, step] : steps) {
+      SCOPED_TRACE(name);
+      const std::size_t shown = TestUi().MessageBoxes().size();
+      TestUi().ExpectMessageBox(MsgResult::Ok, kEntryWarning);
+      step();
+      EXPECT_EQ(TestUi().MessageBoxes().size(), shown + 1);
+      EXPECT_EQ(grid.Text(1, 2), "12abc");
+      EXPECT_EQ(PointsOf(line), before);
+    }
+    TypeCell(grid, 1, 2, QStringLiteral("12"));
+    EXPECT_EQ(line.GetAt(1)->x, 12.0);
   }
 }
 
