@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QString>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/case/Case.h"
 #include "stage/controls/ExpEdit.h"
 #include "stage/controls/SheetGrid.h"
+#include "stage/dialogs/CmdCmnSoilDlg.h"
 #include "stage/dialogs/CmdDrainArrangeDlg.h"
 #include "stage/dialogs/CmdShearFitDlg.h"
 #include "stage/dialogs/CmdShearFocusDlg.h"
@@ -216,6 +218,24 @@ void SiteHasOnlyNames(const TutorialInput& input) {
   }
 }
 
+// The soils typed row by row into the soil dialog's grid, in the columns of its name, γt, γsat,
+// φ and c; the dialog checks each value's range when OK is pressed.
+void TypeSoils(TestProgram& p, const TutorialInput& input) {
+  ExpectModal<CCmdCmnSoilDlg>([&input](CCmdCmnSoilDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    CSheetGrid& grid = *Ctl<CSheetGrid>(d, 4224);
+    constexpr int kColumns[] = {1, 3, 4, 5, 6};
+    for (std::size_t row = 0; row < input.soils.size(); ++row) {
+      ASSERT_EQ(input.soils[row].size(), std::size(kColumns));
+      for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+        ApplyToCell(grid, kColumns[i], static_cast<int>(row) + 1, input.soils[row][i], false);
+      }
+    }
+    Press(d, kOk);
+  });
+  p.ClickFlowButton(kStep1, kSoil);
+}
+
 void StepTwo(TestProgram& p, const TutorialInput& input) {
   SetInModeless<CCmdStabPatternDlg>(p, kStep2, kStabPattern, input, t::kConditions,
                                     {{"解析モデル［常時］", Control::kSwitch, 5364},
@@ -304,6 +324,7 @@ void TypeTutorial(TestProgram& program, const TutorialInput& input) {
   ASSERT_TRUE(program.Frame().Documents().OnFileNew());
   SiteHasOnlyNames(input);
   FillTutorialSection(*program.Core().GetActiveCase(), input);
+  TypeSoils(program, input);
   StepTwo(program, input);
   StepThree(program, input);
   StepFour(program, input);

@@ -45,11 +45,8 @@ TutorialInput Read(const ManualTables& tables) {
   input.boundaryName = BoundaryName(tables);
   input.boundary = tables.Points("地層境界「" + input.boundaryName + "」の点");
   input.water = tables.Points("水位の点");
-  for (const Row& row : tables.Body("土質定数の行")) {
-    input.soils.push_back({row.at(1),
-                           {ManualTables::Number(row.at(2)), ManualTables::Number(row.at(3)),
-                            ManualTables::Number(row.at(4)), ManualTables::Number(row.at(5))}});
-  }
+  for (const Row& row : tables.Body("土質定数の行"))
+    input.soils.emplace_back(row.begin() + 1, row.end());
   const std::string mass = tables.Values("ブロック分割の項目", "分割層選択").at(0);
   input.massStratum =
       static_cast<int>(ManualTables::Number(mass.substr(mass.find_first_of("0123456789"), 1)));
@@ -105,11 +102,6 @@ void FillTutorialSection(CCase& target, const TutorialInput& input) {
   target.GetWater().CopyWater(MakePoly<CSpWater>(input.water).get());
   target.SetGridAutoRange();
   target.CreateTisoPoly();
-  CDPolyArray& strata = *target.GetGround().GetPolyArray();
-  for (int i = 0; i < strata.GetSize() && i < static_cast<int>(input.soils.size()); ++i) {
-    const TutorialSoil& soil = input.soils[static_cast<std::size_t>(i)];
-    SetStratumSoil(dynamic_cast<CSpStratumBlock&>(*strata.GetAt(i)), soil.name, soil.soil);
-  }
   target.SetInUse(1);
 }
 

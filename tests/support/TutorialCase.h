@@ -13,14 +13,8 @@
 #include <vector>
 
 #include "core/geometry/DPoint.h"
-#include "tests/support/UniformSlope.h"
 
 class CCase;
-
-struct TutorialSoil {
-  std::string name;
-  SlopeSoil soil;
-};
 
 // One minimum safety factor as the manual prints it: the pair and its Fs.
 struct TutorialMinimum {
@@ -42,8 +36,10 @@ struct TutorialInput {
   std::vector<CDPoint> boundary;  // the one stratum boundary
   std::string boundaryName;
   std::vector<CDPoint> water;
-  std::vector<TutorialSoil> soils;  // in the order of the soil dialog's rows (地層1, 地層2, ...)
-  int massStratum = 0;              // 1-based 地層n of the slide mass
+  // The rows of the soil dialog (地層1, 地層2, ...), each as its cells are typed: the name, γt,
+  // γsat, φ and c.
+  std::vector<std::vector<std::string>> soils;
+  int massStratum = 0;  // 1-based 地層n of the slide mass
   std::vector<double> divisionX;
   // The tables of settings, by the first cell of their heading row, in the order of the text.
   std::vector<std::pair<std::string, std::vector<TutorialSetting>>> settings;
@@ -76,7 +72,7 @@ std::optional<TutorialInput> ReadTutorial(const std::filesystem::path& manual, s
 std::pair<std::string, bool> SettingValue(const std::string& value);
 
 // The section as the reader types it into a new document's first case: the site's names, the
-// ground, the boundary, the water, the strata recognised and their soils.
+// ground, the boundary, the water and the strata recognised.
 void FillTutorialSection(CCase& target, const TutorialInput& input);
 
 // The division the reader types, stored as the block dialog's OK stores it.
