@@ -330,11 +330,79 @@ TEST(ManualOutsideTest, ThePdfEmbedsTheJapaneseFace) {
   EXPECT_TRUE(embedded) << fonts.join(QLatin1Char('\n')).toStdString();
 }
 
+// The text a paragraph of the source prints: the Markdown markup the manual uses taken away (a
+// heading's #, a list item's marker, a table's pipes and rule, **, `, <sup> and <sub>, a backslash
+// before the ASCII punctuation it escapes and one that breaks a line), every other character as
+// written. An
+// image's line prints no text (its caption is the line after it), nor does the contents' marker.
+// A table row or a list item is a paragraph of its own.
+const QRegularExpression kTableRule(QStringLiteral(R"(^\|[-| ]+\|$)"));
+
+QString Unmarked(QString text) {
+  static const QRegularExpression kEscaped(QStringLiteral(R"(\\([!-/:-@[-`{-~]))"));
+  for (const char* markup : {"<sup>", "</sup>", "<sub>", "</sub>", "**", "`"}) {
+    text.remove(QString::fromUtf8(markup));
+  }
+  text.replace(kEscaped, QStringLiteral("\\1"));
+  return Searchable(text);
+}
+
+QStringList PrintedParagraphs(QString source) {
+  source.replace(QStringLiteral("@VERSION@"), QStringLiteral(BRIXO_PROJECT_VERSION));
+  static const QRegularExpression kListMarker(QStringLiteral(R"(^(- |\d+\. ))"));
+  static const QRegularExpression kHeading(QStringLiteral(R"(^#+ )"));
+  QStringList paragraphs;
+  QString paragraph;
+  const auto close = [&] {
+    if (!paragraph.isEmpty()) paragraphs.append(Unmarked(paragraph));
+    paragraph.clear();
+  };
+  for (QString line : source.split(QLatin1Char('\n'))) {
+    if (line.endsWith(QLatin1Char('\\'))) line.chop(1);  // a line break within the paragraph
+    const bool ownLine =
+        line.startsWith(QLatin1Char('|')) || line.contains(kListMarker) || line.contains(kHeading);
+    if (line.trimmed().isEmpty() || ownLine || line.startsWith(QStringLiteral("!["))) close();
+    if (line.startsWith(QStringLiteral("![")) || line.trimmed() == QStringLiteral("@CONTENTS@") ||
+        line.contains(kTableRule)) {
+      continue;
+    }
+    if (line.startsWith(QLatin1Char('|'))) line.remove(QLatin1Char('|'));
+    paragraph += line.remove(kHeading).remove(kListMarker);
+    if (ownLine) close();
+  }
+  close();
+  return paragraphs;
+}
+
+// The raw text layer of the PDF (in the order it is drawn, as a reader's copy takes it), without
+// the page numbers at the pages' feet.
+QString PdfTextWithoutPageNumbers(const QString& pdf) {
+  const QString raw = OutputOf(BRIXO_PDFTOTEXT, {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+  static const QRegularExpression kPageNumber(QStringLiteral(R"(\n\d+\s*$)"));
+  QString text;
+  for (QString page : raw.split(QLatin1Char('\f'))) text += page.remove(kPageNumber);
+  return Searchable(text);
+}
+
+// The header rows of the source's tables, as printed: a table that runs onto a further page
+// repeats its header there.
+QStringList TableHeaders(const QString& source) {
+  QStringList headers;
+  const QStringList lines = source.split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].startsWith(QLatin1Char('|')) && !lines[i].contains(kTableRule) &&
+        lines[i + 1].contains(kTableRule)) {
+      headers.append(Unmarked(QString(lines[i]).remove(QLatin1Char('|'))));
+    }
+  }
+  return headers;
+}
+
 // The text layer holds the characters the source writes, not look-alikes of the same glyph (a
 // Kangxi radical for a kanji, EM SPACE for the ideographic space) and no glyph without one: every
 // title is found, each word as often as the manual shows it (the source's text less the images'
-// alternative texts, plus the titles the contents repeat), and no character the source does not
-// write.
+// alternative texts, plus the titles the contents repeat and the table headers a further page
+// repeats), and no character the source does not write.
 TEST(ManualOutsideTest, TheTextLayerHoldsTheCharactersOfTheSource) {
   const QString text = Searchable(PdfText(ManualPdf()));
   const std::optional<Manual> manual = ReadTheManual();
@@ -353,11 +421,15 @@ TEST(ManualOutsideTest, TheTextLayerHoldsTheCharactersOfTheSource) {
 
   QString shown = ReadText(BRIXO_MANUAL_SOURCE);
   shown = Searchable(shown.remove(QRegularExpression(QStringLiteral(R"(!\[[^\]]*\]\([^)]*\))"))));
+  const QString printed = PrintedParagraphs(ReadText(BRIXO_MANUAL_SOURCE)).join(QString());
   for (const char* word : {"画面", "入力", "端面", "文書", "水位", "土質定数"}) {
     const QString w = QString::fromUtf8(word);
-    qsizetype inTitles = 0;
-    for (const ManualHeading& heading : headings) inTitles += heading.title.count(w);
-    EXPECT_EQ(text.count(w), shown.count(w) + inTitles) << word;
+    qsizetype repeated = 0;
+    for (const ManualHeading& heading : headings) repeated += heading.title.count(w);
+    for (const QString& header : TableHeaders(ReadText(BRIXO_MANUAL_SOURCE))) {
+      repeated += (text.count(header) - printed.count(header)) * header.count(w);
+    }
+    EXPECT_EQ(text.count(w), shown.count(w) + repeated) << word;
   }
 
   const QString source = ReadText(BRIXO_MANUAL_SOURCE);
@@ -368,6 +440,19 @@ TEST(ManualOutsideTest, TheTextLayerHoldsTheCharactersOfTheSource) {
     if (!source.contains(character) && !foreign.contains(named)) foreign.append(named);
   }
   EXPECT_EQ(foreign.join(QStringLiteral(", ")).toStdString(), "");
+}
+
+// Every paragraph prints the characters its source writes: none is taken as markup and lost (a
+// `_` or `*` that Qt's Markdown reader reads as emphasis vanishes from the page).
+TEST(ManualOutsideTest, EachParagraphPrintsTheTextOfItsSource) {
+  const QString text = PdfTextWithoutPageNumbers(ManualPdf());
+  const QStringList paragraphs = PrintedParagraphs(ReadText(BRIXO_MANUAL_SOURCE));
+  EXPECT_GE(paragraphs.size(), 500);
+  QStringList missing;
+  for (const QString& paragraph : paragraphs) {
+    if (!text.contains(paragraph)) missing.append(paragraph);
+  }
+  EXPECT_EQ(missing.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // One bookmark a chapter and section, in order, each leading to the page that shows its title;
@@ -422,23 +507,43 @@ TEST(ManualOutsideTest, TheBookmarksAndTheContentsLeadToThePagesOfTheirSections)
   }
 }
 
-// The page before each chapter holds at least five lines of text besides its page number: no
-// paragraph's last line or short section alone on a page.
-TEST(ManualOutsideTest, NoPageBeforeAChapterHoldsFewerThanFiveLines) {
+// A chapter that starts a page leaves no short last page to the chapter before: that page holds
+// a screenshot, or at least a dozen lines of text besides its page number (a chapter whose last
+// lines would stand nearly alone goes on below them instead).
+TEST(ManualOutsideTest, NoChapterEndsOnAPageOfAFewLines) {
   const QJsonArray chapters =
       QpdfJson(QStringLiteral("outlines"))[QStringLiteral("outlines")].toArray();
   ASSERT_GE(chapters.size(), 12);
+  const auto textLines = [](int page) {
+    return OutputOf(BRIXO_PDFTOTEXT,
+                    {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                     QStringLiteral("-l"), QString::number(page), ManualPdf(), QStringLiteral("-")})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+        .filter(QRegularExpression(QStringLiteral(R"(\S)")));
+  };
+  const auto showsImage = [](int page) {
+    const QStringList list =
+        OutputOf(BRIXO_PDFIMAGES,
+                 {QStringLiteral("-list"), QStringLiteral("-f"), QString::number(page),
+                  QStringLiteral("-l"), QString::number(page), ManualPdf()})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return list.size() > 2;  // two header lines
+  };
+  constexpr int kFewestLines = 12;
+  int startingAPage = 0;
   for (const QJsonValue chapter : chapters) {
-    const int before = chapter[QStringLiteral("destpageposfrom1")].toInt() - 1;
-    const QString layout =
-        OutputOf(BRIXO_PDFTOTEXT,
-                 {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(before),
-                  QStringLiteral("-l"), QString::number(before), ManualPdf(), QStringLiteral("-")});
-    const QStringList lines = layout.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                  .filter(QRegularExpression(QStringLiteral(R"(\S)")));
-    EXPECT_GE(lines.size() - 1, 5) << "page " << before << " before "
-                                   << chapter[QStringLiteral("title")].toString().toStdString();
+    const QString title = chapter[QStringLiteral("title")].toString();
+    const int page = chapter[QStringLiteral("destpageposfrom1")].toInt();
+    const QStringList lines = textLines(page);
+    if (page == 1 || lines.isEmpty() || !Searchable(lines.front()).startsWith(Searchable(title))) {
+      continue;  // it goes on below the chapter before
+    }
+    ++startingAPage;
+    const int before = page - 1;
+    EXPECT_TRUE(showsImage(before) || textLines(before).size() - 1 >= kFewestLines)
+        << "page " << before << " before " << title.toStdString();
   }
+  EXPECT_GE(startingAPage, 5);
 }
 
 // Every link within the manual (a contents line, a reference such as 「10.3 節」) leads to a place

@@ -44,6 +44,7 @@
 #include "stage/output/PrnWordDlg.h"
 #include "tests/app/FlowButtons.h"
 #include "tests/app/TestProgram.h"
+#include "tests/app/TutorialInProgram.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TutorialCase.h"
@@ -70,12 +71,12 @@ void NarrowForPrint(QWidget& window) {
 // The block dialog's side that the text explains: the division fields and the grid with its
 // buttons, left of the drawing, which the main window's step 2 shows (figure 5-1). Its grid keeps
 // the dialog wider than the print wants.
-void SaveBlockTable(QWidget& blockDialog) {
+void SaveBlockTable(QWidget& blockDialog, const std::string& name) {
   const auto* grid = blockDialog.findChild<CSheetGrid*>();
   ASSERT_NE(grid, nullptr);
   constexpr int kMargin = 8;
   const int right = grid->mapTo(&blockDialog, QPoint(grid->width(), 0)).x() + kMargin;
-  SaveShot(blockDialog, "blocks", QRect(0, 0, right, blockDialog.height()));
+  SaveShot(blockDialog, name, QRect(0, 0, right, blockDialog.height()));
 }
 
 // Saves the screenshot of the window at the width the print wants.
@@ -162,7 +163,8 @@ TEST_F(ManualScreenshots, CadImport) {
 
 TEST_F(ManualScreenshots, StepTwo) {
   ShootModeless<CCmdStabPatternDlg>(kStep2, kStabPattern, "stab-pattern");
-  ShootModelessWith<CCmdStabBlockDlg>(kStep2, kBlocks, SaveBlockTable);
+  ShootModelessWith<CCmdStabBlockDlg>(kStep2, kBlocks,
+                                      [](QWidget& d) { SaveBlockTable(d, "blocks"); });
   ExpectModal<CCmdStabMultiFsDlg>([](CCmdStabMultiFsDlg& d) {
     ASSERT_TRUE(ShowActive(d));
     SaveForPrint(d, "stability");
@@ -244,8 +246,8 @@ TEST_F(ManualScreenshots, Settings) {
 }
 
 // The tutorial of chapter 13: the slope the reader types in, read from the manual's own tables and
-// put into a new document's first case as the reader leaves it, saved and opened again, so that
-// the main window and every dialog show it as they do after the reader's last step.
+// typed into a new document's first case through the dialogs as the reader does, saved and opened
+// again, so that the main window and every dialog show it as they do after the reader's last step.
 class TutorialScreenshots : public ManualScreenshots {
  protected:
   TutorialScreenshots() {
@@ -253,8 +255,7 @@ class TutorialScreenshots : public ManualScreenshots {
     const std::optional<TutorialInput> input = ReadTutorial(BRIXO_MANUAL_SOURCE, error);
     EXPECT_TRUE(input.has_value()) << error;
     if (!input) return;
-    EXPECT_TRUE(p_.Frame().Documents().OnFileNew());
-    FillTutorialCase(Case(), *input);
+    TypeTutorial(p_, *input);
     const fs::path file = fs::path(testing::TempDir()) / "練習.qxmd";
     EXPECT_TRUE(p_.Frame().Documents().StoreDocument(file));
     EXPECT_TRUE(p_.Frame().Documents().OpenDocumentPath(file));
@@ -277,7 +278,8 @@ TEST_F(TutorialScreenshots, StepOne) {
 
 TEST_F(TutorialScreenshots, StepTwo) {
   ShootModeless<CCmdStabPatternDlg>(kStep2, kStabPattern, "tutorial-pattern");
-  ShootModeless<CCmdStabBlockDlg>(kStep2, kBlocks, "tutorial-blocks");
+  ShootModelessWith<CCmdStabBlockDlg>(kStep2, kBlocks,
+                                      [](QWidget& d) { SaveBlockTable(d, "tutorial-blocks"); });
   ShootModal<CCmdStabMultiFsDlg>(kStep2, kStability, "tutorial-stability");
   ShootMainWindow(kStep2, "tutorial-main-step2");
 }

@@ -32,6 +32,7 @@
 #include <QUrl>
 #include <QtEndian>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -73,18 +74,43 @@ constexpr qreal kLeastScreenPoints = 6.5;
 // the heading above it, which stay on its page.
 constexpr qreal kRoomBesideATurnedShot = 120;
 
-QPageLayout PageLayout() {
-  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+// The whole sheet: the document is laid out on whole pages, its text body inside the margins of
+// its root frame (as QTextDocument::print lays a document out), so that nothing of the page before
+// reaches into a page's margin.
+QPageLayout PaperLayout() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
                      QPageLayout::Millimeter);
 }
 
 qreal MmToPixels(qreal mm) { return mm / 25.4 * kDocumentDpi; }
 
-// The text body of a page in the document's pixels: the page inside its margins, less the footer.
+QSizeF PaperSize() {
+  const QSizeF mm = PaperLayout().fullRect(QPageLayout::Millimeter).size();
+  return {MmToPixels(mm.width()), MmToPixels(mm.height())};
+}
+
+// The margins of the text body in the document's pixels, the footer below it in the bottom one.
+QMarginsF BodyMargins() {
+  const qreal margin = MmToPixels(kMarginMm);
+  return {margin, margin, margin, margin + MmToPixels(kFooterMm)};
+}
+
+// The text body of a page in the document's pixels.
 QSizeF BodySize() {
-  const QRectF paint = PageLayout().paintRect(QPageLayout::Millimeter);
-  return {MmToPixels(paint.width()), MmToPixels(paint.height() - kFooterMm)};
+  const QMarginsF margins = BodyMargins();
+  return PaperSize().shrunkBy(margins);
+}
+
+// The text body inside the margins of each sheet (the root frame's margins, which the layout keeps
+// on every page).
+void SetSheetMargins(QTextDocument& document) {
+  QTextFrameFormat sheet = document.rootFrame()->frameFormat();
+  const QMarginsF margins = BodyMargins();
+  sheet.setLeftMargin(margins.left());
+  sheet.setTopMargin(margins.top());
+  sheet.setRightMargin(margins.right());
+  sheet.setBottomMargin(margins.bottom());
+  document.rootFrame()->setFrameFormat(sheet);
 }
 
 // Each page of the laid-out document scaled to the writer's resolution, with its number centred
@@ -93,21 +119,27 @@ bool PrintPages(const QTextDocument& manual, QPdfWriter& writer) {
   QPainter painter(&writer);
   if (!painter.isActive()) return false;
   const qreal scale = writer.resolution() / kDocumentDpi;
-  const QSizeF body = manual.pageSize();
+  const qreal paperHeight = manual.pageSize().height();
+  const QMarginsF margins = BodyMargins();
+  const QSizeF body = BodySize();
   QFont footer(kBodyFamily);
   footer.setPointSizeF(kFooterPoints);
-  const QRectF footerRect(0, body.height() * scale, body.width() * scale,
-                          MmToPixels(kFooterMm) * scale);
+  const QRectF footerRect(margins.left() * scale, (paperHeight - margins.bottom()) * scale,
+                          body.width() * scale, MmToPixels(kFooterMm) * scale);
   for (int page = 0; page < manual.pageCount(); ++page) {
     if (page > 0) writer.newPage();
     painter.save();
     painter.scale(scale, scale);
-    painter.translate(0, -page * body.height());
+    painter.translate(0, -page * paperHeight);
+    // The clip ends a pixel short of the body's foot: what starts the next page (a screenshot's
+    // top row) would otherwise show as a line there. The layout also draws the line just above
+    // the clip, hidden by it but in the text layer all the same; on whole pages that line lies
+    // above the sheet, where no reader's search or copy finds it.
+    const QRectF bodyRect(margins.left(), page * paperHeight + margins.top(), body.width(),
+                          body.height() - 1);
+    painter.setClipRect(bodyRect);
     QAbstractTextDocumentLayout::PaintContext context;
-    // The clip ends a pixel short of the page's foot: what starts the next page (a screenshot's
-    // top row) would otherwise show as a line there.
-    context.clip = QRectF(0, page * body.height(), body.width(), body.height() - 1);
-    painter.setClipRect(context.clip);
+    context.clip = bodyRect;
     manual.documentLayout()->draw(&painter, context);
     painter.restore();
     painter.setFont(footer);
@@ -276,7 +308,7 @@ int LastPageOf(const QTextDocument& document, const QTextBlock& block) {
   return PageOfLine(document, block, lines != nullptr ? std::max(lines->lineCount() - 1, 0) : 0);
 }
 
-// How far down each page its text reaches, from the page's top.
+// How far down each page its text reaches, from the top of its body.
 std::vector<qreal> TextDepths(const QTextDocument& document) {
   std::vector<qreal> depths(document.pageCount(), 0);
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -285,7 +317,8 @@ std::vector<qreal> TextDepths(const QTextDocument& document) {
       const int page = PageOfLine(document, block, line);
       if (page < 0 || page >= static_cast<int>(depths.size())) continue;
       const qreal bottom = LineTop(document, block, line) + lines->lineAt(line).height();
-      depths[page] = std::max(depths[page], bottom - page * PageHeight(document));
+      depths[page] =
+          std::max(depths[page], bottom - page * PageHeight(document) - BodyMargins().top());
     }
   }
   return depths;
@@ -315,24 +348,45 @@ bool BreaksBefore(const Unit& unit) {
              : BreaksBefore(unit.first);
 }
 
-void BreakBefore(const Unit& unit) {
-  if (unit.table == nullptr) return BreakBefore(unit.first);
+void SetBreakBefore(const Unit& unit, bool breaks) {
+  const auto policy = breaks ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto;
+  if (unit.table == nullptr) {
+    QTextBlockFormat format = unit.first.blockFormat();
+    format.setPageBreakPolicy(policy);
+    QTextCursor(unit.first).setBlockFormat(format);
+    return;
+  }
   QTextTableFormat format = unit.table->format();
-  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  format.setPageBreakPolicy(policy);
   unit.table->setFormat(format);
 }
 
+void BreakBefore(const Unit& unit) { SetBreakBefore(unit, true); }
+
+// A change of the page breaks that mends the first place where a rule of the layout fails, at
+// that place's position in the document.
+struct PageFix {
+  int position;
+  std::function<void()> apply;
+};
+
 // A heading that the layout leaves at the foot of a page, its text on the next, starts that page
-// instead; so does a screenshot whose caption the layout puts on the next page.
-bool KeepWithNext(QTextDocument& document) {
+// instead; so does a screenshot whose caption the layout puts on the next page. (A chapter's
+// heading starts a page of its own unless it follows a short end of the chapter before.)
+std::optional<PageFix> KeepWithNext(const QTextDocument& document) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    const bool keeps = block.blockFormat().headingLevel() >= 2 || HoldsImage(block);
-    if (!keeps || !block.next().isValid() || BreaksBefore(block)) continue;
+    const bool keeps = block.blockFormat().headingLevel() >= 1 || HoldsImage(block);
+    if (!keeps || !block.next().isValid()) continue;
     if (LastPageOf(document, block) == PageOf(document, block.next())) continue;
-    BreakBefore(block);
-    return true;
+    if (!BreaksBefore(block)) return PageFix{block.position(), [block] { BreakBefore(block); }};
+    // The block starts its page already, and what follows it still starts the next: a break
+    // made before the block moved there, which the two now share.
+    const QTextBlock next = block.next();
+    if (BreaksBefore(next)) {
+      return PageFix{next.position(), [next] { SetBreakBefore(Unit{next}, false); }};
+    }
   }
-  return false;
+  return std::nullopt;
 }
 
 // The blocks of the table's cell.
@@ -364,20 +418,32 @@ bool SplitsARow(const QTextDocument& document, const QTextTable& table) {
   return false;
 }
 
-// A paragraph of one or two lines before a table, which says what the table shows.
+// A paragraph of up to four lines before a table, which says what the table shows.
 bool IsLeadIn(const Unit& unit) {
-  constexpr int kMostLines = 2;
+  constexpr int kMostLines = 4;
   const QTextLayout* lines = unit.first.layout();
   return unit.table == nullptr && unit.first.blockFormat().headingLevel() == 0 &&
          !BreaksBefore(unit) && !HoldsImage(unit.first) && !IsCaption(unit.first) &&
          lines != nullptr && lines->lineCount() <= kMostLines;
 }
 
+// The unit a page should start with to hold the table k whole: its lead-in and the headings above
+// it, where they do not start a page already.
+size_t StartWithLeadIn(const std::vector<Unit>& units, size_t k) {
+  size_t start = k;
+  if (start > 0 && IsLeadIn(units[start - 1])) --start;
+  while (start > 0 && !BreaksBefore(units[start]) && units[start - 1].table == nullptr &&
+         units[start - 1].first.blockFormat().headingLevel() >= 2) {
+    --start;
+  }
+  return start;
+}
+
 // A table that the layout would split inside a row, or a short one that it would break at all,
 // starts the next page, with the paragraph that leads into it and the heading above, when it fits
 // on one. (Qt's layout breaks a table between the lines of a cell, and offers no way to break it
 // between two rows only.)
-bool KeepRowsWhole(QTextDocument& document) {
+std::optional<PageFix> KeepRowsWhole(const QTextDocument& document) {
   const std::vector<Unit> units = Units(document);
   for (size_t k = 0; k < units.size(); ++k) {
     QTextTable* table = units[k].table;
@@ -388,73 +454,94 @@ bool KeepRowsWhole(QTextDocument& document) {
                             static_cast<int>(box.bottom() / PageHeight(document));
     // A short table is not broken at all: Qt stretches the last row on the page to its foot.
     const bool moves = SplitsARow(document, *table) ||
-                       (spansPages && height <= PageHeight(document) / kShortTableParts);
-    if (height >= PageHeight(document) || !moves) continue;
-    size_t start = k;
-    if (start > 0 && IsLeadIn(units[start - 1])) --start;
-    while (start > 0 && units[start - 1].table == nullptr &&
-           units[start - 1].first.blockFormat().headingLevel() >= 2 &&
-           !BreaksBefore(units[start - 1])) {
-      --start;
-    }
-    BreakBefore(units[start]);
-    return true;
+                       (spansPages && height <= BodySize().height() / kShortTableParts);
+    if (height >= BodySize().height() || !moves) continue;
+    const Unit start = units[StartWithLeadIn(units, k)];
+    if (BreaksBefore(start)) continue;  // its page starts above it already
+    return PageFix{start.first.position(), [start] { BreakBefore(start); }};
+  }
+  return std::nullopt;
+}
+
+// A table whose paragraph leading into it ends the page before starts that page with it.
+std::optional<PageFix> KeepLeadInsWithTables(const QTextDocument& document) {
+  const std::vector<Unit> units = Units(document);
+  for (size_t k = 1; k < units.size(); ++k) {
+    if (units[k].table == nullptr || !IsLeadIn(units[k - 1])) continue;
+    if (LastPageOf(document, units[k - 1].first) == PageOf(document, units[k].first)) continue;
+    const Unit start = units[StartWithLeadIn(units, k)];
+    if (BreaksBefore(start)) continue;  // its page starts above it already
+    return PageFix{start.first.position(), [start, table = units[k]] {
+                     SetBreakBefore(table, false);
+                     SetBreakBefore(start, true);
+                   }};
+  }
+  return std::nullopt;
+}
+
+// A chapter's last page holds at least this part of a page of text or a screenshot; a chapter
+// whose last lines would stand nearly alone on a page goes on below them instead of on a new page.
+constexpr qreal kShortestTail = 0.4;
+// The room a chapter that goes on below the chapter before keeps above its heading.
+constexpr qreal kChapterGap = 24;
+
+bool ShowsImage(const QTextDocument& document, int page) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (HoldsImage(block) && PageOf(document, block) == page) return true;
   }
   return false;
 }
 
-// A page that ends at a page break (a new chapter) holds at least this many lines of text: the
-// page before it gives up whole paragraphs to it, as a paragraph cannot be split at will.
-constexpr int kFewestLinesBeforeABreak = 5;
-
-qreal LinePitch(const QTextDocument& document) {
-  constexpr qreal kLineHeight = 1.45;
-  return QFontMetricsF(document.defaultFont()).lineSpacing() * kLineHeight;
+// The height of the unit's first block, or of its whole table.
+qreal FirstHeight(const QTextDocument& document, const Unit& unit) {
+  return unit.table != nullptr ? document.documentLayout()->frameBoundingRect(unit.table).height()
+                               : document.documentLayout()->blockBoundingRect(unit.first).height();
 }
 
-// The page before the unit, when the unit starts a page and that page holds only a few lines.
-std::optional<int> ShortPageBefore(const QTextDocument& document, const Unit& unit,
-                                   const std::vector<qreal>& depths) {
-  if (!BreaksBefore(unit)) return std::nullopt;
-  const int page = PageOf(document, unit.first) - 1;
-  if (page < 0 || depths[page] <= 0 ||
-      depths[page] >= kFewestLinesBeforeABreak * LinePitch(document)) {
-    return std::nullopt;
-  }
-  return page;
-}
-
-// Moves a page break before a short page up, so that paragraphs of the page before fill it.
-bool FillShortPages(QTextDocument& document) {
+// Lets a chapter start below the short last page of the chapter before, where its heading and its
+// first paragraph fit there.
+std::optional<PageFix> JoinShortTails(const QTextDocument& document) {
   const std::vector<Unit> units = Units(document);
   const std::vector<qreal> depths = TextDepths(document);
-  const qreal pageHeight = PageHeight(document);
-  for (size_t next = 1; next < units.size(); ++next) {
-    const std::optional<int> page = ShortPageBefore(document, units[next], depths);
-    if (!page) continue;
-    const qreal wanted = kFewestLinesBeforeABreak * LinePitch(document) - depths[*page];
-    // The units that start above the short page, last first, until they bring enough text.
-    for (size_t k = next; k-- > 0;) {
-      const Unit& unit = units[k];
-      if (BreaksBefore(unit)) break;  // the page starts here already: nothing to take
-      if (PageOf(document, unit.first) >= *page) continue;
-      if (IsCaption(unit.first)) continue;  // moves with its screenshot, the unit before
-      if (*page * pageHeight - LineTop(document, unit.first, 0) < wanted) continue;
-      BreakBefore(unit);
-      return true;
+  const qreal bodyHeight = BodySize().height();
+  for (size_t k = 1; k + 1 < units.size(); ++k) {
+    const QTextBlock heading = units[k].first;
+    if (units[k].table != nullptr || heading.blockFormat().headingLevel() != 1 ||
+        !BreaksBefore(heading)) {
+      continue;
     }
+    const int page = PageOf(document, heading) - 1;
+    if (page < 0 || depths[page] <= 0 || depths[page] >= kShortestTail * bodyHeight ||
+        ShowsImage(document, page)) {
+      continue;
+    }
+    const qreal needed = depths[page] + kChapterGap + FirstHeight(document, units[k]) +
+                         FirstHeight(document, units[k + 1]);
+    if (needed >= bodyHeight) continue;
+    return PageFix{heading.position(), [heading] {
+                     QTextBlockFormat format = heading.blockFormat();
+                     format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+                     format.setTopMargin(kChapterGap);
+                     QTextCursor(heading).setBlockFormat(format);
+                   }};
   }
-  return false;
+  return std::nullopt;
 }
 
-// Moves page breaks until every rule holds, within the passes; false when a rule still moved one
-// in the last. Each break moves what follows, so the layout is checked again after each.
+// Moves page breaks until every rule holds, from the top down: each change moves what follows
+// it, so the layout is checked again after each, and the first place where a rule fails is mended
+// first, so that no mend below it is made on a layout that is about to change. False when a rule
+// still moved one in the last of the passes.
 bool Paginate(QTextDocument& document, int passes) {
   for (int pass = 0; pass < passes; ++pass) {
     document.pageCount();  // lays the whole document out: the layout is otherwise lazy
-    if (!KeepWithNext(document) && !KeepRowsWhole(document) && !FillShortPages(document)) {
-      return true;
+    std::optional<PageFix> first;
+    for (const auto rule : {KeepWithNext, KeepRowsWhole, KeepLeadInsWithTables, JoinShortTails}) {
+      std::optional<PageFix> fix = rule(document);
+      if (fix && (!first || fix->position < first->position)) first = std::move(fix);
     }
+    if (!first) return true;
+    first->apply();
   }
   return false;
 }
@@ -515,8 +602,10 @@ void InsertContents(QTextDocument& document) {
     format.setLeftMargin(chapter ? 0 : kSectionIndent);
     format.setTopMargin(chapter ? 5 : 0);
     format.setBottomMargin(1);
+    // The page number ends a pixel short of the body's right edge: at the edge itself, the
+    // rounding of the frame's width would wrap it onto a line of its own.
     format.setTabPositions(
-        {QTextOption::Tab(BodySize().width() - format.leftMargin(), QTextOption::RightTab)});
+        {QTextOption::Tab(BodySize().width() - format.leftMargin() - 1, QTextOption::RightTab)});
     QTextCharFormat text = LinkTo(heading.number);
     text.setFontWeight(chapter ? QFont::Bold : QFont::Normal);
     if (i > 0) cursor.insertBlock();
@@ -581,9 +670,7 @@ void LinkReferences(QTextDocument& document) {
 
 // The places of the chapters and sections in the PDF, in points above the page's foot.
 std::vector<PdfPlace> PdfPlaces(const QTextDocument& manual) {
-  const QPageLayout layout = PageLayout();
-  const qreal pageTop =
-      layout.fullRect(QPageLayout::Point).height() - layout.paintRect(QPageLayout::Point).top();
+  const qreal pageTop = PaperLayout().fullRect(QPageLayout::Point).height();
   constexpr qreal kPointsPerPixel = 72.0 / kDocumentDpi;
   constexpr qreal kAbove = 6;  // a little air above the heading in the viewer's window
   std::vector<PdfPlace> places;
@@ -699,11 +786,12 @@ std::optional<Manual> ReadManual(const QString& sourcePath, const QString& versi
   document.setDefaultFont(body);
   document.setUseDesignMetrics(true);
   document.setDocumentMargin(0);
-  document.setPageSize(BodySize());
+  document.setPageSize(PaperSize());
   // Markdown image paths resolve against the base URL, the source's own folder.
   document.setBaseUrl(
       QUrl::fromLocalFile(QFileInfo(sourcePath).absoluteDir().absolutePath() + QLatin1Char('/')));
   document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+  SetSheetMargins(document);
   SetBlocks(document);
   SetTables(document);
   SetFaces(document);
@@ -768,7 +856,7 @@ bool WriteManualPdf(const QTextDocument& manual, const QString& pdfPath, QString
     QBuffer buffer(&printed);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setPageLayout(PageLayout());
+    writer.setPageLayout(PaperLayout());
     writer.setResolution(kPdfDpi);
     writer.setTitle(ManualChapters(manual).value(0));
     writer.setCreator(QStringLiteral("Brixo"));
