@@ -39,6 +39,14 @@ void CResFocus::ClearRes() {
   reserved = trb = sag = trn = tau1 = tau2 = la = tpa = tsa = fsRN = kNoValue;
 }
 
+std::optional<CResFocus::Anchorage> CResFocus::AnchorageOf(const CPrmShear& shear,
+                                                           const CReinforce& bar) {
+  if (!AllSet({bar.length, shear.h})) return std::nullopt;
+  return Anchorage{.barLength = bar.length,
+                   .extraLength = bar.extraLength == kNoValue ? 0.0 : bar.extraLength,
+                   .h = shear.h};
+}
+
 void CResFocus::CalcAll(const CPrmShear& shear, const CResShear& result, const CPrmReinf& reinf,
                         const CReinforce& bar) {
   CalcTRN(shear, result);
@@ -77,9 +85,8 @@ void CResFocus::CalcT(const CPrmShear& shear, const CPrmReinf& reinf, const CRei
   tau1 = tau2 = la = tpa = tsa = kNoValue;
   const CReinfStdBar& stdBar = reinf.stdBar;
 
-  if (AllSet({bar.length, shear.h})) {
-    const double extra = bar.extraLength == kNoValue ? 0.0 : bar.extraLength;
-    la = bar.length - extra - shear.h;
+  if (const std::optional<Anchorage> anchorage = AnchorageOf(shear, bar)) {
+    la = anchorage->Length();
   }
   // The ground-grout resistance and the pull-out force rest on the safety factor; a factor that
   // is not positive gives neither.
@@ -91,7 +98,13 @@ void CResFocus::CalcT(const CPrmShear& shear, const CPrmReinf& reinf, const CRei
   }
   // The pull-out force rests on the smaller of the resistances that are known: leaving it out
   // when one is unknown would let the tensile force alone judge the bolt, on the unsafe side.
-  if (AllSet({la, GetTa()})) tpa = RoundOff(la * GetTa(), 0.01);
+  // A bolt that ends inside the slide mass has no length below the slip surface to hold it: its
+  // pull-out force is 0 whatever the resistances, neither the negative product nor unset.
+  if (IsUnanchored()) {
+    tpa = 0.0;
+  } else if (AllSet({la, GetTa()})) {
+    tpa = RoundOff(la * GetTa(), 0.01);
+  }
   if (AllSet({stdBar.as, stdBar.sigmaSaQ})) {
     tsa = RoundOff(stdBar.as * 1e-4 * stdBar.sigmaSaQ * 1000.0, 0.01);
   }

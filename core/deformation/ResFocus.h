@@ -5,11 +5,13 @@
 // factor of the net against its breaking strength, with both judgements. The case holds one and
 // the document stores it.
 //
-// Every result is unset unless all the values it is computed from are set; the bolt values use
-// the seismic safety factor, bond stress and tensile stress, as the check is made in an
-// earthquake.
+// Every result is unset unless all the values it is computed from are set, but for the pull-out
+// force of a bolt that ends inside the slide mass, which is 0 whatever is known of the
+// resistances; the bolt values use the seismic safety factor, bond stress and tensile stress, as
+// the check is made in an earthquake.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/base/Utility.h"
@@ -26,7 +28,20 @@ class CResFocus {
   // is not positive (the block stays put without the net).
   enum class Judge : std::uint8_t { kNone, kNoLoad, kOk, kOut };
 
+  // The lengths the anchorage length La = bar length - extra length - h is made of; an unset
+  // extra length counts as 0.
+  struct Anchorage {
+    double barLength;
+    double extraLength;
+    double h;
+
+    double Length() const { return barLength - extraLength - h; }
+  };
+
   CResFocus() = default;
+
+  // The anchorage of the bar over a slide mass h thick; none while the bar length or h is unset.
+  static std::optional<Anchorage> AnchorageOf(const CPrmShear& shear, const CReinforce& bar);
 
   void Init() { *this = CResFocus(); }
   // The results unset; the count, the unit word, the required FsRN and the capacity stay.
@@ -40,7 +55,8 @@ class CResFocus {
   // Design force, sag and tension at the block weight and the coefficient of local failure of
   // the shear-deformation result; all unset while the count is unset or not positive.
   void CalcTRN(const CPrmShear& shear, const CResShear& result);
-  // Resistances, anchorage length, pull-out and tensile force of the bar.
+  // Resistances, anchorage length, pull-out and tensile force of the bar. A bar that ends inside
+  // the slide mass (La <= 0) holds nothing by pull-out: Tpa is 0, and so is T.
   void CalcT(const CPrmShear& shear, const CPrmReinf& reinf, const CReinforce& bar);
   // capacity / TRN while the required FsRN and the capacity are set and TRN is positive, else
   // unset.
@@ -59,6 +75,8 @@ class CResFocus {
   bool IsJudgeFsRN() const { return Passes(JudgeFsRN()); }
   // The design force is set and not positive.
   bool IsNoLoad() const { return trb != kNoValue && trb <= 0.0; }
+  // The bolt does not reach below the slide mass: La is set and not positive.
+  bool IsUnanchored() const { return la != kNoValue && la <= 0.0; }
   // Design force, T, required FsRN and FsRN all set.
   bool IsResult() const;
   bool IsValidTRN() const { return count != kNoValueInt; }

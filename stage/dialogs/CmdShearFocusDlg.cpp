@@ -30,6 +30,8 @@ constexpr int kHeightDlu = 150;
 constexpr int kSeismicCoefficientCode = 211;
 constexpr int kSafetyFactorCode = 163;
 constexpr int kResultDecimals = 4;
+// The lengths of the anchorage note, to the millimetre.
+constexpr int kLengthDecimals = 3;
 
 constexpr Color kGridHeader{0xFFFFDB};
 constexpr Color kReadOnly{0xB8FFFF};
@@ -99,6 +101,16 @@ CSheetGrid* ResultGrid(int id, const char* title, const char* symbol) {
   return grid;
 }
 
+// The bolt ends inside the slide mass: what that means for T, with the lengths La is made of.
+QString UnanchoredNote(const CResFocus::Anchorage& anchorage, double la) {
+  const auto length = [](double value) { return DblToText(kLengthDecimals, value); };
+  return QString::fromStdString(
+      "ロックボルトがすべり土塊の下の不動層に届いていません。\n定着長 La = LRB − 余長 − h = " +
+      length(anchorage.barLength) + " − " + length(anchorage.extraLength) + " − " +
+      length(anchorage.h) + " = " + length(la) +
+      " m ≦ 0 のため、引抜き抵抗力 T を 0 としています。");
+}
+
 }  // namespace
 
 bool CCmdShearFocusDlg::Run(CCase& target, QWidget* parent) {
@@ -121,6 +133,11 @@ CCmdShearFocusDlg::CCmdShearFocusDlg(CCase& target, QWidget* parent)
   unit_ = new QLabel;
   SetId(unit_, 7363);
   gridT_ = ResultGrid(6350, "ﾛｯｸﾎﾞﾙﾄ1本当たりの引抜き抵抗力", "T (kN)");
+  unanchored_ = new QLabel;
+  unanchored_->setObjectName(QStringLiteral("unanchored"));
+  unanchored_->setStyleSheet(QStringLiteral("color: #c00000"));
+  unanchored_->setWordWrap(true);
+  unanchored_->hide();
   gridFs_ = ResultGrid(6352, "ロープネットの安全率", "Fs-RN");
   BuildLayout();
 
@@ -162,6 +179,7 @@ void CCmdShearFocusDlg::BuildLayout() {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(gridT_);
+  layout->addWidget(unanchored_);
   layout->addWidget(gridFs_);
   layout->addStretch();
   layout->addLayout(buttons);
@@ -170,11 +188,15 @@ void CCmdShearFocusDlg::BuildLayout() {
   resize(kWidthDlu * metrics.averageCharWidth() / 4, kHeightDlu * metrics.height() / 8);
 }
 
+const CReinforce* CCmdShearFocusDlg::CheckedBolt() const {
+  const CReinfArrange& arrange = case_.GetReinfArrange();
+  return arrange.GetSize() > 0 ? arrange.GetAt(0) : nullptr;
+}
+
 void CCmdShearFocusDlg::Recompute() {
   CResFocus& focus = case_.GetResFocus();
-  const CReinfArrange& arrange = case_.GetReinfArrange();
-  if (arrange.GetSize() > 0) {
-    focus.CalcAll(case_.GetPrmShear(), case_.GetResShear(), case_.GetPrmReinf(), *arrange.GetAt(0));
+  if (const CReinforce* bolt = CheckedBolt()) {
+    focus.CalcAll(case_.GetPrmShear(), case_.GetResShear(), case_.GetPrmReinf(), *bolt);
   } else {
     focus.ClearRes();
   }
@@ -193,6 +215,7 @@ void CCmdShearFocusDlg::Show() {
   unit_->setText(focus.unitWord.empty() ? QString()
                                         : QString::fromStdString("(" + focus.unitWord + ")"));
   ShowResultRow(*gridT_, focus.GetT(), focus.trb, focus.JudgeT());
+  ShowUnanchoredNote();
   ShowResultRow(*gridFs_, focus.fsRN, focus.requiredFsRN, focus.JudgeFsRN());
 }
 
@@ -202,6 +225,16 @@ void CCmdShearFocusDlg::ShowResultRow(CSheetGrid& grid, double result, double li
   grid.SetText(SheetBlock(kResultCol, 1), QString::fromStdString(DblToText(decimals, result)));
   grid.SetText(SheetBlock(kLimitCol, 1), QString::fromStdString(DblToText(decimals, limit)));
   ShowJudgement(grid, kJudgeCol, 1, ToJudgement(judge));
+}
+
+void CCmdShearFocusDlg::ShowUnanchoredNote() {
+  const CResFocus& focus = case_.GetResFocus();
+  const CReinforce* bolt = CheckedBolt();
+  const std::optional<CResFocus::Anchorage> anchorage =
+      focus.IsUnanchored() && bolt != nullptr ? CResFocus::AnchorageOf(case_.GetPrmShear(), *bolt)
+                                              : std::nullopt;
+  unanchored_->setText(anchorage ? UnanchoredNote(*anchorage, focus.la) : QString());
+  unanchored_->setVisible(anchorage.has_value());
 }
 
 void CCmdShearFocusDlg::TakeOver() {

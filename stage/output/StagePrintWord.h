@@ -225,6 +225,10 @@ class CStagePrintWord : public CStagePrintBase {
   void WordShearFocusT();
   void WordShearFocusTRNa();
   void SetNetCountFields();
+  // The lengths L2 = LRB - extra length - h of the case's first bolt and L2 itself, for the words
+  // on a bolt that ends inside the slide mass; the three lengths empty while there is no bolt or
+  // no h.
+  void SetAnchorageFields();
   // The moist and saturated unit weights, c (the back-analysed one when there is one) and phi of
   // the block list's slide mass.
   void SetStratumFields();

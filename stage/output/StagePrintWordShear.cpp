@@ -251,6 +251,19 @@ void CStagePrintWord::SetNetCountFields() {
   Field("ＵＮＩＴ", "(" + focus.unitWord + ")");
 }
 
+void CStagePrintWord::SetAnchorageFields() {
+  const CReinfArrange& arrange = m_pCase->GetReinfArrange();
+  constexpr CResFocus::Anchorage kUnset{kNoValue, kNoValue, kNoValue};
+  const CResFocus::Anchorage terms =
+      arrange.GetSize() > 0
+          ? CResFocus::AnchorageOf(m_pCase->GetPrmShear(), *arrange.GetAt(0)).value_or(kUnset)
+          : kUnset;
+  Field("ＬＲＢ", Dbl(terms.barLength, kCodeValue3));
+  Field("余長", Dbl(terms.extraLength, kCodeValue3));
+  Field("ｈ", Dbl(terms.h, kCodeValue3));
+  Field("Ｌ２", Dbl(m_pCase->GetResFocus().la, kCodeValue3));
+}
+
 void CStagePrintWord::WordFocusBreakCond() {
   const CResFocus& focus = m_pCase->GetResFocus();
   Field("ｋｈ局所", Dbl(m_pCase->GetResShear().yieldK, kCodeKh));
@@ -292,7 +305,13 @@ void CStagePrintWord::WordShearFocusT2pa() {
   Field("τｃａ", Dbl(focus.tau2, kCodeMw));
   Field("ｔａ", Dbl(focus.GetTa(), kCodeMw));
   Field("Ｔ２ｐａ", Dbl(focus.tpa, kCodeMw));
-  pages_->Block("ＺＰ＿ＦＯＣＵＳ＿Ｔ２ＰＡ", 16);
+  if (focus.IsUnanchored()) {
+    // ta・L2 would be negative: the section says instead why the bolt holds nothing by pull-out.
+    SetAnchorageFields();
+    pages_->Block("ＺＰ＿ＦＯＣＵＳ＿Ｔ２ＰＡ＿ＮＯＡＮＣＨＯＲ", 16);
+  } else {
+    pages_->Block("ＺＰ＿ＦＯＣＵＳ＿Ｔ２ＰＡ", 16);
+  }
 }
 
 void CStagePrintWord::WordShearFocusTsa() {
@@ -327,6 +346,10 @@ void CStagePrintWord::WordSummaryFocus() {
   pages_->BreakUnlessEmpty();
   SetSiteFields();
   pages_->Block("ＺＰ＿ＦＯＣＵＳ＿ＳＵＭＭＡＲＹ", 0);
+  if (focus.IsUnanchored()) {
+    SetAnchorageFields();
+    pages_->Block("ＺＰ＿ＦＯＣＵＳ＿ＳＵＭＭＡＲＹ＿ＮＯＡＮＣＨＯＲ", 0);
+  }
   SetGammaPhiFields();
   SetShearModelFields();
   Field("ＢａｒＤ", Dbl(reinf.stdBar.d, kCodeDistance));

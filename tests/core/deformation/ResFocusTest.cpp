@@ -221,6 +221,48 @@ TEST(ResFocusTest, BoltForcesNeedEveryInput) {
   }
 }
 
+// La = bar length - extra length - h. A bolt that ends inside the slide mass (La <= 0) holds
+// nothing by pull-out: Tpa and T are 0 with the resistances known or not; neither the negative
+// product La * ta (-4.52 kN for the 8 m bolt under 7.666 m) nor unset, which would leave T = Tsa.
+// La itself is kept, so that the check can say by how much the bolt falls short.
+TEST(ResFocusTest, ABoltThatEndsInsideTheSlideMassHoldsNothingByPullOut) {
+  const struct {
+    const char* what;
+    double length, extra, h;
+    bool resistances;
+    double la, tpa, t;
+    bool unanchored;
+  } cases[] = {
+      {"8 m bolt under 7.666 m", 8.0, 0.5, 7.666, true, -0.166, 0.0, 0.0, true},
+      {"8 m bolt under 7.666 m, no resistance", 8.0, 0.5, 7.666, false, -0.166, 0.0, 0.0, true},
+      {"ends on the slip surface", 2.0, 0.5, 1.5, true, 0.0, 0.0, 0.0, true},
+      {"ends on the slip surface, no resistance", 2.0, 0.5, 1.5, false, 0.0, 0.0, 0.0, true},
+      {"no extra length", 1.0, kNoValue, 1.5, true, -0.5, 0.0, 0.0, true},
+      // Unchanged where the bolt reaches the fixed layer: 3 * 27.23 = 81.69; 0.01 * 27.23 = 0.27.
+      {"3 m anchored", 5.0, 0.5, 1.5, true, 3.0, 81.69, 81.69, false},
+      {"1 cm anchored", 2.01, 0.5, 1.5, true, 0.01, 0.27, 0.27, false},
+      {"3 m anchored, no resistance", 5.0, 0.5, 1.5, false, 3.0, kNoValue, 116.13, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CPrmShear shear = Block();
+    shear.h = c.h;
+    CPrmReinf reinf = Conditions();
+    if (!c.resistances) reinf.tauP2 = reinf.tauCQ = kNoValue;
+    CResFocus focus = Counted(4);
+    focus.capacity = 10.0;
+    focus.CalcAll(shear, Load(0.6), reinf, Bar(c.length, c.extra));
+    EXPECT_NEAR(focus.la, c.la, 1e-12);
+    EXPECT_EQ(focus.IsUnanchored(), c.unanchored);
+    EXPECT_DOUBLE_EQ(focus.tpa, c.tpa);
+    EXPECT_DOUBLE_EQ(focus.tsa, 116.13);
+    EXPECT_DOUBLE_EQ(focus.GetT(), c.t);
+    ASSERT_GT(focus.trb, 0.0);
+    EXPECT_EQ(focus.JudgeT(), focus.trb <= c.t ? Judge::kOk : Judge::kOut);
+    EXPECT_TRUE(focus.IsResult());
+  }
+}
+
 TEST(ResFocusTest, SmallerOfTheSetValues) {
   const struct {
     double a, b, smaller;

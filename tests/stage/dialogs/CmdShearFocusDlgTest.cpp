@@ -125,6 +125,45 @@ TEST_F(CmdShearFocusDlgTest, TheJudgementCellsShowTheStates) {
   EXPECT_EQ(Ctl<CSheetGrid>(d, 6350)->ForeColor(kJudgeCol, 1), kRed);
 }
 
+// A bolt that ends inside the slide mass (La = LRB - extra length - h <= 0) holds nothing by
+// pull-out: T reads 0, the check is OUT, and the note under it says why, with the lengths. A bolt
+// that reaches the fixed layer shows no note.
+TEST_F(CmdShearFocusDlgTest, ABoltThatEndsInsideTheSlideMassSaysSo) {
+  const struct {
+    const char* shot;
+    double length, extra, h;
+    const char* note;
+  } cases[] = {
+      {"CCmdShearFocusDlg-unanchored", 8.0, 0.5, 7.666,
+       "ロックボルトがすべり土塊の下の不動層に届いていません。\n定着長 La = LRB − 余長 − h = "
+       "8.000 − 0.500 − 7.666 = -0.166 m ≦ 0 のため、引抜き抵抗力 T を 0 としています。"},
+      {"CCmdShearFocusDlg-unanchored-La0", 2.5, 0.5, 2.0,
+       "ロックボルトがすべり土塊の下の不動層に届いていません。\n定着長 La = LRB − 余長 − h = "
+       "2.500 − 0.500 − 2.000 = 0.000 m ≦ 0 のため、引抜き抵抗力 T を 0 としています。"},
+      {"reaches the fixed layer", 5.0, 0.5, 2.0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shot);
+    FillSampleCase(Case(), 0);
+    CReinforce& bolt = *Case().GetReinfArrange().GetAt(0);
+    bolt.length = c.length;
+    bolt.extraLength = c.extra;
+    Case().GetPrmShear().h = c.h;
+    CCmdShearFocusDlg d(Case());
+    ASSERT_TRUE(ShowActive(d));
+    const auto* note = d.findChild<QLabel*>(QStringLiteral("unanchored"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text().toStdString(), c.note);
+    const bool unanchored = *c.note != '\0';
+    EXPECT_EQ(note->isVisible(), unanchored);
+    if (!unanchored) continue;
+    ASSERT_GT(Focus().trb, 0.0);
+    EXPECT_EQ(Cell(d, 6350, kResultCol), "0.0000");
+    EXPECT_EQ(Cell(d, 6350, kJudgeCol), "OUT");
+    SaveShot(d, c.shot);
+  }
+}
+
 // A method pick takes strength, count and unit word; キャンセル puts the opening state back.
 TEST_F(CmdShearFocusDlgTest, AMethodPickIsUndoneByCancel) {
   const CResFocus opened = Focus();

@@ -445,6 +445,29 @@ TEST_F(WordDocumentOutsideTest, LocalFailureReportHoldsTheRopeNetCheck) {
   EXPECT_EQ(text.find("アンカー"), std::string::npos);
 }
 
+// A bolt that ends inside the slide mass: the report and its summary say so with the lengths,
+// and T is 0.
+TEST_F(WordDocumentOutsideTest, LocalFailureReportSaysThatTheBoltEndsInsideTheSlideMass) {
+  EndTheBoltInsideTheSlideMass();
+  const QJsonObject doc = WriteAndRender(3, 1, "FocusUnanchored");
+  const std::string lengths = "L2 = LRB − 余長 − h = 8.000 − 0.500 − 7.666 = -0.166 m ≦ 0";
+  const std::string text = AllText(doc);
+  EXPECT_NE(text.find("ロックボルトはすべり土塊の下の不動層に届いていない。\n" + lengths +
+                      "\n有効定着長がないため、許容引抜き力を 0 とする。\nT2pa = 0.00 kN"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("T2pa = ta・L2"), std::string::npos);
+  EXPECT_NE(text.find("T = min(T2pa, Tsa) = 0.00 kN"), std::string::npos);
+  EXPECT_NE(text.find("≦ T　　判定：OUT"), std::string::npos);
+  EXPECT_EQ(ValueOf(doc, "有効定着長 L2"), "-0.166");
+
+  const std::string summary = AllText(ReadDocx(Output("FocusUnanchoredSummary.docx")));
+  EXPECT_NE(summary.find("ロックボルトはすべり土塊の下の不動層に届いていない。\n" + lengths +
+                         "\n有効定着長がないため、許容引抜き力 T2pa と許容力 T を 0 とした。"),
+            std::string::npos)
+      << summary;
+}
+
 // ---- The members no report writes ----
 
 // The stability report: a portrait A4 page with the reports' margins, holding the template's

@@ -17,6 +17,9 @@
 #include "core/base/CoreConfig.h"
 #include "core/case/Case.h"
 #include "core/case/ManageCore.h"
+#include "core/deformation/ReinfArrange.h"
+#include "core/deformation/Reinforce.h"
+#include "core/model/PrmShear.h"
 #include "platform/Archive.h"
 #include "platform/ProgramDir.h"
 #include "platform/word/WordTemplate.h"
@@ -164,6 +167,18 @@ class WordReportTest : public ::testing::Test {
     Prn().SetPrnMultiNQ(0, 1);
     Prn().SetPrnMultiNQ(1, 1);
     Prn().SetPrnMode(CStagePrintWord::kStageMulti, 0);
+  }
+
+  // The sample case's first bolt made 8 m long with 0.5 m extra length under 7.666 m of slide
+  // mass, so that it ends 0.166 m above the slip surface; the rope-net check made again.
+  void EndTheBoltInsideTheSlideMass() {
+    CReinforce& bolt = *Case().GetReinfArrange().GetAt(0);
+    bolt.length = 8.0;
+    bolt.extraLength = 0.5;
+    Case().GetPrmShear().h = 7.666;
+    Case().GetResFocus().CalcAll(Case().GetPrmShear(), Case().GetResShear(), Case().GetPrmReinf(),
+                                 bolt);
+    ASSERT_TRUE(Case().GetResFocus().IsUnanchored());
   }
 
   // The writer records into calls_ instead of writing a document.

@@ -331,6 +331,42 @@ TEST_F(WordStep34ReportTest, AllowableForceAndSafetyFactorJudgements) {
   }
 }
 
+// A bolt that ends inside the slide mass: section 3.1 says so with the lengths L2 is made of in
+// place of T2pa = ta・L2, on as many lines, T2pa and T read 0 and the check is OUT; the summary
+// says it under its head.
+TEST_F(WordStep34ReportTest, FocusReportSaysThatTheBoltEndsInsideTheSlideMass) {
+  const std::string anchored = "ＺＰ＿ＦＯＣＵＳ＿Ｔ２ＰＡ";
+  const std::string unanchored = "ＺＰ＿ＦＯＣＵＳ＿Ｔ２ＰＡ＿ＮＯＡＮＣＨＯＲ";
+  ASSERT_FALSE(Focus().IsUnanchored());
+  ASSERT_EQ(RunFocus(), 1);
+  std::vector<std::string> blocks = Blocks();
+  EXPECT_EQ(CountBlocks(unanchored), 0);
+  std::replace(blocks.begin(), blocks.end(), anchored, unanchored);
+
+  calls_.clear();
+  EndTheBoltInsideTheSlideMass();
+  ASSERT_EQ(RunFocus(), 1);
+  EXPECT_EQ(Blocks(), blocks);
+  EXPECT_EQ(FieldOf(unanchored, "ＬＲＢ"), "8.000");
+  EXPECT_EQ(FieldOf(unanchored, "余長"), "0.500");
+  EXPECT_EQ(FieldOf(unanchored, "ｈ"), "7.666");
+  EXPECT_EQ(FieldOf(unanchored, "Ｌ２"), "-0.166");
+  EXPECT_EQ(FieldOf(unanchored, "Ｔ２ｐａ"), "0.00");
+  EXPECT_EQ(FieldOf("ＺＰ＿ＦＯＣＵＳ＿ＩＮＰＵＴＤＡＴＡ", "Ｌ２"), "-0.166");
+  EXPECT_EQ(FieldOf("ＺＰ＿ＦＯＣＵＳ＿Ｔ", "Ｔ"), "0.00");
+  EXPECT_EQ(FieldOf("ＺＰ＿ＦＯＣＵＳ＿Ｔ", "ＪｕｄｇｅＴ"), "OUT");
+
+  const std::string note = "ＺＰ＿ＦＯＣＵＳ＿ＳＵＭＭＡＲＹ＿ＮＯＡＮＣＨＯＲ";
+  calls_.clear();
+  Prn().SetPrnMode(3, 1);
+  ASSERT_EQ(RunFocus(), 1);
+  EXPECT_EQ(Blocks(), (std::vector<std::string>{"ＺＰ＿ＦＯＣＵＳ＿ＳＵＭＭＡＲＹ", note,
+                                                "ＺＰ＿ＦＯＣＵＳ＿ＳＵＭＭＡＲＹ２", "Ｅｎｄ"}));
+  EXPECT_EQ(FieldOf(note, "ＬＲＢ"), "8.000");
+  EXPECT_EQ(FieldOf(note, "Ｌ２"), "-0.166");
+  EXPECT_EQ(FieldOf("ＺＰ＿ＦＯＣＵＳ＿ＳＵＭＭＡＲＹ２", "Ｔ"), "0.00");
+}
+
 // The summary reads the first bar's length; without a bar it stays empty.
 TEST_F(WordStep34ReportTest, FocusSummaryWithoutABarLeavesItsLengthEmpty) {
   Prn().SetPrnMode(3, 1);
