@@ -469,7 +469,19 @@ int BuildStratumPolygons(CSpGround& ground, const CDPolyArray& lines, double bas
 
 }  // namespace
 
-int CCase::CreateTisoPoly() { return BuildStratumPolygons(ground_, strata_, grid_.y1); }
+int CCase::CreateTisoPoly() {
+  // The strata are numbered anew; the slide mass chosen among them is looked for among the new.
+  std::unique_ptr<CDPoly> chosen;
+  const CDPolyArray* before = ground_.GetPolyArray();
+  const int index = blockList_.GetStratumIndex();
+  if (before != nullptr && index >= 0 && index < before->GetSize()) {
+    chosen = before->GetAt(index)->Copy();
+  }
+  if (BuildStratumPolygons(ground_, strata_, grid_.y1) == 0) return 0;
+  blockList_.SetStratumIndex(chosen != nullptr ? ground_.GetPolyArray()->FindSuccessor(*chosen)
+                                               : -1);
+  return 1;
+}
 
 int CCase::CreateTisoPolyDiv() { return BuildStratumPolygons(groundDiv_, strataDiv_, grid_.y1); }
 
@@ -477,7 +489,7 @@ void CCase::ClearDivisionDanmen() {
   SetDanmenData();
   groundDiv_.DeleteFull();
   strataDiv_.DeleteAll();
-  blockList_.SetConfirmed(false);
+  blockList_.ForgetDivision();
 }
 
 bool CCase::BuildDividedSection(const CBlockList& division, CSpGround& ground,

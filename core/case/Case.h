@@ -155,9 +155,12 @@ class CCase {
   void SetDanmenDataDiv();
   // Builds the stratum polygons of the ground (of the divided ground) from the lines down to the
   // grid's lower edge and carries the soil properties over; 1 on success, 0 (nothing changed)
-  // when nothing was built.
+  // when nothing was built. The block list's chosen stratum follows the polygon it named to its
+  // new number (CDPolyArray::FindSuccessor), or becomes none when no new polygon takes its place.
   int CreateTisoPoly();
   int CreateTisoPolyDiv();
+  // Drops the divided section and the division made on the present strata (its positions, start
+  // x and angle with it); the chosen stratum stays.
   void ClearDivisionDanmen();
   // The section merged with the block division's outline, when the block list has one.
   void CreateDivisionDanmen();

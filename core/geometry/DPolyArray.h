@@ -172,6 +172,12 @@ class CDPolyArray {
   // none of other's keep theirs. Moves other's selection as FindPolygon does.
   // A null other (no earlier strata) changes nothing.
   void CopyStratumProp(CDPolyArray* other);
+  // The index of the stratum block that takes the place of `before`, a stratum block of an
+  // earlier recognition: of the blocks that hold before's inner point, the one nearest to it in
+  // area (a closed stratum line's block lies inside its host's, and a lens added inside a stratum
+  // leaves the host as large as it was); failing that, likewise of the blocks whose inner point
+  // before holds (those that took its soil); -1 when there is none.
+  int FindSuccessor(const CDPoly& before);
   // No stratum polygon lacks any of its four strength values (unit weights, phi, c).
   bool IsValidStratumFs() const;
   // No stratum polygon lacks its unit skin friction.

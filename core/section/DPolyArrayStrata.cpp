@@ -1,5 +1,7 @@
 // CDPolyArray: the soil properties of the stratum polygons it holds.
 
+#include <cmath>
+
 #include "core/geometry/DPolyArray.h"
 #include "core/section/SpStratum.h"
 
@@ -13,6 +15,32 @@ void CDPolyArray::CopyStratumProp(CDPolyArray* other) {
     const CDPoly* source = other->FindPolygon(&inner);
     if (source != nullptr) block->SetProperty(source);
   }
+}
+
+int CDPolyArray::FindSuccessor(const CDPoly& before) {
+  const CDPoint probe = before.Copy()->CalcInnerPoint();
+  const double area = std::fabs(before.GetArea());
+  const auto nearestInArea = [this, area](const auto& takes) {
+    int found = -1;
+    double gap = 0;
+    for (int i = 0; i < GetSize(); ++i) {
+      auto* block = dynamic_cast<CSpStratumBlock*>(shapes_[static_cast<std::size_t>(i)].get());
+      if (block == nullptr || !takes(*block)) continue;
+      const double distance = std::fabs(std::fabs(block->GetArea()) - area);
+      if (found < 0 || distance < gap) {
+        found = i;
+        gap = distance;
+      }
+    }
+    return found;
+  };
+  const int holding =
+      nearestInArea([&probe](const CDPoly& block) { return block.PolyRgn(&probe); });
+  if (holding >= 0) return holding;
+  return nearestInArea([&before](CDPoly& block) {
+    const CDPoint inner = block.CalcInnerPoint();
+    return before.PolyRgn(&inner);
+  });
 }
 
 bool CDPolyArray::IsValidStratumFs() const {

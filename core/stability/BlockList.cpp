@@ -66,6 +66,17 @@ void CBlockList::Init() {
   slideWork_.reset();
 }
 
+void CBlockList::ForgetDivision() {
+  startX_ = kNoValue;
+  angle_ = 0;
+  confirmed_ = false;
+  xs_.clear();
+  blocks_.clear();
+  groundCopy_ = std::make_unique<CSpGround>();
+  slideCopy_ = std::make_unique<CSpSlide>();
+  slideWork_.reset();
+}
+
 // ---- Record ----
 
 void CBlockList::Store(Archive& ar, int version) const {
@@ -295,6 +306,28 @@ double CBlockList::GetH(bool greatest) const {
   for (const CBlock& block : blocks_) area += block.GetArea(-1);
   const double width = GetTotalWidth();
   return width == 0 ? 0 : area / width;
+}
+
+CBlockList::NarrowBlocks CBlockList::FindNarrowBlocks() const {
+  // Widths and heights in whole thousandths, as the block dialog shows them: kWideEnough times a
+  // whole number is exact, so a width shown as kWideEnough times the shown height is not narrow.
+  const auto thousandths = [](double metres) { return std::round(metres * 1000); };
+  NarrowBlocks found;
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    const CBlock& block = blocks_[i];
+    const double width = thousandths(block.GetWidth());
+    const double height = thousandths(std::max(block.GetH(true), block.GetH(false)));
+    if (!(width < kWideEnough * height)) continue;
+    ++found.count;
+    if (found.slenderest < 0 || width * found.height < found.width * height) {
+      found.slenderest = static_cast<int>(i);
+      found.width = width;
+      found.height = height;
+    }
+  }
+  found.width /= 1000;
+  found.height /= 1000;
+  return found;
 }
 
 void CBlockList::CalcKaju() {

@@ -37,6 +37,26 @@ class CBlockList {
  public:
   // The most blocks a division may hold; the block dialog refuses more.
   static constexpr int kMaxBlocks = 300;
+  // A run closes on its end block's diagonal, so a run that ends on a block narrower than
+  // kWideEnough times its height H exits steeply and its safety factor comes out high, on the
+  // unsafe side; the block dialog warns of such blocks. What the narrowing costs depends on what
+  // it is measured against (brixo_end_face_table, tests/tools, on the three slopes of uniform H of
+  // tests/support/UniformSlope.h, kh 0.15 to 0.2; docs/multi-plane-stability.md):
+  //  - the same run with only its end block narrowed, against that block kLowestEndBlock H wide:
+  //    +10 to 33 % at 0.8 H, +6 to 17 % at H, +2 to 6 % at 1.5 H;
+  //  - the minimum of a uniform division against that of uniform blocks 2 H wide: +10 to 14 %
+  //    (normal) and +22 to 26 % (seismic) at 0.8 H, +4 to 6 % and +12 % at H;
+  //  - the automatic division from the head of a slide mass under a top stratum, whose blocks come
+  //    out narrower than high (MakeShallowMassUnderTopSoilSection of tests/support: 25°, 15 m, 2 m
+  //    of top soil over a 2 m mass, water, kh 0.2), against uniform blocks 2 H wide: +21 % and
+  //    +46 % (normal), +26 % and +65 % (seismic) at 10° and 30°.
+  // Each run was lowest with its end block about kLowestEndBlock times as wide as high, so a
+  // division whose possible end blocks are kWideEnough to kLowestEndBlock H wide is the one to
+  // run and compare.
+  static constexpr double kWideEnough = 1.5;
+  static constexpr double kLowestEndBlock = 2.0;
+  // The most, in percent, by which such a minimum came out high on the slopes measured above.
+  static constexpr int kMostMeasuredRise = 65;
 
   CBlockList();
   // A list is copied with Copy, which links the copied blocks to the copy's own surface.
@@ -73,6 +93,10 @@ class CBlockList {
   // Clears the settings, the x positions, the blocks and the outline, and releases the section
   // links and the working slip surface.
   void Init();
+  // Forgets a division made on strata that are gone: the x positions, the start x, the angle, the
+  // blocks, the outline, the working slip surface and the confirmed flag. The chosen stratum, the
+  // direction and the section links stay.
+  void ForgetDivision();
   // The list record: the x positions, the chosen stratum, start x, angle, the ground copy, the
   // slide copy, the blocks and (from version 2) the confirmed flag. Neither the direction nor the
   // links nor the working slip surface are stored. A failed Load leaves the list as it was; a
@@ -142,6 +166,17 @@ class CBlockList {
   // The x of the first cut of the last division at which a block has no top or no base (no
   // ground or no slip-surface point there); none when every cut has both.
   std::optional<double> FindCutWithoutPoints() const;
+  // The blocks narrower than kWideEnough times their height (H the higher of a block's two
+  // sides), both measured in the positions' decimals (0.001 m), so that a block shown as exactly
+  // kWideEnough H wide is not one of them: how many there are and the slenderest (the smallest
+  // b / H) with its width and height as measured; slenderest is -1 when there are none.
+  struct NarrowBlocks {
+    int count = 0;
+    int slenderest = -1;
+    double width = 0;
+    double height = 0;
+  };
+  NarrowBlocks FindNarrowBlocks() const;
   // Whether the outline kept with the division (the ground copy and the slide copy, as stored
   // in a document) differs from the one a division at the same cuts gives today: a division
   // made before the outline was taken from the blocks' tops, or one whose head cut had no base.

@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,47 +122,41 @@ bool SameDivision(const CBlockList& a, const CBlockList& b) {
 
 std::string XText(double x) { return DblToText(3, x); }
 
-// A run closes on its end block's diagonal, so an end block narrower than this many times its
-// height can only exit steeply; measured on uniform slopes, the run's Fs then comes out above
-// its lowest (by 3 to 6 % at 1.5 H, 6 to 19 % at H, 10 to 37 % at 0.8 H).
-constexpr double kWideEnough = 1.5;
-
-// The blocks narrower than kWideEnough times their height (H the higher of the block's two
-// sides): how many there are and the slenderest of them (the smallest b / H); none is -1 when
-// there are none.
-struct NarrowBlocks {
-  int count = 0;
-  int slenderest = -1;
-  double width = 0;
-  double height = 0;
-};
-
-NarrowBlocks FindNarrowBlocks(const CBlockList& list) {
-  constexpr double kShown = 0.001;  // widths and heights as the warning shows them
-  NarrowBlocks found;
-  for (int i = 0; i < list.GetBlockSize(); ++i) {
-    const CBlock& block = *list.GetBlockPtr(i);
-    const double width = RoundOff(block.GetWidth(), kShown);
-    const double height = RoundOff(std::max(block.GetH(true), block.GetH(false)), kShown);
-    if (!(width < kWideEnough * height)) continue;
-    ++found.count;
-    if (found.slenderest < 0 || width * found.height < found.width * height) {
-      found.slenderest = i;
-      found.width = width;
-      found.height = height;
-    }
-  }
-  return found;
+// A factor of the height as the warnings write it: 1.5, 2.
+std::string Factor(double times) {
+  char text[32];
+  const auto written = std::to_chars(std::begin(text), std::end(text), times);
+  return std::string(text, written.ptr);
 }
 
-std::string NarrowWarning(const NarrowBlocks& narrow) {
-  return "幅が高さの 1.5 倍より小さいブロックが" + std::to_string(narrow.count) +
+// The warning about blocks narrower than CBlockList::kWideEnough times their height, naming the
+// slenderest, with what such a block does to the minimum and what to compare it with.
+std::string NarrowWarning(const CBlockList::NarrowBlocks& narrow) {
+  const std::string wide = Factor(CBlockList::kWideEnough);
+  return "幅が高さの " + wide + " 倍より小さいブロックが" + std::to_string(narrow.count) +
          "個あります。\n最も細いブロック " + std::to_string(narrow.slenderest + 1) +
          "：幅 b = " + XText(narrow.width) + " m、高さ H = " + XText(narrow.height) +
          " m\n\nすべり面は終点ブロックの対角線を通って地表に出るので、このようなブロックで終わる"
-         "すべり面は出口が急になり、最小安全率が大きめに求まることがあります。終点ブロックの幅を"
-         "高さの 1.5～2 倍にした分割の結果と比べてください。\n\nこの分割でよろしいですか？";
+         "すべり面は出口が急になり、最小安全率が数十 %（測った斜面では最大で約 " +
+         std::to_string(CBlockList::kMostMeasuredRise) +
+         " %）大きく求まることがあります。これは危険側の誤差です。\n設計を確定する前に、終点に"
+         "なりうるブロックの幅を高さの " +
+         wide + "～" + Factor(CBlockList::kLowestEndBlock) +
+         " 倍にした分割でも安定計算を行い、最小安全率を比べてください。\n\nこの分割でよろしいです"
+         "か？";
 }
+
+// A stratum as the stratum combo lists it: the polygon's own name and, where it differs, its
+// soil's beside it, 地層2（崩積土）, the soil's name cut as the lost-strata question cuts it.
+std::string StratumEntry(const CDPoly& polygon) {
+  const auto* stratum = dynamic_cast<const CSpStratumBlock*>(&polygon);
+  const std::string soil = stratum != nullptr ? stratum->GetPropPtr()->GetName() : "";
+  if (soil.empty() || soil == polygon.GetName()) return polygon.GetName();
+  return polygon.GetName() + "（" + Excerpt(soil, 40) + "）";
+}
+
+constexpr const char* kChooseStratum =
+    "分割層が選ばれていません。\n［分割層選択］で、すべり土塊の地層を選んでください。";
 
 // The strata the division leaves out of blocks, each with the blocks and the x where it ends,
 // and the question whether to cut there.
@@ -198,14 +194,18 @@ std::vector<double> EndsOf(const std::vector<CBlockList::LostStratum>& lost) {
   return xs;
 }
 
-// Why the automatic division gave no division, and where it needs its start and angle.
+// Why the automatic division gave no division, and where it needs its start and angle. The
+// division angle is measured to the chosen stratum's top, the grid's 角度 to the ground's.
 constexpr const char* kAutoDivideFailed =
     "自動分割できません。\n\n"
-    "分割開始X座標は、すべり土塊の頭部（斜面の上側の端）に置いてください。頭部ですべり面が"
-    "地表面に出ている（土塊の高さが 0 になる）ときは、端から 0.1～0.5 m 内側に置きます。"
-    "土塊の途中や下側の端から始めると、ブロックができないか、頭部に幅の広いブロックが一つ残り"
-    "ます。\n分割角度はブロックの対角線の傾き（0～90 度）です。小さいほどブロックの幅が広く"
-    "なります（5～30 度が目安です）。";
+    "分割開始X座標は、分割層の中の、すべり面と分割層の上端がともにある位置に置いてください。"
+    "ふつうは頭部（斜面の上側の端）から始めます。端ですべり面が地表面に出ている（土塊の高さが 0 "
+    "になる）ときは、端から 0.1～0.5 m 内側に置きます。分割角度が大きいときや、土塊の下側の端から"
+    "始めたときは、ブロックが一つしかできないことがあります。\n"
+    "分割角度（0～90 度）は、頭部から始めたときは、各ブロックの頭部側の底面の角から、法尻側の"
+    "分割位置での分割層の上端へ引いた線の傾きです。小さいほどブロックの幅が広くなります（5～30 "
+    "度が目安です）。表の「角度」は、ブロックの対角線（底面の角から地表面まで）の傾きを左から右へ"
+    "測った値（右下がりは負）なので、分割層の上に別の地層があると分割角度と一致しません。";
 
 }  // namespace
 
@@ -391,9 +391,11 @@ CCmdStabBlockDlg::CCmdStabBlockDlg(CCase& target, QWidget* parent)
                mouseInput_, buttons.ok, buttons.cancel});
 
   SetupGrid();
+  // Shown while no stratum is chosen (as after strata recognition lost the chosen one).
+  stratum_->setPlaceholderText(QStringLiteral("選んでください"));
   if (const CDPolyArray* strata = Strata()) {
     for (int i = 0; i < strata->GetSize(); ++i) {
-      stratum_->addItem(QString::fromStdString(strata->GetAt(i)->GetName()));
+      stratum_->addItem(QString::fromStdString(StratumEntry(*strata->GetAt(i))));
     }
   }
   startX_->SetDouble(work_.GetStartX());
@@ -563,7 +565,7 @@ bool CCmdStabBlockDlg::TakeInLostStrata() {
 
 bool CCmdStabBlockDlg::KeepNarrowBlocks() {
   if (SameDivision(keptNarrow_, work_)) return true;
-  const NarrowBlocks narrow = FindNarrowBlocks(work_);
+  const CBlockList::NarrowBlocks narrow = work_.FindNarrowBlocks();
   if (narrow.count == 0) return true;
   if (Ui().MessageBox(NarrowWarning(narrow), GetAppTitle(), MsgButtons::YesNo, MsgIcon::Warning) !=
       MsgResult::Yes) {
@@ -573,8 +575,17 @@ bool CCmdStabBlockDlg::KeepNarrowBlocks() {
   return true;
 }
 
+bool CCmdStabBlockDlg::StratumChosen() const {
+  const CDPolyArray* strata = Strata();
+  const int index = work_.GetStratumIndex();
+  if (strata != nullptr && index >= 0 && index < strata->GetSize()) return true;
+  Ui().MessageBox(kChooseStratum, GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
+  return false;
+}
+
 void CCmdStabBlockDlg::OnAutoDivide() {
   StoreInput();
+  if (!StratumChosen()) return;
   const std::vector<double> before = Positions(work_);
   const auto takeBack = [this, &before] {
     work_.CopyStX(before);
@@ -743,6 +754,7 @@ bool CCmdStabBlockDlg::HasUnappliedChanges() {
 
 void CCmdStabBlockDlg::OnOK() {
   ReadInput();
+  if (!StratumChosen()) return;
   if (!TakeInLostStrata()) return;
   if (IsSameAsCase()) {
     OnCancel();

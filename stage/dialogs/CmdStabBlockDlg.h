@@ -138,6 +138,9 @@ class CCmdStabBlockDlg : public StageDialog {
   void DrawPreview(CViewInfo& view) const;
   bool GridTakesPoints() const;
 
+  // True when a stratum of the section is chosen to divide; otherwise (none was, or strata
+  // recognition found none to take the place of the one chosen before) asks for one.
+  bool StratumChosen() const;
   void OnAutoDivide();
   void OnAdd();
   void OnInsert();
@@ -160,10 +163,11 @@ class CCmdStabBlockDlg : public StageDialog {
   // whether to cut where it ends: true when there is none, or after the cuts are added; false
   // when the user says no.
   bool TakeInLostStrata();
-  // A run that ends in a block narrower than 1.5 times its height is closed on that block's steep
-  // diagonal, so its exit is steep and its safety factor can come out high. True when the working
-  // division has no such block, or the user keeps it all the same after a warning that names the
-  // slenderest; a division kept so is not asked about again.
+  // A run that ends in a block narrower than CBlockList::kWideEnough times its height is closed on
+  // that block's steep diagonal, so its exit is steep and its safety factor can come out high, on
+  // the unsafe side. True when the working division has no such block, or the user keeps it all
+  // the same after a warning that names the slenderest; a division kept so is not asked about
+  // again.
   bool KeepNarrowBlocks();
 
   CCase& case_;

@@ -11,12 +11,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <string>
 #include <vector>
 
 #include "app/frame/MainFrame.h"
 #include "app/panes/PaneFlow.h"
 #include "app/view/BrixoView.h"
 #include "core/case/ManageCore.h"
+#include "core/section/SpStratum.h"
 #include "stage/controls/ExpEdit.h"
 #include "stage/controls/SheetGrid.h"
 #include "stage/dialogs/CmdStabBlockAddDlg.h"
@@ -24,6 +26,7 @@
 #include "tests/app/FrameMessagesSent.h"
 #include "tests/app/TestProgram.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
+#include "tests/support/PolyTestUtil.h"
 #include "tests/support/SampleDocument.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/qt/QtTestSupport.h"
@@ -31,6 +34,7 @@
 namespace {
 
 constexpr int kBlockButton = 1026;
+constexpr int kPolygonButton = 1014;  // 地層認識, step 1
 constexpr const char* kClearQuestion =
     "ブロック分割の更新により、すべての計算結果をクリアします。\nよろしいですか？";
 const FrameMessage kRedraw{FrameMsg::WM_APP_REDRAW, 0, 0};
@@ -155,6 +159,78 @@ TEST_F(Step2BlockTest, CancelOrAnUnchangedOkEndTheDialogThroughTheFrame) {
     EXPECT_FALSE(p_.Core().IsModify());
     EXPECT_TRUE(Case().IsResStab());
   }
+}
+
+// 地層認識 again after a closed stratum line (a lens in the top soil, above the slide mass) was
+// added: the strata are numbered anew, the division made on the old ones goes, and the chosen
+// stratum is still the slide mass under its new number; the block dialog opens on it, named with
+// its soil, without the old positions, start x and angle. When no new stratum lies where the
+// slide mass was (the section moved away), the choice is cleared and the dialog asks for one.
+TEST_F(Step2BlockTest, StrataRecognitionThatRenumbersKeepsTheSlideMassChosen) {
+  FillSlipUnderTopSoilInput(Case());
+  const int before = StratumHolding(Case().GetGround(), kSlipUnderTopSoilMass);
+  CBlockList& blocks = Case().GetBlockList();
+  blocks.SetStratumIndex(before);
+  blocks.SetStartX(26);
+  blocks.SetAngle(20);
+  blocks.CopyStX({26, 21.6, 14.4, 7.2, 0});
+  ASSERT_EQ(blocks.CreateBlock(nullptr, nullptr), 4);
+  blocks.SetConfirmed(true);
+  Case().CreateDivisionDanmen();
+  ASSERT_EQ(Case().IsStratumBlockMode(), 1);
+
+  Case().GetStratum().Add(
+      MakePoly<CSpStratumLine>({{14, 5.67}, {15, 6.9}, {16, 7.33}, {15, 6.1}, {14, 5.67}}));
+  const int strata = Case().GetGround().GetPolyArray()->GetSize();
+  TestUi().ExpectMessageBox(
+      MsgResult::Yes,
+      "地層認識の更新により、ブロック分割とすべての計算結果をクリアします。\nよろしいですか？");
+  TestUi().ExpectMessageBox(MsgResult::Ok, std::to_string(strata + 1) + "個の地層を認識しました。");
+  p_.ClickFlowButton(0, kPolygonButton);
+  const int after = StratumHolding(Case().GetGround(), kSlipUnderTopSoilMass);
+  EXPECT_NE(after, before);  // renumbered: the lens comes before it
+  EXPECT_EQ(blocks.GetStratumIndex(), after);
+  EXPECT_EQ(blocks.GetXSize(), 0);
+  EXPECT_EQ(blocks.GetBlockSize(), 0);
+  EXPECT_EQ(blocks.GetStartX(), kNoValue);
+  EXPECT_EQ(blocks.GetAngle(), 0);
+  EXPECT_FALSE(blocks.IsConfirmed());
+
+  QPointer<CCmdStabBlockDlg> dialog = OpenFromFlowPane();
+  ASSERT_FALSE(dialog.isNull());
+  ASSERT_TRUE(ShowActive(*dialog));
+  QComboBox& combo = *Ctl<QComboBox>(*dialog, 5407);
+  EXPECT_EQ(combo.currentIndex(), after);
+  EXPECT_EQ(combo.currentText().toStdString(),
+            Case().GetGround().GetPolyArray()->GetAt(after)->GetName() + "（風化岩）");
+  EXPECT_EQ(Ctl<CSheetGrid>(*dialog, 5411)->MaxRows(), 0);
+  EXPECT_TRUE(Ctl<CExpEdit>(*dialog, 5409)->text().isEmpty());
+  EXPECT_TRUE(Ctl<CExpEdit>(*dialog, 5412)->text().isEmpty());
+  SaveShot(*dialog, "CCmdStabBlockDlg_afterStrataRecognition");
+  QTest::mouseClick(Ctl<QPushButton>(*dialog, 2), Qt::LeftButton);
+  FlushDeletes();
+
+  // Moved away, the new strata take no soil from the old ones either.
+  Case().GetGround().ShiftShape(100, 0);
+  Case().GetStratum().ShiftShape(100, 0);
+  const std::string count = std::to_string(strata + 1);
+  TestUi().ExpectMessageBox(
+      MsgResult::Ok,
+      count + "個の地層を認識しました。\n(まだ属性が未設定の地層が " + count + "個あります)");
+  p_.ClickFlowButton(0, kPolygonButton);
+  EXPECT_EQ(blocks.GetStratumIndex(), -1);
+  dialog = OpenFromFlowPane();
+  ASSERT_FALSE(dialog.isNull());
+  ASSERT_TRUE(ShowActive(*dialog));
+  EXPECT_EQ(Ctl<QComboBox>(*dialog, 5407)->currentIndex(), -1);
+  TestUi().ExpectMessageBox(
+      MsgResult::Ok,
+      "分割層が選ばれていません。\n［分割層選択］で、すべり土塊の地層を選んでください。");
+  QTest::mouseClick(Ctl<QPushButton>(*dialog, 1), Qt::LeftButton);
+  FlushDeletes();
+  ASSERT_FALSE(dialog.isNull());
+  QTest::mouseClick(Ctl<QPushButton>(*dialog, 2), Qt::LeftButton);
+  FlushDeletes();
 }
 
 // A case whose strata are not recognised yet is refused.

@@ -169,6 +169,10 @@ void FillSlipUnderTopSoilInput(CCase& target) { FillInput(target, MakeSlipUnderT
 
 void FillTaperedTopSoilInput(CCase& target) { FillInput(target, MakeTaperedTopSoilSection()); }
 
+void FillShallowMassUnderTopSoilInput(CCase& target) {
+  FillInput(target, MakeShallowMassUnderTopSoilSection());
+}
+
 int StratumHolding(const CSpGround& ground, CDPoint inside) {
   const CDPolyArray* polygons = ground.GetPolyArray();
   for (int i = 0; polygons != nullptr && i < polygons->GetSize(); ++i) {

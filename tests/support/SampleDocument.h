@@ -37,6 +37,11 @@ inline const CDPoint kSlipUnderTopSoilMass(15.0, 4.5);
 // results. The slide mass is the polygon holding kTaperedTopSoilMass.
 void FillTaperedTopSoilInput(CCase& target);
 
+// The sample case's site data and conditions on the slope whose shallow slide mass lies under
+// its top soil (MakeShallowMassUnderTopSoilSection) with its stratum polygons and their soils: no
+// division, no bolts, no results. The slide mass is the polygon holding kShallowMassUnderTopSoil.
+void FillShallowMassUnderTopSoilInput(CCase& target);
+
 // The index of the ground's stratum polygon that holds the point; -1 when none does.
 int StratumHolding(const CSpGround& ground, CDPoint inside);
 

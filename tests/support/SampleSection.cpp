@@ -2,8 +2,11 @@
 
 #include "tests/support/SampleSection.h"
 
+#include <cmath>
+#include <numbers>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/section/SpStratum.h"
 #include "core/section/StratumProp.h"
@@ -43,6 +46,20 @@ const SampleSoil kTaperedSoils[] = {
     {CDPoint(30.0, 17.0), "崩積土", kWeathered, 19.0, 20.0, 30.0, 5.0},
     {CDPoint(30.0, 5.0), "基盤岩", Color::Rgb(160, 140, 110), 21.0, 22.0, 35.0, 50.0},
 };
+
+// The shallow slide mass under its top soil: the top soil, the colluvium under it and the base.
+const SampleSoil kShallowMassSoils[] = {
+    {CDPoint(55.0, 14.0), "表土", kTopSoil, 18.0, 19.0, 25.0, 10.0},
+    {kShallowMassUnderTopSoil, "崩積土", kWeathered, 18.0, 19.0, 30.0, 5.0},
+    {CDPoint(55.0, 5.0), "基盤", Color::Rgb(160, 140, 110), 20.0, 21.0, 35.0, 30.0},
+};
+
+// The ground's points lowered by `depth`.
+std::vector<CDPoint> Below(const std::vector<CDPoint>& ground, double depth) {
+  std::vector<CDPoint> points;
+  for (const CDPoint& p : ground) points.emplace_back(p.x, p.y - depth);
+  return points;
+}
 
 // Toe at the left, crest at the right.
 std::unique_ptr<CSpGround> MakeGround() {
@@ -136,6 +153,21 @@ SampleSection MakeSlipUnderTopSoilSection() {
   SampleSection sample = MakeSampleSection();
   sample.strata->Add(MakeSlipInWeatheredRock());
   sample.ground->SetPolyArray(RecogniseStrata(*sample.ground, *sample.strata, kSampleSoils));
+  return sample;
+}
+
+SampleSection MakeShallowMassUnderTopSoilSection() {
+  const double crestX = 10 + 15 / std::tan(25 * std::numbers::pi / 180);
+  const std::vector<CDPoint> ground{{0, 0}, {10, 0}, {crestX, 15}, {62, 15}};
+  SampleSection sample;
+  sample.ground = MakePoly<CSpGround>(ground);
+  sample.strata = std::make_unique<CDPolyArray>();
+  sample.strata->Add(MakePoly<CSpStratumLine>(Below(ground, 2)));
+  sample.strata->Add(MakePoly<CSpStratumLine>(Below(ground, 4)));
+  sample.ground->SetPolyArray(RecogniseStrata(*sample.ground, *sample.strata, kShallowMassSoils));
+  sample.water = MakePoly<CSpWater>(Below(ground, 1));
+  sample.slide = std::make_unique<CSpSlide>();
+  WireSection(sample);
   return sample;
 }
 

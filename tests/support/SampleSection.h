@@ -46,6 +46,13 @@ SampleSection MakeSlipUnderTopSoilSection();
 SampleSection MakeTaperedTopSoilSection();
 inline const CDPoint kTaperedTopSoilMass(30.0, 17.0);
 
+// A 25° face 15 m high between a flat toe (y = 0, x 0 to 10) and a flat crest (y = 15, to x 62)
+// under 2 m of top soil, over a slide mass of colluvium 2 m thick (kShallowMassUnderTopSoil),
+// over the base; water 1 m below the ground. The lines run the section's whole width, so the
+// slide mass ends at the section's edges, its head at x 62; every cut is 4 m high to the ground.
+SampleSection MakeShallowMassUnderTopSoilSection();
+inline const CDPoint kShallowMassUnderTopSoil(55.0, 12.0);
+
 // Turns the seismic case of a stability run on: both sections' conditions get the horizontal
 // coefficient kh, and `quake` becomes the seismic calculation of the sample's section.
 void TurnSeismicOn(CDanmenStab& normal, CDanmenStab& quake, const SampleSection& sample, double kh);

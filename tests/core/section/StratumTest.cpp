@@ -78,6 +78,14 @@ CStratumProp NamedProp(const std::string& name) {
   return prop;
 }
 
+// An array of the shapes, in order.
+template <typename... Shapes>
+std::unique_ptr<CDPolyArray> ArrayOf(Shapes... shapes) {
+  auto polygons = std::make_unique<CDPolyArray>();
+  (polygons->Add(std::move(shapes)), ...);
+  return polygons;
+}
+
 // ---- CSpStratumLine ----
 
 TEST(StratumLineTest, IsAPolylineOfItsOwnKindAndName) {
@@ -492,6 +500,41 @@ TEST(StratumArrayTest, CopyStratumPropCarriesPropertiesToTheRebuiltPolygons) {
   // Strata recognised for the first time have no earlier polygons: the properties stay.
   rebuilt.CopyStratumProp(nullptr);
   EXPECT_TRUE(prop(0).IsSame(SampleProp()));
+}
+
+// A stratum recognised anew is found where the one of the earlier recognition was: the polygon
+// holding the old one's inner point, of several (a lens inside its host) the one nearest in
+// area; else one whose inner point the old one holds; else none.
+TEST(StratumArrayTest, TheSuccessorOfAStratumIsThePolygonThatTookItsPlace) {
+  // The old strata: a colluvium (the one followed) under a top soil, a lens inside the
+  // colluvium around the colluvium's own inner point.
+  const auto colluvium = [] { return MakeRect(0, 0, 10, 5); };
+  const CDPoint probe = colluvium()->CalcInnerPoint();
+  const auto lens = [&probe] {
+    return MakeRect(probe.x - 1, probe.y - 1, probe.x + 1, probe.y + 1);
+  };
+  const auto topSoil = [] { return MakeRect(0, 5, 10, 7); };
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<CDPoly>()> before;
+    std::function<std::unique_ptr<CDPolyArray>()> after;
+    int successor;
+  } cases[] = {
+      {"the same strata", colluvium, [&] { return ArrayOf(topSoil(), colluvium()); }, 1},
+      {"a stratum added above: renumbered", colluvium,
+       [&] { return ArrayOf(MakeRect(0, 7, 10, 8), topSoil(), colluvium()); }, 2},
+      {"a lens added around its inner point: the host, not the lens", colluvium,
+       [&] { return ArrayOf(topSoil(), lens(), colluvium()); }, 2},
+      {"the lens itself followed, its host beside it", lens,
+       [&] { return ArrayOf(topSoil(), colluvium(), lens()); }, 2},
+      {"cut back to where its inner point is not: the piece that took its soil", colluvium,
+       [&] { return ArrayOf(topSoil(), MakeRect(probe.x + 1, 0, 10, 5)); }, 1},
+      {"nothing where it was", colluvium, [&] { return ArrayOf(MakeRect(20, 0, 30, 5)); }, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.after()->FindSuccessor(*c.before()), c.successor);
+  }
 }
 
 TEST(StratumArrayTest, ValidityChecksLookAtTheStrengthValuesAndTheSkinFriction) {

@@ -20,6 +20,7 @@
 #include "platform/Archive.h"
 #include "tests/support/PolyTestUtil.h"
 #include "tests/support/SampleSection.h"
+#include "tests/support/UniformSlope.h"
 
 namespace {
 
@@ -746,6 +747,35 @@ TEST_F(BlockListTest, InitClearsEverything) {
   EXPECT_EQ(list->GetGroundCopy().GetSize(), 0);
   EXPECT_EQ(list->GetSlideWork(), nullptr);
   EXPECT_EQ(list->CreateBlock(nullptr, nullptr), 0);  // no section any more
+}
+
+// The blocks narrower than 1.5 times their height are measured in the decimals they are shown
+// in: on a slide mass 2.6 m thick everywhere, blocks 3.900 m wide are 1.5 H (2.6 × 1.5 is
+// 3.9000000000000004 in floating point) and not narrow, blocks 3.899 m and 1.2 H wide are.
+TEST(NarrowBlocksTest, ABlockShownAsOneAndAHalfTimesItsHeightIsNotNarrow) {
+  UniformSlopeShape shape = SteepWetSlope();
+  shape.thickness = 2.6;
+  const UniformSlope slope(shape);
+  const struct {
+    double width;
+    int narrow;  // blocks of the three
+  } cases[] = {{3.9, 0}, {3.899, 3}, {1.2 * 2.6, 3}, {2 * 2.6, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    std::vector<double> xs;
+    for (int k = 0; k <= 3; ++k) xs.push_back(slope.ToeX() + 10 + k * c.width);
+    CBlockList list;
+    ASSERT_EQ(slope.DivideAt(list, xs), 3);
+    const CBlockList::NarrowBlocks found = list.FindNarrowBlocks();
+    EXPECT_EQ(found.count, c.narrow);
+    if (c.narrow == 0) {
+      EXPECT_EQ(found.slenderest, -1);
+      continue;
+    }
+    EXPECT_EQ(found.slenderest, 0);
+    EXPECT_DOUBLE_EQ(found.width, std::round(c.width * 1000) / 1000);
+    EXPECT_EQ(found.height, 2.6);
+  }
 }
 
 }  // namespace

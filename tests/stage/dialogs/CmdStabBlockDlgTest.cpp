@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include "core/geometry/DPoly.h"
 #include "core/geometry/DPolyArray.h"
 #include "core/section/SpSlide.h"
+#include "core/section/SpStratum.h"
+#include "core/section/StratumProp.h"
 #include "platform/FrameMessages.h"
 #include "stage/controls/ExpButton.h"
 #include "stage/controls/ExpEdit.h"
@@ -38,11 +41,16 @@ constexpr const char* kTooMany =
 constexpr const char* kNarrowHead = "幅が高さの 1.5 倍より小さいブロックが";
 constexpr const char* kCannotDivide =
     "自動分割できません。\n\n"
-    "分割開始X座標は、すべり土塊の頭部（斜面の上側の端）に置いてください。頭部ですべり面が"
-    "地表面に出ている（土塊の高さが 0 になる）ときは、端から 0.1～0.5 m 内側に置きます。"
-    "土塊の途中や下側の端から始めると、ブロックができないか、頭部に幅の広いブロックが一つ残り"
-    "ます。\n分割角度はブロックの対角線の傾き（0～90 度）です。小さいほどブロックの幅が広く"
-    "なります（5～30 度が目安です）。";
+    "分割開始X座標は、分割層の中の、すべり面と分割層の上端がともにある位置に置いてください。"
+    "ふつうは頭部（斜面の上側の端）から始めます。端ですべり面が地表面に出ている（土塊の高さが 0 "
+    "になる）ときは、端から 0.1～0.5 m 内側に置きます。分割角度が大きいときや、土塊の下側の端から"
+    "始めたときは、ブロックが一つしかできないことがあります。\n"
+    "分割角度（0～90 度）は、頭部から始めたときは、各ブロックの頭部側の底面の角から、法尻側の"
+    "分割位置での分割層の上端へ引いた線の傾きです。小さいほどブロックの幅が広くなります（5～30 "
+    "度が目安です）。表の「角度」は、ブロックの対角線（底面の角から地表面まで）の傾きを左から右へ"
+    "測った値（右下がりは負）なので、分割層の上に別の地層があると分割角度と一致しません。";
+constexpr const char* kChooseStratum =
+    "分割層が選ばれていません。\n［分割層選択］で、すべり土塊の地層を選んでください。";
 
 // The warning about blocks narrower than 1.5 times their height, naming the slenderest.
 std::string NarrowWarning(int count, int number, double width, double height) {
@@ -50,8 +58,16 @@ std::string NarrowWarning(int count, int number, double width, double height) {
          std::to_string(number) + "：幅 b = " + DblToText(3, width) +
          " m、高さ H = " + DblToText(3, height) +
          " m\n\nすべり面は終点ブロックの対角線を通って地表に出るので、このようなブロックで終わる"
-         "すべり面は出口が急になり、最小安全率が大きめに求まることがあります。終点ブロックの幅を"
-         "高さの 1.5～2 倍にした分割の結果と比べてください。\n\nこの分割でよろしいですか？";
+         "すべり面は出口が急になり、最小安全率が数十 %（測った斜面では最大で約 65 %）大きく求まる"
+         "ことがあります。これは危険側の誤差です。\n設計を確定する前に、終点になりうるブロックの幅"
+         "を"
+         "高さの 1.5～2 倍にした分割でも安定計算を行い、最小安全率を比べてください。\n\n"
+         "この分割でよろしいですか？";
+}
+// The same for the slenderest of the division.
+std::string NarrowWarning(const CBlockList& division) {
+  const CBlockList::NarrowBlocks narrow = division.FindNarrowBlocks();
+  return NarrowWarning(narrow.count, narrow.slenderest + 1, narrow.width, narrow.height);
 }
 
 const FrameMessage kClosedOk{FrameMsg::WM_CMD_STAB_BLOCK_CLOSE, 1, 0};
@@ -145,7 +161,7 @@ TEST_F(BlockDlgTest, OpensOnTheCasesDivision) {
   QComboBox* stratum = Ctl<QComboBox>(d, kStratum);
   const CDPolyArray& strata = *Case().GetGround().GetPolyArray();
   ASSERT_EQ(stratum->count(), strata.GetSize());
-  EXPECT_EQ(stratum->itemText(1).toStdString(), strata.GetAt(1)->GetName());
+  EXPECT_EQ(stratum->itemText(1).toStdString(), strata.GetAt(1)->GetName() + "（風化岩）");
   EXPECT_EQ(stratum->currentIndex(), blocks.GetStratumIndex());
   EXPECT_TRUE(StartX().text().isEmpty());  // the sample's start x is unset
   EXPECT_TRUE(Ctl<QCheckBox>(d, kShowGround)->isChecked());
@@ -627,16 +643,36 @@ TEST_F(BlockDlgTest, OkRefusesACutWithoutAGroundAndASlipPoint) {
   delete dlg_.data();
 }
 
-// The warning covers blocks narrower than 1.5 times their height: blocks of 1.25 H are named;
-// the sample's divisions (2.5 H, 1.875 H and 1.5 H, the example's) are taken without it.
+// The warning covers blocks narrower than 1.5 times their height and says what they do to the
+// minimum: blocks of 1.25 H and 1.2 H are named with the slenderest; blocks exactly 1.5 H wide
+// and the sample's divisions (2.5 H, 1.875 H and 1.5 H, the example's) are taken without it.
 TEST_F(BlockDlgTest, TheWarningCoversBlocksNarrowerThanOneAndAHalfTheirHeight) {
-  DivideCase(12);  // 2.5 m under 2 m of top soil
-  Open();
-  TestUi().ExpectMessageBox(MsgResult::No);
-  Press(1);
-  EXPECT_EQ(TestUi().MessageBoxes().back().text.rfind(kNarrowHead, 0), 0u);
-  ASSERT_FALSE(dlg_.isNull());
-  delete dlg_.data();
+  const struct {
+    int blocks;
+    double margin;
+    const char* warning;  // null: none
+  } cases[] = {
+      {12, 0, "2.5 m under 2 m of top soil"}, {10, 3, "2.4 m"}, {8, 3, nullptr},  // 3 m: 1.5 H
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blocks);
+    FillSampleCase(Case(), 0);
+    Case().SetModify(false);
+    DivideCase(c.blocks, c.margin);
+    const double width = (SlideMass().Right().x - SlideMass().Left().x - 2 * c.margin) / c.blocks;
+    Open();
+    if (c.warning != nullptr) {
+      TestUi().ExpectMessageBox(MsgResult::No, NarrowWarning(c.blocks, 1, width, 2.0));
+      Press(1);
+      ASSERT_FALSE(dlg_.isNull());
+      delete dlg_.data();
+    } else {
+      TestUi().ExpectMessageBox(MsgResult::Yes, kClearQuestion);
+      Press(1);
+      FlushDeletes();
+      EXPECT_TRUE(dlg_.isNull());
+    }
+  }
 
   for (const int variant : {0, 1, 2}) {
     SCOPED_TRACE(variant);
@@ -648,6 +684,61 @@ TEST_F(BlockDlgTest, TheWarningCoversBlocksNarrowerThanOneAndAHalfTheirHeight) {
     Press(1);
     FlushDeletes();
     EXPECT_TRUE(dlg_.isNull());
+  }
+}
+
+// 自動分割 from the toe end of the sample's slope at 60° walks to one block, which makes no run:
+// said, and the division stays.
+TEST_F(BlockDlgTest, AnAutomaticDivisionOfASingleBlockIsRefused) {
+  CCmdStabBlockDlg& d = Open();
+  StartX().SetDouble(0);
+  Angle().SetDouble(60);
+  TestUi().ExpectMessageBox(MsgResult::Ok, kCannotDivide);
+  Press(kAuto);
+  EXPECT_EQ(Positions(d.WorkingList()), Positions(before_.GetBlockList()));
+  EXPECT_EQ(d.WorkingList().GetBlockSize(), before_.GetBlockList().GetBlockSize());
+  EXPECT_EQ(Grid().MaxRows(), before_.GetBlockList().GetBlockSize() + 1);
+}
+
+// The stratum combo lists each stratum polygon by its own name with its soil's beside it where
+// the two differ; without a chosen stratum it asks for one, and so do OK and 自動分割.
+TEST_F(BlockDlgTest, TheStratumComboNamesEachStratumsSoil) {
+  CDPolyArray& strata = *Case().GetGround().GetPolyArray();
+  ASSERT_GE(strata.GetSize(), 3);
+  CStratumProp& renamed = *dynamic_cast<CSpStratumBlock&>(*strata.GetAt(1)).GetPropPtr();
+  renamed.SetName(strata.GetAt(1)->GetName());  // as strata recognition names a soil it lacks
+  CStratumProp& nameless = *dynamic_cast<CSpStratumBlock&>(*strata.GetAt(2)).GetPropPtr();
+  nameless.SetName("");
+  CCmdStabBlockDlg& d = Open();
+  QComboBox& combo = *Ctl<QComboBox>(d, kStratum);
+  ASSERT_EQ(combo.count(), strata.GetSize());
+  for (int i = 0; i < strata.GetSize(); ++i) {
+    const std::string own = strata.GetAt(i)->GetName();
+    const std::string soil =
+        dynamic_cast<const CSpStratumBlock&>(*strata.GetAt(i)).GetPropPtr()->GetName();
+    EXPECT_EQ(combo.itemText(i).toStdString(), i < 1 || i > 2 ? own + "（" + soil + "）" : own);
+  }
+  EXPECT_EQ(combo.itemText(0).toStdString(), "地層1（表土）");
+  EXPECT_EQ(combo.currentIndex(), Case().GetBlockList().GetStratumIndex());
+  combo.showPopup();
+  SaveShot(*combo.view()->window(), "CCmdStabBlockDlg_strataNamed");
+  combo.hidePopup();
+  delete dlg_.data();
+
+  Case().GetBlockList().SetStratumIndex(-1);
+  CCmdStabBlockDlg& asking = Open();
+  QComboBox& none = *Ctl<QComboBox>(asking, kStratum);
+  EXPECT_EQ(none.currentIndex(), -1);
+  EXPECT_EQ(none.placeholderText(), QStringLiteral("選んでください"));
+  SaveShot(asking, "CCmdStabBlockDlg_noStratum");
+  StartX().SetDouble(20);
+  Angle().SetDouble(30);
+  for (const int button : {static_cast<int>(kAuto), 1}) {
+    TestUi().ExpectMessageBox(MsgResult::Ok, kChooseStratum);
+    Press(button);
+    FlushDeletes();
+    ASSERT_FALSE(dlg_.isNull());
+    ExpectCaseUnchanged();
   }
 }
 
@@ -749,6 +840,37 @@ TEST_F(TaperedTopSoilDlgTest, AutomaticDivisionNeverShowsACutWithoutItsPoints) {
   ExpectNoUnsetValueShown();
   EXPECT_EQ(Grid().Text(CCmdStabBlockDlg::kColHeight, 1), "0.0000");
   SaveShot(d, "CCmdStabBlockDlg_autoFromTheMiddle");
+}
+
+// 自動分割 on a slope whose slide mass lies under 2 m of top soil: from the head at 10° and 30°
+// every division has blocks narrower than high, and the warning says what they do to the
+// minimum. The division angle is measured to the slide mass's top, so the grid's 角度 (the
+// diagonal to the ground) is steeper, as the failure message says.
+TEST_F(BlockDlgTest, AnAutomaticDivisionUnderATopStratumIsWarnedOfWithTheMeasuredEffect) {
+  FillShallowMassUnderTopSoilInput(Case());
+  Case().GetBlockList().SetStratumIndex(
+      StratumHolding(Case().GetGround(), kShallowMassUnderTopSoil));
+  Case().SetModify(false);
+  CCmdStabBlockDlg& d = Open();
+  EXPECT_EQ(Ctl<QComboBox>(d, kStratum)->currentText(), QStringLiteral("地層2（崩積土）"));
+  for (const double angle : {10.0, 30.0}) {
+    SCOPED_TRACE(angle);
+    StartX().SetDouble(62);
+    Angle().SetDouble(angle);
+    TestUi().ExpectMessageBox(MsgResult::Yes);
+    Press(kAuto);
+    const CBlockList& work = d.WorkingList();
+    ASSERT_GT(work.GetBlockSize(), 2);
+    const MessageBoxCall& warning = TestUi().MessageBoxes().back();
+    EXPECT_EQ(warning.text, NarrowWarning(work));
+    EXPECT_EQ(warning.icon, MsgIcon::Warning);
+    const CBlockList::NarrowBlocks narrow = work.FindNarrowBlocks();
+    EXPECT_LT(narrow.width, narrow.height);
+    for (int row = 2; row <= Grid().MaxRows(); ++row) {
+      EXPECT_GT(-SpreadGetDbl(Grid(), CCmdStabBlockDlg::kColAngle, row), angle) << row;
+    }
+  }
+  SaveShot(d, "CCmdStabBlockDlg_underTopSoil");
 }
 
 TEST_F(BlockDlgTest, CancelAndTheCloseButtonLeaveTheCase) {
