@@ -162,10 +162,10 @@ std::string NarrowWarning(const NarrowBlocks& narrow) {
          "高さの 1.5～2 倍にした分割の結果と比べてください。\n\nこの分割でよろしいですか？";
 }
 
-// The strata the division leaves out of blocks, each with the blocks and the x where it ends,
-// and the question whether to cut there.
+// The strata the division leaves out of blocks, each with the blocks and the x where to cut, and
+// the question whether to cut there; `again` after cuts were added and the blocks rebuilt.
 std::string LostStrataQuestion(const std::vector<CBlockList::LostStratum>& lost,
-                               const CBlockList& list, const CDPolyArray& strata) {
+                               const CBlockList& list, const CDPolyArray& strata, bool again) {
   std::string lines;
   std::vector<int> named;
   for (const CBlockList::LostStratum& first : lost) {
@@ -182,20 +182,36 @@ std::string LostStrataQuestion(const std::vector<CBlockList::LostStratum>& lost,
       const CBlock& block = *list.GetBlockPtr(l.block);
       if (!places.empty()) places += "、";
       places += "ブロック " + std::to_string(l.block + 1) + "（X = " + XText(block.GetLeftX()) +
-                "～" + XText(block.GetRightX()) + "）の X = " + XText(l.x);
+                "～" + XText(block.GetRightX()) + "）の X = " + XText(l.x) +
+                (l.thickest ? "（最も厚い所）" : "");
     }
     lines += places;
   }
-  return "ブロックの中で終わる地層があります。その地層は、そのブロックの重量と上端に入りません。" +
+  const bool withThickest = std::any_of(
+      lost.begin(), lost.end(), [](const CBlockList::LostStratum& l) { return l.thickest; });
+  return std::string(again ? "追加した分割位置で分割し直したブロックにも、" : "") +
+         "ブロックの中で終わる地層があります。その地層は、そのブロックの重量と上端に入りません。" +
          lines +
+         (withThickest ? "\n\n一つのブロックの中に収まる地層には、両端のほかに最も厚い所にも"
+                         "分割位置を追加します。ブロックの重量は分割位置での高さから台形で求める"
+                         "ので、両端だけで分割すると、その地層の厚さが重量に入りません。"
+                       : "") +
          "\n\nこれらの X 座標に分割位置を追加しますか？\n［いいえ］のときは、この分割を採用せずに"
          "画面に戻ります。";
 }
 
-std::vector<double> EndsOf(const std::vector<CBlockList::LostStratum>& lost) {
+std::vector<double> CutsOf(const std::vector<CBlockList::LostStratum>& lost) {
   std::vector<double> xs;
   for (const CBlockList::LostStratum& l : lost) xs.push_back(l.x);
   return xs;
+}
+
+// Cuts that take in the strata ending inside blocks would make more blocks than a division holds,
+// or no more blocks at all.
+std::string LostStrataBeyondTheLimit() {
+  return "ブロックの中で終わる地層を、ブロック数の上限（" + std::to_string(CBlockList::kMaxBlocks) +
+         "）以内の分割位置の追加では取り込めません。この分割は採用できません。\n\n分割位置を"
+         "減らすか、変えてください。";
 }
 
 // Why the automatic division gave no division, and where it needs its start and angle.
@@ -548,17 +564,35 @@ void CCmdStabBlockDlg::DrawPreview(CViewInfo& view) const {
 void CCmdStabBlockDlg::Rebuild() { work_.CreateBlock(nullptr, nullptr); }
 
 bool CCmdStabBlockDlg::TakeInLostStrata() {
-  const std::vector<CBlockList::LostStratum> lost = work_.FindLostStrata();
-  if (lost.empty()) return true;
-  if (Ui().MessageBox(LostStrataQuestion(lost, work_, *Strata()), GetAppTitle(), MsgButtons::YesNo,
-                      MsgIcon::Question) != MsgResult::Yes) {
-    return false;
+  const std::vector<double> before = Positions(work_);
+  const auto takeBack = [this, &before] {
+    if (Positions(work_) == before) return;
+    work_.CopyStX(before);
+    Rebuild();
+    FillGrid();
+    RedrawPreview();
+  };
+  // The added cuts move the base between them, so a stratum that lay under the old base can rise
+  // above the new one: the rebuilt division is checked again until no stratum is left out.
+  for (bool again = false;; again = true) {
+    const std::vector<CBlockList::LostStratum> lost = work_.FindLostStrata();
+    if (lost.empty()) return true;
+    if (Ui().MessageBox(LostStrataQuestion(lost, work_, *Strata(), again), GetAppTitle(),
+                        MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
+      takeBack();
+      return false;
+    }
+    const int blocks = work_.GetBlockSize();
+    work_.AddCuts(CutsOf(lost));
+    Rebuild();
+    FillGrid();
+    RedrawPreview();
+    if (work_.GetBlockSize() > CBlockList::kMaxBlocks || work_.GetBlockSize() <= blocks) {
+      Ui().MessageBox(LostStrataBeyondTheLimit(), GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
+      takeBack();
+      return false;
+    }
   }
-  work_.AddCuts(EndsOf(lost));
-  Rebuild();
-  FillGrid();
-  RedrawPreview();
-  return true;
 }
 
 bool CCmdStabBlockDlg::KeepNarrowBlocks() {
