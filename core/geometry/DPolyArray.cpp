@@ -43,6 +43,18 @@ std::size_t CountAtOrBelow(std::span<const double> ascending, double value) {
   return static_cast<std::size_t>(first - ascending.data()) + last;
 }
 
+// The area the shape encloses, closed from its last point back to its first.
+double EnclosedArea(const CDPoly& shape) {
+  const auto& points = shape.Points();
+  double twice = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const CDPoint& a = *points[i];
+    const CDPoint& b = *points[(i + 1) % points.size()];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return std::fabs(twice) / 2;
+}
+
 void RequireShape(const std::unique_ptr<CDPoly>& shape) {
   if (!shape) throw std::out_of_range("CDPolyArray: a null shape cannot be added");
 }
@@ -271,6 +283,20 @@ CDPoly* CDPolyArray::FindPolygon(const CDPoint* p) {
     }
   }
   return nullptr;
+}
+
+const CDPoly* CDPolyArray::FindSmallestPolygon(const CDPoint& p) const {
+  const CDPoly* smallest = nullptr;
+  double smallestArea = 0;
+  for (const auto& shape : shapes_) {
+    if (!shape->PolyRgn(&p)) continue;
+    const double area = EnclosedArea(*shape);
+    if (smallest == nullptr || area <= smallestArea) {
+      smallest = shape.get();
+      smallestArea = area;
+    }
+  }
+  return smallest;
 }
 
 std::size_t CDPolyArray::PointCount() const {

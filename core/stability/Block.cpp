@@ -204,19 +204,6 @@ const CSpStratumBlock* CBlock::SearchDevyStratum(int i) const {
   return nullptr;
 }
 
-void CBlock::SetDEVMatShape(const tagDEVY& entry) {
-  for (tagDEVY& e : devy_) {
-    if (e.leftY == entry.leftY && e.rightY == entry.rightY) {
-      e.shape = entry.shape;
-      return;
-    }
-  }
-}
-
-void CBlock::SetDEVMatShape(const std::vector<tagDEVY>& entries) {
-  for (const tagDEVY& entry : entries) SetDEVMatShape(entry);
-}
-
 void CBlock::ReplaceShape(const CDPoly* from, const CDPoly* to) {
   for (tagDEVY& e : devy_) {
     if (e.shape == from) e.shape = to;
@@ -237,27 +224,48 @@ CDPoint CBlock::LayerProbe(int i) const {
                  (along(top.leftY, top.rightY) + along(bottom.leftY, bottom.rightY)) / 2);
 }
 
-void CBlock::SetHang(CDPolyArray* strata) {
-  // Compared with the shapes as they were before this pass: an entry that continues a shape which
-  // this pass has just linked anew (such as the water level inserted under a boundary) is looked
-  // up as well, so that it does not keep the stratum above.
-  std::vector<const CDPoly*> before;
-  for (const tagDEVY& e : devy_) before.push_back(e.shape);
-  for (int i = 1; i + 1 < GetDEVYsize(); ++i) {
+bool CBlock::IsThinLayer(int i) const {
+  const tagDEVY& top = devy_[i];
+  const tagDEVY& bottom = devy_[i + 1];
+  return std::fabs(top.leftY - bottom.leftY) <= kThinLayer &&
+         std::fabs(top.rightY - bottom.rightY) <= kThinLayer;
+}
+
+void CBlock::SetHang(const CDPolyArray* strata) {
+  const int layers = GetDEVYsize() - 1;
+  std::vector<bool> linked(static_cast<std::size_t>(std::max(layers, 0)), false);
+  for (int i = 0; i < layers; ++i) {
     tagDEVY& e = devy_[i];
     e.flag = 0;
-    if (strata == nullptr || e.shape == nullptr || e.shape != before[i - 1]) continue;
-    const CDPoint inside = LayerProbe(i);
-    if (const CDPoly* found = strata->FindPolygon(&inside)) {
+    if (strata == nullptr || IsThinLayer(i)) continue;
+    if (const CDPoly* found = strata->FindSmallestPolygon(LayerProbe(i))) {
       e.shape = found;
-    } else if (std::fabs(e.leftY - devy_[i - 1].leftY) > kThinLayer &&
-               std::fabs(e.rightY - devy_[i - 1].rightY) > kThinLayer) {
-      e.flag = 1;
+      linked[static_cast<std::size_t>(i)] = true;
+    } else if (i > 0) {
+      e.flag = 1;  // the top layer lies in the polygon whose top it is
+    }
+  }
+  if (strata == nullptr) return;
+  // A layer that gives no stratum of its own continues the one above it.
+  const CDPoly* above = nullptr;
+  const auto firstLinked = std::find(linked.begin(), linked.end(), true);
+  if (firstLinked != linked.end()) {
+    above = devy_[static_cast<std::size_t>(firstLinked - linked.begin())].shape;
+  }
+  for (int i = 0; i < layers; ++i) {
+    if (linked[static_cast<std::size_t>(i)]) {
+      above = devy_[i].shape;
+    } else {
+      devy_[i].shape = above;
     }
   }
 }
 
 bool CBlock::IsHang(int i) const { return i > 0 && i < GetDEVYsize() && devy_[i].flag != 0; }
+
+void CBlock::SetBaseShape(const CDPoly* shape) {
+  if (!devy_.empty()) devy_.back().shape = shape;
+}
 
 // ---- Strength ----
 

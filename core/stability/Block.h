@@ -72,17 +72,19 @@ class CBlock {
   // The stratum of layer i: from entry i upward, the first entry linked to a stratum polygon;
   // null when none or when i lies outside the list.
   const CSpStratumBlock* SearchDevyStratum(int i) const;
-  // The first entry whose y equal the given entry's exactly takes the given shape.
-  void SetDEVMatShape(const tagDEVY& entry);
-  void SetDEVMatShape(const std::vector<tagDEVY>& entries);
   int GetTisoCount() const { return GetDEVYsize() - 1; }
   // Every entry, the water entry included, that links to `from` links to `to` instead.
   void ReplaceShape(const CDPoly* from, const CDPoly* to);
-  // Marks the inner layers that lie in no stratum polygon as voids (weight 0) and links every
-  // inner entry that merely continues the shape above it to the polygon that holds its layer.
-  // Looking up a layer moves the array's selection as FindPolygon does. Null strata only clear
-  // the marks.
-  void SetHang(CDPolyArray* strata);
+  // Links every layer (the entry at its top) to the stratum polygon that holds it: the smallest
+  // that holds its LayerProbe, so that a lens inside its host, which still covers it, is found as
+  // the lens and the host around it as the host, whatever the order of the strata. A layer below
+  // the top that no polygon holds is a void (marked; weight 0); it, the top layer when no polygon
+  // holds it, and a layer with no thickness at either cut
+  // take the link of the nearest linked layer above them (below them at the top), or none when
+  // no layer is linked. The links depend on the entries' heights and the strata alone, not on the
+  // shapes the entries had, so a block loaded without its links gets the ones it was made with.
+  // Null strata only clear the marks. The base entry is left as it is.
+  void SetHang(const CDPolyArray* strata);
   // A point of layer i (0 <= i < number of entries - 1) that lies in the layer's stratum: beside
   // the cut where the layer is thicker, halfway between its top and its base. The layer's
   // centroid is not one where the strata bend between the cuts: the block's straight top and
@@ -90,6 +92,8 @@ class CBlock {
   // stratum below.
   CDPoint LayerProbe(int i) const;
   bool IsHang(int i) const;
+  // The entry that closes the block at its base takes the shape (the link only marks the base).
+  void SetBaseShape(const CDPoly* shape);
 
   // ---- Links, strength, base arc, result ----
 
@@ -248,6 +252,8 @@ class CBlock {
 
  private:
   bool HasWaterLevel() const;
+  // Layer i has no thickness at either cut.
+  bool IsThinLayer(int i) const;
   // The pore-water force before the inclination of the face: unit weight of water times the mean
   // water height times the width; 0 when there is no pore pressure.
   double PoreWaterLoad() const;

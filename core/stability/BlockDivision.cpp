@@ -6,6 +6,8 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/base/CoreConfig.h"
 #include "core/geometry/DPolyArray.h"
@@ -85,21 +87,49 @@ bool RisesAboveBase(const CDPoly& polygon, const CDPoly& base, double from, doub
                      [&](const auto& p) { return p->x > from && p->x < to && above(p->x); });
 }
 
-// The ends of the polygon that lie inside the block, when the polygon rises above the base
-// there; none when it reaches both cuts or stays below the base.
-std::vector<double> EndsInside(const CDPoly& polygon, const CBlock& block, const CDPoly& base) {
+// The x of the polygon's vertex where it is thickest from its top to its bottom (the first of
+// equal ones).
+double ThickestX(const CDPoly& polygon) {
+  double thickestX = kNoValue;
+  double greatest = 0;
+  for (const auto& p : polygon.Points()) {
+    double top = 0;
+    double bottom = 0;
+    if (!polygon.GetYMax(p->x, nullptr, top) || !polygon.GetYMin(p->x, nullptr, bottom)) continue;
+    if (thickestX == kNoValue || top - bottom > greatest) {
+      thickestX = p->x;
+      greatest = top - bottom;
+    }
+  }
+  return thickestX;
+}
+
+// Where to cut the block so that it takes in the polygon, when the polygon rises above the base
+// inside it but does not reach both of its cuts: at each end of the polygon inside the block,
+// and, for a polygon with both ends inside, also where it is thickest, since the trapezoids
+// between cuts at its ends alone would not see its thickness. None when it reaches both cuts or
+// stays below the base.
+std::vector<std::pair<double, bool>> CutsTakingIn(const CDPoly& polygon, const CBlock& block,
+                                                  const CDPoly& base) {
   const double left = block.GetLeftX();
   const double right = block.GetRightX();
   const double lo = polygon.Left().x;
   const double hi = polygon.Right().x;
   if (hi - left < kOnCut || right - lo < kOnCut) return {};
-  std::vector<double> ends;
-  if (lo - left >= kOnCut) ends.push_back(lo);
-  if (right - hi >= kOnCut) ends.push_back(hi);
-  if (ends.empty() || !RisesAboveBase(polygon, base, std::max(lo, left), std::min(hi, right))) {
+  const bool startsInside = lo - left >= kOnCut;
+  const bool endsInside = right - hi >= kOnCut;
+  if (!(startsInside || endsInside) ||
+      !RisesAboveBase(polygon, base, std::max(lo, left), std::min(hi, right))) {
     return {};
   }
-  return ends;
+  std::vector<std::pair<double, bool>> cuts;
+  if (startsInside) cuts.emplace_back(lo, false);
+  if (startsInside && endsInside) {
+    const double thickest = ThickestX(polygon);
+    if (thickest - lo >= kOnCut && hi - thickest >= kOnCut) cuts.emplace_back(thickest, true);
+  }
+  if (endsInside) cuts.emplace_back(hi, false);
+  return cuts;
 }
 
 // The same points, each coordinate within what a document's round trip can change of it.
@@ -305,27 +335,17 @@ int CBlockList::CreateBlock(CDPolyArray* strata, const CSpWater* water) {
   return GetBlockSize();
 }
 
-void CBlockList::SetBlockMatShape(CDPolyArray* strata, const CSpWater* water) {
-  if (section_ == nullptr || GetBlockSize() < 2) return;
+void CBlockList::SetBlockMatShape(const CDPolyArray* strata, const CSpWater* water) {
+  if (section_ == nullptr) return;
   const CSpGround* ground = section_->GetGround();
   if (ground == nullptr || ground->GetSize() < 2) return;
   const CSpWater* waterLine = WaterLine(water, *section_);
   if (strata == nullptr) strata = ground->GetPolyArray();
-  const std::unique_ptr<CSpSlideWork> outline = slideCopy_->CreateDrawObj();
-  if (outline->GetSize() <= 1) return;
   for (CBlock& block : blocks_) {
-    const double left = block.GetLeftX();
-    const double right = block.GetRightX();
-    const double ym = outline->GetY((left + right) / 2);
-    if (strata != nullptr) {
-      for (int i = 0; i < strata->GetSize(); ++i) {
-        std::vector<tagDEVY> entries;
-        strata->GetAt(i)->GetDEVYArrayBlock(entries, left, right, ym);
-        block.SetDEVMatShape(entries);
-      }
-    }
-    block.SetDEVMatShape(tagDEVY{outline->GetY(left), outline->GetY(right), slideWork_.get(), 0});
-    block.SetWaterMatShape(WaterEntries(waterLine, left, right));
+    block.SetBaseShape(slideWork_.get());
+    block.SetWaterMatShape(WaterEntries(waterLine, block.GetLeftX(), block.GetRightX()));
+    // The same links the division made: they follow from the stored heights and the strata.
+    if (strata != nullptr) block.SetHang(strata);
     block.SetDanmenStab(sectionStab_);
   }
 }
@@ -368,8 +388,8 @@ std::vector<CBlockList::LostStratum> CBlockList::FindLostStrata() const {
   if (strata == nullptr || slideWork_ == nullptr) return lost;
   for (int b = 0; b < GetBlockSize(); ++b) {
     for (int s = 0; s < strata->GetSize(); ++s) {
-      for (const double x : EndsInside(*strata->GetAt(s), blocks_[b], *slideWork_)) {
-        lost.push_back({s, b, x});
+      for (const auto& [x, thickest] : CutsTakingIn(*strata->GetAt(s), blocks_[b], *slideWork_)) {
+        lost.push_back({s, b, x, thickest});
       }
     }
   }

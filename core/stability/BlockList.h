@@ -152,11 +152,14 @@ class CBlockList {
   // A stratum that lies above the base inside a block but does not reach both of its cuts (it
   // ends inside the block, or lies in it as a lens) is left out of the block's layers, and so of
   // its weight and its top. One record for each end of such a stratum inside a block of the last
-  // division, in block order; none before a division.
+  // division and, for a stratum with both ends inside one block, one for the vertex where it is
+  // thickest (a cut only at its ends would see no thickness of it), in block order and, for each
+  // stratum, by x; none before a division.
   struct LostStratum {
     int stratum;  // the index of the stratum polygon in the ground's
     int block;
-    double x;  // where the stratum ends inside the block
+    double x;               // where the block is to be cut
+    bool thickest = false;  // x is where the stratum is thickest, not one of its ends
     friend bool operator==(const LostStratum&, const LostStratum&) = default;
   };
   std::vector<LostStratum> FindLostStrata() const;
@@ -182,8 +185,10 @@ class CBlockList {
   // made before the outline was taken from the blocks' tops, or one whose head cut had no base.
   // False without blocks.
   bool HasStaleOutline() const;
-  // After a load: links the blocks' entries to the strata, the water line and the base again.
-  void SetBlockMatShape(CDPolyArray* strata, const CSpWater* water);
+  // After a load or a copy: links the blocks' entries to the strata (null: the ground's), the
+  // water line (null: the section's) and the base again, each layer as the division links it
+  // (CBlock::SetHang), so that a document opened again computes what its session computed.
+  void SetBlockMatShape(const CDPolyArray* strata, const CSpWater* water);
   // Fits the surface to the ground; true when that gives at least one piece.
   static bool CorrectSlideObj(const CSpSlideWork* work, const CSpGround* ground, CDPolyArray* out);
 

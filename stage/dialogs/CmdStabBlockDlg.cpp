@@ -146,11 +146,16 @@ std::string NarrowWarning(const CBlockList::NarrowBlocks& narrow) {
          "か？";
 }
 
+// The name of the soil a stratum polygon carries; empty for a polygon without one.
+std::string SoilName(const CDPoly& polygon) {
+  const auto* stratum = dynamic_cast<const CSpStratumBlock*>(&polygon);
+  return stratum != nullptr ? stratum->GetPropPtr()->GetName() : "";
+}
+
 // A stratum as the stratum combo lists it: the polygon's own name and, where it differs, its
 // soil's beside it, 地層2（崩積土）, the soil's name cut as the lost-strata question cuts it.
 std::string StratumEntry(const CDPoly& polygon) {
-  const auto* stratum = dynamic_cast<const CSpStratumBlock*>(&polygon);
-  const std::string soil = stratum != nullptr ? stratum->GetPropPtr()->GetName() : "";
+  const std::string soil = SoilName(polygon);
   if (soil.empty() || soil == polygon.GetName()) return polygon.GetName();
   return polygon.GetName() + "（" + Excerpt(soil, 40) + "）";
 }
@@ -158,17 +163,16 @@ std::string StratumEntry(const CDPoly& polygon) {
 constexpr const char* kChooseStratum =
     "分割層が選ばれていません。\n［分割層選択］で、すべり土塊の地層を選んでください。";
 
-// The strata the division leaves out of blocks, each with the blocks and the x where it ends,
-// and the question whether to cut there.
+// The strata the division leaves out of blocks, each with the blocks and the x where to cut, and
+// the question whether to cut there; `again` after cuts were added and the blocks rebuilt.
 std::string LostStrataQuestion(const std::vector<CBlockList::LostStratum>& lost,
-                               const CBlockList& list, const CDPolyArray& strata) {
+                               const CBlockList& list, const CDPolyArray& strata, bool again) {
   std::string lines;
   std::vector<int> named;
   for (const CBlockList::LostStratum& first : lost) {
     if (std::find(named.begin(), named.end(), first.stratum) != named.end()) continue;
     named.push_back(first.stratum);
-    const auto* polygon = dynamic_cast<const CSpStratumBlock*>(strata.GetAt(first.stratum));
-    const std::string name = polygon != nullptr ? polygon->GetPropPtr()->GetName() : "";
+    const std::string name = SoilName(*strata.GetAt(first.stratum));
     lines += "\n・" +
              (name.empty() ? "地層 " + std::to_string(first.stratum + 1) : Excerpt(name, 40)) +
              "：";
@@ -178,20 +182,36 @@ std::string LostStrataQuestion(const std::vector<CBlockList::LostStratum>& lost,
       const CBlock& block = *list.GetBlockPtr(l.block);
       if (!places.empty()) places += "、";
       places += "ブロック " + std::to_string(l.block + 1) + "（X = " + XText(block.GetLeftX()) +
-                "～" + XText(block.GetRightX()) + "）の X = " + XText(l.x);
+                "～" + XText(block.GetRightX()) + "）の X = " + XText(l.x) +
+                (l.thickest ? "（最も厚い所）" : "");
     }
     lines += places;
   }
-  return "ブロックの中で終わる地層があります。その地層は、そのブロックの重量と上端に入りません。" +
+  const bool withThickest = std::any_of(
+      lost.begin(), lost.end(), [](const CBlockList::LostStratum& l) { return l.thickest; });
+  return std::string(again ? "追加した分割位置で分割し直したブロックにも、" : "") +
+         "ブロックの中で終わる地層があります。その地層は、そのブロックの重量と上端に入りません。" +
          lines +
+         (withThickest ? "\n\n一つのブロックの中に収まる地層には、両端のほかに最も厚い所にも"
+                         "分割位置を追加します。ブロックの重量は分割位置での高さから台形で求める"
+                         "ので、両端だけで分割すると、その地層の厚さが重量に入りません。"
+                       : "") +
          "\n\nこれらの X 座標に分割位置を追加しますか？\n［いいえ］のときは、この分割を採用せずに"
          "画面に戻ります。";
 }
 
-std::vector<double> EndsOf(const std::vector<CBlockList::LostStratum>& lost) {
+std::vector<double> CutsOf(const std::vector<CBlockList::LostStratum>& lost) {
   std::vector<double> xs;
   for (const CBlockList::LostStratum& l : lost) xs.push_back(l.x);
   return xs;
+}
+
+// Cuts that take in the strata ending inside blocks would make more blocks than a division holds,
+// or no more blocks at all.
+std::string LostStrataBeyondTheLimit() {
+  return "ブロックの中で終わる地層を、ブロック数の上限（" + std::to_string(CBlockList::kMaxBlocks) +
+         "）以内の分割位置の追加では取り込めません。この分割は採用できません。\n\n分割位置を"
+         "減らすか、変えてください。";
 }
 
 // Why the automatic division gave no division, and where it needs its start and angle. The
@@ -202,7 +222,7 @@ constexpr const char* kAutoDivideFailed =
     "ふつうは頭部（斜面の上側の端）から始めます。端ですべり面が地表面に出ている（土塊の高さが 0 "
     "になる）ときは、端から 0.1～0.5 m 内側に置きます。分割角度が大きいときや、土塊の下側の端から"
     "始めたときは、ブロックが一つしかできないことがあります。\n"
-    "分割角度（0～90 度）は、頭部から始めたときは、各ブロックの頭部側の底面の角から、法尻側の"
+    "分割角度（0～90 度）は、頭部から始めたときは、各ブロックの頭部側の底面の角から、のり尻側の"
     "分割位置での分割層の上端へ引いた線の傾きです。小さいほどブロックの幅が広くなります（5～30 "
     "度が目安です）。表の「角度」は、ブロックの対角線（底面の角から地表面まで）の傾きを左から右へ"
     "測った値（右下がりは負）なので、分割層の上に別の地層があると分割角度と一致しません。";
@@ -550,17 +570,35 @@ void CCmdStabBlockDlg::DrawPreview(CViewInfo& view) const {
 void CCmdStabBlockDlg::Rebuild() { work_.CreateBlock(nullptr, nullptr); }
 
 bool CCmdStabBlockDlg::TakeInLostStrata() {
-  const std::vector<CBlockList::LostStratum> lost = work_.FindLostStrata();
-  if (lost.empty()) return true;
-  if (Ui().MessageBox(LostStrataQuestion(lost, work_, *Strata()), GetAppTitle(), MsgButtons::YesNo,
-                      MsgIcon::Question) != MsgResult::Yes) {
-    return false;
+  const std::vector<double> before = Positions(work_);
+  const auto takeBack = [this, &before] {
+    if (Positions(work_) == before) return;
+    work_.CopyStX(before);
+    Rebuild();
+    FillGrid();
+    RedrawPreview();
+  };
+  // The added cuts move the base between them, so a stratum that lay under the old base can rise
+  // above the new one: the rebuilt division is checked again until no stratum is left out.
+  for (bool again = false;; again = true) {
+    const std::vector<CBlockList::LostStratum> lost = work_.FindLostStrata();
+    if (lost.empty()) return true;
+    if (Ui().MessageBox(LostStrataQuestion(lost, work_, *Strata(), again), GetAppTitle(),
+                        MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
+      takeBack();
+      return false;
+    }
+    const int blocks = work_.GetBlockSize();
+    work_.AddCuts(CutsOf(lost));
+    Rebuild();
+    FillGrid();
+    RedrawPreview();
+    if (work_.GetBlockSize() > CBlockList::kMaxBlocks || work_.GetBlockSize() <= blocks) {
+      Ui().MessageBox(LostStrataBeyondTheLimit(), GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
+      takeBack();
+      return false;
+    }
   }
-  work_.AddCuts(EndsOf(lost));
-  Rebuild();
-  FillGrid();
-  RedrawPreview();
-  return true;
 }
 
 bool CCmdStabBlockDlg::KeepNarrowBlocks() {

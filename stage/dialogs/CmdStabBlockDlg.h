@@ -160,8 +160,10 @@ class CCmdStabBlockDlg : public StageDialog {
   void WriteBack();
   void Rebuild();
   // A stratum the division leaves out of a block (it ends inside it) is named with a question
-  // whether to cut where it ends: true when there is none, or after the cuts are added; false
-  // when the user says no.
+  // whether to cut where it ends (and where it is thickest, when it lies inside one block); the
+  // division rebuilt on the added cuts is asked about again until it leaves no stratum out. True
+  // when none is left out; false, with the positions as they were, when the user says no or the
+  // cuts would pass the block limit (which is said).
   bool TakeInLostStrata();
   // A run that ends in a block narrower than CBlockList::kWideEnough times its height is closed on
   // that block's steep diagonal, so its exit is steep and its safety factor can come out high, on

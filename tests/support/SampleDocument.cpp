@@ -151,10 +151,7 @@ void FillSampleCase(CCase& target, int variant) {
   CheckRopeNet(target);
 }
 
-namespace {
-
-// The sample case's site data and conditions on the section, undivided.
-void FillInput(CCase& target, const SampleSection& section) {
+void FillSectionInput(CCase& target, const SampleSection& section) {
   target.Init();
   target.SetInUse(1);
   FillSection(target, 0, section);
@@ -163,11 +160,13 @@ void FillInput(CCase& target, const SampleSection& section) {
   target.AfterLoadProcess();
 }
 
-}  // namespace
+void FillSlipUnderTopSoilInput(CCase& target) {
+  FillSectionInput(target, MakeSlipUnderTopSoilSection());
+}
 
-void FillSlipUnderTopSoilInput(CCase& target) { FillInput(target, MakeSlipUnderTopSoilSection()); }
-
-void FillTaperedTopSoilInput(CCase& target) { FillInput(target, MakeTaperedTopSoilSection()); }
+void FillTaperedTopSoilInput(CCase& target) {
+  FillSectionInput(target, MakeTaperedTopSoilSection());
+}
 
 void FillShallowMassUnderTopSoilInput(CCase& target) {
   FillInput(target, MakeShallowMassUnderTopSoilSection());

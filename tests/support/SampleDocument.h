@@ -15,6 +15,7 @@ class CCase;
 class CManageCore;
 class CPrmReinf;
 class CSpGround;
+struct SampleSection;
 
 // Fills the case; the variant (0, 1, 2, ...) changes the names, the planned safety factors, the
 // seismic coefficient and the number of blocks, so that the cases of a document differ.
@@ -24,6 +25,10 @@ void FillSampleCase(CCase& target, int variant);
 CReinfStdBar SampleD22Bar();
 // The rock bolt of the sample cases (D22, SD345) with its bond and pull-out values.
 void FillSampleBoltSpecifications(CPrmReinf& reinf);
+
+// The sample case's site data and conditions on the section (its ground, stratum lines with
+// their stratum polygons and soils, and water): no division, no bolts, no results.
+void FillSectionInput(CCase& target, const SampleSection& section);
 
 // The sample case's site data and conditions on the section whose slip surface runs in the
 // weathered rock under the top soil (MakeSlipUnderTopSoilSection), with its stratum polygons and

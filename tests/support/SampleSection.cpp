@@ -15,17 +15,6 @@
 
 namespace {
 
-// The soil of one stratum and a point that lies inside it.
-struct SampleSoil {
-  CDPoint inside;
-  const char* name;
-  Color colour;
-  double gammaT;
-  double gammaSat;
-  double phi;
-  double c;
-};
-
 // A stratum that a slip surface cuts in two has a point in each piece; on the plain section the
 // extra points lie in the strata they name.
 constexpr Color kTopSoil = Color::Rgb(230, 200, 150);
@@ -149,6 +138,23 @@ SampleSection MakeSampleSection() {
   return sample;
 }
 
+SampleSection MakeRecognisedSection(const std::vector<CDPoint>& ground,
+                                    const std::vector<std::vector<CDPoint>>& lines,
+                                    std::span<const SampleSoil> soils,
+                                    const std::vector<CDPoint>& water) {
+  SampleSection sample;
+  sample.ground = MakePoly<CSpGround>(ground);
+  sample.strata = std::make_unique<CDPolyArray>();
+  for (const std::vector<CDPoint>& line : lines) {
+    sample.strata->Add(MakePoly<CSpStratumLine>(line));
+  }
+  sample.ground->SetPolyArray(RecogniseStrata(*sample.ground, *sample.strata, soils));
+  sample.water = MakePoly<CSpWater>(water);
+  sample.slide = std::make_unique<CSpSlide>();
+  WireSection(sample);
+  return sample;
+}
+
 SampleSection MakeSlipUnderTopSoilSection() {
   SampleSection sample = MakeSampleSection();
   sample.strata->Add(MakeSlipInWeatheredRock());
@@ -183,16 +189,80 @@ void TurnSeismicOn(CDanmenStab& normal, CDanmenStab& quake, const SampleSection&
 }
 
 SampleSection MakeTaperedTopSoilSection() {
-  SampleSection sample;
-  sample.ground = MakePoly<CSpGround>({{0, 5}, {12, 5}, {20, 11}, {38, 26}, {50, 27}, {60, 27}});
-  sample.strata = std::make_unique<CDPolyArray>();
-  sample.strata->Add(
-      MakePoly<CSpStratumLine>({{10, 5}, {12, 3.5}, {20, 9.5}, {38, 24.5}, {50, 25.5}, {52, 27}}));
-  sample.strata->Add(
-      MakePoly<CSpStratumLine>({{6, 5}, {12, 1.5}, {20, 7.5}, {38, 22.5}, {50, 23.5}, {56, 27}}));
-  sample.ground->SetPolyArray(RecogniseStrata(*sample.ground, *sample.strata, kTaperedSoils));
-  sample.water = std::make_unique<CSpWater>();
-  sample.slide = std::make_unique<CSpSlide>();
-  WireSection(sample);
-  return sample;
+  return MakeRecognisedSection({{0, 5}, {12, 5}, {20, 11}, {38, 26}, {50, 27}, {60, 27}},
+                               {{{10, 5}, {12, 3.5}, {20, 9.5}, {38, 24.5}, {50, 25.5}, {52, 27}},
+                                {{6, 5}, {12, 1.5}, {20, 7.5}, {38, 22.5}, {50, 23.5}, {56, 27}}},
+                               kTaperedSoils, {});
+}
+
+namespace {
+
+constexpr Color kLensColour = Color::Rgb(180, 200, 160);
+constexpr Color kRock = Color::Rgb(160, 140, 110);
+
+// The 1 : 2 slope of the lens, the wedge and the thinning top soil.
+double SlopeGround(double x) { return 10 + 0.5 * x; }
+
+const std::vector<CDPoint> kSlopeGround = {{-10, 10}, {0, 10}, {72, 46}, {82, 46}};
+const std::vector<CDPoint> kSlopeSlip = {{0, 10}, {10, 10}, {62, 36}, {72, 46}};
+const std::vector<CDPoint> kSlopeWater = {{-10, 7}, {0, 7}, {72, 43}, {82, 43}};
+
+}  // namespace
+
+SampleSection MakeLensAndWedgeSection() {
+  // A closed stratum takes its soil before the one around it, which covers its point as well.
+  const SampleSoil soils[] = {
+      {kLensAndWedgeLens, "レンズ", kLensColour, 16.0, 17.0, 20.0, 2.0},
+      {CDPoint(66.0, 40.1), "くさび", kLensColour, 20.0, 21.0, 35.0, 15.0},
+      {CDPoint(30.0, 24.5), "表土", kTopSoil, 17.0, 18.0, 25.0, 10.0},
+      {kLensAndWedgeMass, "崩積土", kWeathered, 18.0, 19.0, 30.0, 5.0},
+      {CDPoint(30.0, 0.0), "基盤岩", kRock, 21.0, 22.0, 35.0, 50.0},
+  };
+  const auto lensAt = [](double x, double below) { return CDPoint(x, SlopeGround(x) - below); };
+  return MakeRecognisedSection(
+      kSlopeGround,
+      {{{-10, 8}, {0, 8}, {72, 44}, {82, 44}},
+       {{0, 8}, {10, 10}, {62, 36}, {72, 44}},
+       {lensAt(28, 3.5), lensAt(31, 3.1), lensAt(34, 3.5), lensAt(31, 3.9), lensAt(28, 3.5)},
+       {{64, 38.8}, {67, 41.2}, {67, 40.3}, {64, 38.8}}},
+      soils, kSlopeWater);
+}
+
+SampleSection MakeThinningTopSoilSection() {
+  const SampleSoil soils[] = {
+      {CDPoint(30.0, 24.5), "表土", kTopSoil, 17.0, 18.0, 25.0, 10.0},
+      {kThinningTopSoilMass, "崩積土", kWeathered, 18.0, 19.0, 30.0, 5.0},
+      {CDPoint(30.0, 0.0), "基盤岩", kRock, 21.0, 22.0, 35.0, 50.0},
+  };
+  const double left = kThinningTopSoilLeft;
+  const double right = kThinningTopSoilRight;
+  return MakeRecognisedSection(
+      kSlopeGround,
+      {{{left, SlopeGround(left)}, {30, SlopeGround(30) - 1.5}, {right, SlopeGround(right)}},
+       kSlopeSlip},
+      soils, kSlopeWater);
+}
+
+SampleSection MakeBowlSection() {
+  const auto ground = [](double x) { return 10 + 0.1 * x; };
+  const SampleSoil soils[] = {
+      {CDPoint(30.0, 2.55), "レンズ", kLensColour, 16.0, 17.0, 20.0, 2.0},
+      {CDPoint(45.0, 14.3), "表土", kTopSoil, 17.0, 18.0, 25.0, 10.0},
+      {CDPoint(55.0, 15.3), "表土", kTopSoil, 17.0, 18.0, 25.0, 10.0},  // beyond the slip line
+      {kBowlMass, "崩積土", kWeathered, 18.0, 19.0, 30.0, 5.0},
+      {CDPoint(30.0, -5.0), "基盤岩", kRock, 21.0, 22.0, 35.0, 50.0},
+  };
+  return MakeRecognisedSection({{0, ground(0)}, {60, ground(60)}},
+                               {{{10, ground(10)},
+                                 {15, 6},
+                                 {20, 3.5},
+                                 {25, 2.2},
+                                 {30, 2},
+                                 {35, 2.6},
+                                 {40, 4},
+                                 {45, 6.5},
+                                 {50, ground(50)}},
+                                {{26, 2.45}, {30, 2.9}, {34, 2.85}, {30, 2.25}, {26, 2.45}},
+                                {{31, ground(31)}, {40, ground(40) - 0.5}, {60, ground(60) - 0.5}}},
+                               soils, {});
 }

@@ -7,6 +7,8 @@
 // builds the same section.
 
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "core/geometry/DPolyArray.h"
 #include "core/model/Danmen.h"
@@ -14,6 +16,7 @@
 #include "core/section/SpGround.h"
 #include "core/section/SpSlide.h"
 #include "core/section/SpWater.h"
+#include "platform/DevTypes.h"
 
 struct SampleSection {
   // The level that closes the lowest stratum.
@@ -30,6 +33,26 @@ struct SampleSection {
 };
 
 SampleSection MakeSampleSection();
+
+// The soil of one stratum and a point that lies inside it.
+struct SampleSoil {
+  CDPoint inside;
+  const char* name;
+  Color colour;
+  double gammaT;
+  double gammaSat;
+  double phi;
+  double c;
+};
+
+// A section of the ground line and the stratum lines with its strata recognised down to
+// kBaseLevel as the program recognises them (a closed line makes a polygon inside the one around
+// it, which still covers it), every polygon that holds a soil's point taking that soil, and the
+// water line (none when empty). No slip line, no loads, an inactive crack.
+SampleSection MakeRecognisedSection(const std::vector<CDPoint>& ground,
+                                    const std::vector<std::vector<CDPoint>>& lines,
+                                    std::span<const SampleSoil> soils,
+                                    const std::vector<CDPoint>& water);
 
 // The sample section with a slip surface entered as a third stratum line inside the weathered
 // rock: from the ground at the toe (x = 0) it runs 4 m below the ground from x = 7.2 to x = 21.6,
@@ -52,6 +75,31 @@ inline const CDPoint kTaperedTopSoilMass(30.0, 17.0);
 // slide mass ends at the section's edges, its head at x 62; every cut is 4 m high to the ground.
 SampleSection MakeShallowMassUnderTopSoilSection();
 inline const CDPoint kShallowMassUnderTopSoil(55.0, 12.0);
+// A slope rising from y = 10 at x = 0 to 46 at x = 72 (1 : 2) between flats, a top soil 2 m thick
+// over the colluvium (the slide mass, kLensAndWedgeMass) down to a slip line 5 m below the ground,
+// the rock below, and water 3 m below the ground. Inside the colluvium two closed stratum lines:
+// a lens from x 28 to 34 and a wedge at the crest from x 64 to 67. The program's recognition
+// lists the colluvium first, ahead of the top soil above it and of both closed strata inside it,
+// which it still covers.
+SampleSection MakeLensAndWedgeSection();
+inline const CDPoint kLensAndWedgeMass(30.0, 21.0);
+inline const CDPoint kLensAndWedgeLens(31.0, 22.0);
+
+// The same slope and slip line with a top soil that thins to the ground at x 19.9992 and 40.0009
+// (1.5 m thick at x 30) over the colluvium (kThinningTopSoilMass), water 3 m below the ground.
+// Soils: top soil 17 / 18, colluvium 18 / 19 (moist / saturated).
+SampleSection MakeThinningTopSoilSection();
+inline const CDPoint kThinningTopSoilMass(30.0, 21.0);
+inline constexpr double kThinningTopSoilLeft = 19.9992;
+inline constexpr double kThinningTopSoilRight = 40.0009;
+
+// A slide mass in a bowl (kBowlMass): the ground rises 1 in 10 from x 0, the slip line leaves it at
+// x 10, runs down to y 2 at x 30 and back up to the ground at x 50. A lens lies just above the
+// bowl's bottom from x 26 to 34, and a thin top soil starts at x 31 over it and runs on beyond the
+// crest. Cut at 10, 20, 40 and 50 the lens lies under the base chord of block 20-40, where the
+// top soil ends; a cut where the top soil ends brings the base down to the lens.
+SampleSection MakeBowlSection();
+inline const CDPoint kBowlMass(20.0, 8.0);
 
 // Turns the seismic case of a stability run on: both sections' conditions get the horizontal
 // coefficient kh, and `quake` becomes the seismic calculation of the sample's section.

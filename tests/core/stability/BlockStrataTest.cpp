@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/geometry/DPolyArray.h"
@@ -27,6 +31,12 @@ int Holding(const CSpGround& ground, CDPoint inside) {
     if (strata->GetAt(i)->PolyRgn(&inside)) return i;
   }
   return -1;
+}
+
+std::vector<double> Positions(const CBlockList& list) {
+  std::vector<double> xs;
+  for (int i = 0; i < list.GetXSize(); ++i) xs.push_back(list.GetX(i));
+  return xs;
 }
 
 // The height of a line given by its points at x, by straight pieces between them.
@@ -152,9 +162,10 @@ struct HandSection {
   CBlockList list;
 };
 
-// Strata that a block leaves out, on a flat slope cut every 10 m: a lens inside one block and a
-// stratum that ends inside another are named at their ends; a stratum below the base is not,
-// nor one whose end lies closer to a cut than the cuts are kept, which reaches the cut.
+// Strata that a block leaves out, on a flat slope cut every 10 m: a lens inside one block is named
+// at its ends and where it is thickest, a stratum that ends inside another block at its end; a
+// stratum below the base is not, nor one whose end lies closer to a cut than the cuts are kept,
+// which reaches the cut.
 TEST(BlockStrataTest, LensesAndEndsAboveTheBaseAreNamedOthersNot) {
   HandSection flat({{0, 10}, {40, 10}},
                    {{{0, 10}, {40, 10}, {40, 4}, {0, 4}, {0, 10}},  // the mass
@@ -163,13 +174,127 @@ TEST(BlockStrataTest, LensesAndEndsAboveTheBaseAreNamedOthersNot) {
                     {{5, 9.9}, {30.0004, 9.9}, {30.0004, 9.8}, {5, 9.8}, {5, 9.9}}});  // 5..30
   const CBlockList& list = flat.list;
   ASSERT_EQ(flat.Divide({0, 10, 20, 30, 40}), 4);
-  const std::vector<CBlockList::LostStratum> expected = {{3, 0, 5}, {1, 1, 12}, {1, 1, 18}};
+  const std::vector<CBlockList::LostStratum> expected = {
+      {3, 0, 5}, {1, 1, 12}, {1, 1, 15, true}, {1, 1, 18}};
   EXPECT_EQ(list.FindLostStrata(), expected);
   // The stratum ending 0.0004 past the cut at 30 is in the block beyond it, read at its end.
   const CBlock& third = *list.GetBlockPtr(2);
   EXPECT_EQ(third.GetDEVYsize(), 4);
   EXPECT_DOUBLE_EQ(third.GetRightY(1), 9.9);
   EXPECT_DOUBLE_EQ(third.GetRightY(2), 9.8);
+}
+
+// Gives the stratum polygon its unit weight (moist and saturated alike), c and phi.
+void SetSoil(CDPoly& polygon, double gamma, double c, double phi) {
+  tagSATURATE& soil = *dynamic_cast<CSpStratumBlock&>(polygon).GetPropStructure();
+  soil.gammaT = soil.gammaSat = gamma;
+  soil.c = c;
+  soil.phi = phi;
+}
+
+// A lens (unit weight 16, c 2, phi 20) in a host 6 m thick (19, c 5, phi 30), listed after the
+// host, which still covers it: each layer is linked to the stratum that holds it. Cut at the
+// lens's ends only, its top and base meet at both cuts, the trapezoids see no lens and the block
+// is the host's, 19 x 6 x 6 = 684, standing on the host, whatever the lens's entry was; the
+// lens is not named, since the cuts reach it. Cut where the question offers (its ends and its
+// thickest point, x 15), every block weighs the trapezoids of the two soils by hand and stands
+// on the host.
+TEST(BlockStrataTest, ALensKeepsItsPlaceAndItsHostItsSoil) {
+  HandSection flat({{0, 10}, {40, 10}}, {{{0, 10}, {40, 10}, {40, 4}, {0, 4}, {0, 10}},
+                                         {{12, 8}, {15, 9}, {18, 8}, {15, 7}, {12, 8}}});
+  CDPolyArray& strata = *flat.ground.GetPolyArray();
+  SetSoil(*strata.GetAt(0), 19, 5, 30);
+  SetSoil(*strata.GetAt(1), 16, 2, 20);
+  const CBlockList& list = flat.list;
+  const auto expectHostBase = [&list] {
+    for (int b = 0; b < list.GetBlockSize(); ++b) {
+      double c = 0;
+      double phi = 0;
+      ASSERT_TRUE(list.GetCF(b, c, phi));
+      EXPECT_EQ(c, 5) << b;
+      EXPECT_EQ(phi, 30) << b;
+    }
+  };
+
+  ASSERT_EQ(flat.Divide({0, 10, 12, 18, 20, 30, 40}), 6);
+  EXPECT_TRUE(list.FindLostStrata().empty());
+  const CBlock& lensBlock = *list.GetBlockPtr(2);
+  ASSERT_EQ(lensBlock.GetLeftX(), 12);
+  EXPECT_NEAR(lensBlock.GetWeight(-1), 684, 1e-9);
+  expectHostBase();
+
+  ASSERT_EQ(flat.Divide({0, 10, 20, 30, 40}), 4);
+  const std::vector<CBlockList::LostStratum> lost = list.FindLostStrata();
+  const std::vector<CBlockList::LostStratum> offered = {{1, 1, 12}, {1, 1, 15, true}, {1, 1, 18}};
+  ASSERT_EQ(lost, offered);
+  flat.list.AddCuts({12, 15, 18});
+  ASSERT_EQ(flat.Divide(Positions(list)), 7);
+  EXPECT_TRUE(list.FindLostStrata().empty());
+  // The lens's thickness at the cuts (added cuts carry the rounding's last-digit noise).
+  const auto lens = [](double x) { return std::fabs(x - 15) < 1e-9 ? 2.0 : 0.0; };
+  for (int b = 0; b < list.GetBlockSize(); ++b) {
+    const CBlock& block = *list.GetBlockPtr(b);
+    const double left = block.GetLeftX();
+    const double right = block.GetRightX();
+    const double lensArea = (lens(left) + lens(right)) / 2 * (right - left);
+    EXPECT_NEAR(block.GetWeight(-1), 19 * (6 * (right - left) - lensArea) + 16 * lensArea, 1e-9)
+        << left << " to " << right;
+  }
+  expectHostBase();
+}
+
+// Cuts a fraction of a millimetre short of and beyond the ends of a top soil that thins to the
+// ground (at x 19.9992 and 40.0009), on the left and on the right, as the lost-strata question
+// adds them (19.999 and 40.001) or as typed: every block weighs its top soil (17), its colluvium
+// above the water (18) and below it (19) by the trapezoids of the heights at its cuts, by hand.
+// The top soil read at its end beside a cut and the colluvium read at the cut cross there by a
+// hair, so the top soil's base comes below the colluvium's top in the block's list: a layer is
+// linked by where it lies, not by the entry above it.
+TEST(BlockStrataTest, CutsBesideAStratumsEndsWeighEveryLayerByHand) {
+  const SampleSection sample = MakeThinningTopSoilSection();
+  CDanmenStab stab;
+  stab.SendInfo(sample.section);
+  CBlockList list;
+  list.SetDanmen(&sample.section);
+  list.SetDanmenStab(&stab);
+  list.SetRightUpper(true);
+  list.SetStratumIndex(Holding(*sample.ground, kThinningTopSoilMass));
+
+  const std::vector<CDPoint> ground = {{0, 10}, {72, 46}};
+  const std::vector<CDPoint> topSoilBase = {
+      {kThinningTopSoilLeft, 10 + kThinningTopSoilLeft / 2},
+      {30, 23.5},
+      {kThinningTopSoilRight, 10 + kThinningTopSoilRight / 2}};
+  const std::vector<CDPoint> water = {{0, 7}, {72, 43}};
+  const std::vector<CDPoint> slip = {{0, 10}, {10, 10}, {62, 36}, {72, 46}};
+  // The heights at a cut of the top soil, the colluvium above the water and below it.
+  const auto layers = [&](double x) {
+    const double top = HeightAt(ground, x);
+    const double base = HeightAt(slip, x);
+    const double soilBase = HeightAt(topSoilBase, x) == kNoValue ? top : HeightAt(topSoilBase, x);
+    const double level = std::clamp(HeightAt(water, x), base, soilBase);
+    return std::array<double, 3>{top - soilBase, soilBase - level, level - base};
+  };
+  constexpr std::array<double, 3> kGamma = {17, 18, 19};
+  for (const auto& [left, right] : {std::pair{19.999, 40.001}, std::pair{20.0, 40.0}}) {
+    SCOPED_TRACE(testing::Message() << "cuts at " << left << " and " << right);
+    std::vector<double> xs = {0, 12, 24, 36, 48, 60, 72};
+    xs.insert(xs.end(), {left, right});
+    list.CopyStX(xs);
+    ASSERT_EQ(list.CreateBlock(nullptr, nullptr), 8);
+    EXPECT_TRUE(list.FindLostStrata().empty());
+    for (int b = 0; b < list.GetBlockSize(); ++b) {
+      const CBlock& block = *list.GetBlockPtr(b);
+      const std::array<double, 3> atLeft = layers(block.GetLeftX());
+      const std::array<double, 3> atRight = layers(block.GetRightX());
+      double weight = 0;
+      for (std::size_t k = 0; k < kGamma.size(); ++k) {
+        weight += kGamma[k] * (atLeft[k] + atRight[k]) / 2 * (block.GetRightX() - block.GetLeftX());
+      }
+      EXPECT_NEAR(block.GetWeight(-1), weight, 0.005)
+          << block.GetLeftX() << " to " << block.GetRightX();
+    }
+  }
 }
 
 // A division whose section changed after it was made keeps an outline its cuts no longer give.

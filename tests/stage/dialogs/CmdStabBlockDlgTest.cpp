@@ -783,6 +783,7 @@ TEST_F(TaperedTopSoilDlgTest, OkOffersCutsWhereAStratumEndsInsideABlock) {
   TestUi().ExpectMessageBox(MsgResult::No, kLostTopSoil);
   Press(1);
   FlushDeletes();
+  ASSERT_FALSE(TestUi().MessageBoxes().empty());
   EXPECT_EQ(TestUi().MessageBoxes().back().buttons, MsgButtons::YesNo);
   ASSERT_FALSE(dlg_.isNull());
   EXPECT_EQ(Positions(d.WorkingList()), typed);
@@ -794,6 +795,7 @@ TEST_F(TaperedTopSoilDlgTest, OkOffersCutsWhereAStratumEndsInsideABlock) {
   TestUi().ExpectMessageBox(MsgResult::Yes);  // narrower than 1.5 H
   Press(1);
   FlushDeletes();
+  ASSERT_FALSE(TestUi().MessageBoxes().empty());
   EXPECT_EQ(TestUi().MessageBoxes().back().text.rfind(kNarrowHead, 0), 0u);
   EXPECT_TRUE(dlg_.isNull());
   const CBlockList& taken = Case().GetBlockList();
@@ -871,6 +873,96 @@ TEST_F(BlockDlgTest, AnAutomaticDivisionUnderATopStratumIsWarnedOfWithTheMeasure
     }
   }
   SaveShot(d, "CCmdStabBlockDlg_underTopSoil");
+// The block dialog on a slide mass in a bowl, with a lens just above the bowl's bottom and a thin
+// top soil that ends over it (MakeBowlSection).
+class BowlDlgTest : public BlockDlgTest {
+ protected:
+  BowlDlgTest() {
+    FillSectionInput(Case(), MakeBowlSection());
+    CBlockList& blocks = Case().GetBlockList();
+    blocks.SetStratumIndex(StratumHolding(Case().GetGround(), kBowlMass));
+    blocks.CopyStX(kTyped);
+    blocks.CreateBlock(nullptr, nullptr);
+    blocks.SetConfirmed(false);
+    Case().SetModify(false);
+  }
+
+  // Cut at 10, 20, 40 and the mass's head (49.6875), the lens lies under block 2's base chord.
+  const std::vector<double> kTyped = {50, 40, 20, 10};
+};
+
+constexpr const char* kLostTopSoilOverTheBowl =
+    "ブロックの中で終わる地層があります。その地層は、そのブロックの重量と上端に入りません。\n"
+    "・表土：ブロック 2（X = 20.000～40.000）の X = 31.000\n\nこれらの X 座標に分割位置を追加"
+    "しますか？\n［いいえ］のときは、この分割を採用せずに画面に戻ります。";
+constexpr const char* kLostLensInTheBowl =
+    "追加した分割位置で分割し直したブロックにも、ブロックの中で終わる地層があります。その地層は、"
+    "そのブロックの重量と上端に入りません。\n・レンズ：ブロック 2（X = 31.000～40.000）の X = "
+    "34.000、ブロック 3（X = 20.000～31.000）の X = 26.000\n\nこれらの X 座標に分割位置を追加"
+    "しますか？\n［いいえ］のときは、この分割を採用せずに画面に戻ります。";
+
+// OK names the top soil ending inside block 2. Cut there, the base chords come down to the lens,
+// which now rises above them in two blocks: OK asks again on the new blocks, No takes the first
+// cut back as well and leaves the dialog open, and Yes to both takes a division that leaves no
+// stratum out.
+TEST_F(BowlDlgTest, OkAsksAgainUntilNoStratumIsLeftOut) {
+  CCmdStabBlockDlg& d = Open();
+  const std::vector<double> typed = Positions(d.WorkingList());
+  TestUi().ExpectMessageBox(MsgResult::Yes, kLostTopSoilOverTheBowl);
+  TestUi().ExpectMessageBox(MsgResult::No, kLostLensInTheBowl);
+  Press(1);
+  FlushDeletes();
+  ASSERT_FALSE(dlg_.isNull());
+  EXPECT_EQ(Positions(d.WorkingList()), typed);
+  EXPECT_EQ(Grid().MaxRows(), static_cast<int>(typed.size()));
+  EXPECT_FALSE(Case().IsModified());
+
+  TestUi().ExpectMessageBox(MsgResult::Yes, kLostTopSoilOverTheBowl);
+  TestUi().ExpectMessageBox(MsgResult::Yes, kLostLensInTheBowl);
+  TestUi().ExpectMessageBox(MsgResult::Yes);  // narrower than 1.5 H
+  Press(1);
+  FlushDeletes();
+  ASSERT_FALSE(TestUi().MessageBoxes().empty());
+  EXPECT_EQ(TestUi().MessageBoxes().back().text.rfind(kNarrowHead, 0), 0u);
+  EXPECT_TRUE(dlg_.isNull());
+  const CBlockList& taken = Case().GetBlockList();
+  EXPECT_EQ(taken.GetBlockSize(), 6);
+  EXPECT_TRUE(taken.FindLostStrata().empty());
+}
+
+// 自動分割 from x 49 at 5 degrees leaves the top soil's end inside a block, and its cut brings the
+// lens above the base: it is asked about again and the division taken only when nothing is left
+// out. From 49.5 the walk's 304 blocks with the top soil's and the lens's ends pass the limit: the
+// dialog says so and keeps the positions it had.
+TEST_F(BowlDlgTest, AutomaticDivisionAsksAgainAndStopsAtTheLimit) {
+  CCmdStabBlockDlg& d = Open();
+  Angle().SetDouble(5);
+  StartX().SetDouble(49);
+  TestUi().ExpectMessageBox(MsgResult::Yes);  // the top soil's end
+  TestUi().ExpectMessageBox(MsgResult::Yes);  // the lens's ends, on the new blocks
+  TestUi().ExpectMessageBox(MsgResult::Yes);  // narrower than 1.5 H
+  Press(kAuto);
+  const std::vector<MessageBoxCall>& boxes = TestUi().MessageBoxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].text.rfind("ブロックの中で終わる地層があります。", 0), 0u) << boxes[0].text;
+  EXPECT_EQ(boxes[1].text.rfind("追加した分割位置で分割し直したブロックにも、", 0), 0u)
+      << boxes[1].text;
+  EXPECT_EQ(boxes[2].text.rfind(kNarrowHead, 0), 0u) << boxes[2].text;
+  EXPECT_TRUE(d.WorkingList().FindLostStrata().empty());
+  EXPECT_EQ(d.WorkingList().GetBlockSize(), 8);
+
+  const std::vector<double> divided = Positions(d.WorkingList());
+  StartX().SetDouble(49.5);
+  TestUi().ExpectMessageBox(MsgResult::Yes);
+  TestUi().ExpectMessageBox(
+      MsgResult::Ok,
+      "ブロックの中で終わる地層を、ブロック数の上限（300）以内の分割位置の追加では取り込めません。"
+      "この分割は採用できません。\n\n分割位置を減らすか、変えてください。");
+  Press(kAuto);
+  ASSERT_EQ(boxes.size(), 5u);
+  EXPECT_EQ(boxes[4].icon, MsgIcon::Warning);
+  EXPECT_EQ(Positions(d.WorkingList()), divided);
+  EXPECT_TRUE(d.WorkingList().FindLostStrata().empty());
 }
 
 TEST_F(BlockDlgTest, CancelAndTheCloseButtonLeaveTheCase) {

@@ -1,0 +1,211 @@
+// A document opened again computes what its session computed: the division links every layer of
+// every block to the stratum that holds it, and opening the document links the stored blocks by
+// the same rule, so that every pair of step 2, every block's W, c and phi, and steps 3 and 4 come
+// out bit for bit as in the session. Also where closed stratum lines (a lens in the slide mass, a
+// wedge at the crest) put the slide mass's polygon ahead of the stratum above it, and where a
+// stratum ends a fraction of a millimetre from a cut.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/case/Case.h"
+#include "core/deformation/Reinforce.h"
+#include "core/section/SpStratum.h"
+#include "core/stability/MltPoint.h"
+#include "platform/Archive.h"
+#include "tests/support/BitDigest.h"
+#include "tests/support/SampleDocument.h"
+#include "tests/support/SampleSection.h"
+
+namespace {
+
+constexpr int kVersion = 10;
+
+template <class T>
+std::vector<std::uint8_t> RecordOf(const T& member) {
+  Archive ar;
+  member.Store(ar, kVersion);
+  return ar.Bytes();
+}
+
+// Divides the case's slide mass, the stratum polygon holding the point, at the positions, as the
+// block dialog's OK does.
+void Divide(CCase& c, CDPoint mass, const std::vector<double>& xs) {
+  CBlockList& blocks = c.GetBlockList();
+  blocks.SetStratumIndex(StratumHolding(c.GetGround(), mass));
+  ASSERT_GE(blocks.GetStratumIndex(), 0);
+  blocks.CopyStX(xs);
+  ASSERT_GT(blocks.CreateBlock(nullptr, nullptr), 1);
+  blocks.SetConfirmed(true);
+  c.CreateDivisionDanmen();
+}
+
+// Every filed value of the step-2 points: the pair and S, T and Fs of both cases.
+std::uint64_t Step2Digest(const CResStab2& results) {
+  BitDigest digest;
+  for (const CMltPoint* p : results.GetSerial()) {
+    for (const double v :
+         {static_cast<double>(p->id), static_cast<double>(p->startBlock),
+          static_cast<double>(p->endBlock), p->sN, p->tN, p->fsN, p->sQ, p->tQ, p->fsQ}) {
+      digest.Add(v);
+    }
+  }
+  return digest.Value();
+}
+
+// W, c and phi of every block.
+std::vector<std::array<double, 3>> BlockValues(const CBlockList& blocks) {
+  std::vector<std::array<double, 3>> values;
+  for (int i = 0; i < blocks.GetBlockSize(); ++i) {
+    double c = 0;
+    double phi = 0;
+    blocks.GetCF(i, c, phi);
+    values.push_back({blocks.GetBlockPtr(i)->GetWeight(-1), c, phi});
+  }
+  return values;
+}
+
+// Registers the run with the lowest Fs of each load case as that case's row.
+void RegisterLowest(CResStab2& results) {
+  const auto lowest = [&results](int resultCase) {
+    CMltPoint* best = nullptr;
+    for (CMltPoint* p : results.GetSerial()) {
+      if (p->HasValidFs(resultCase) &&
+          (best == nullptr || p->Fs(resultCase) < best->Fs(resultCase)))
+        best = p;
+    }
+    return best;
+  };
+  CMltPoint* normal = lowest(0);
+  CMltPoint* quake = lowest(1);
+  ASSERT_NE(normal, nullptr);
+  ASSERT_NE(quake, nullptr);
+  normal->typicalN = 1;
+  quake->typicalQ = 1;
+}
+
+// Bolts 5 m long, 20 degrees down, their heads on the divided ground at the x positions.
+void PlaceBolts(CCase& c, const std::vector<double>& xs) {
+  CReinfArrange& arrange = c.GetReinfArrange();
+  arrange.RemoveAll();
+  for (const double x : xs) {
+    auto bolt = std::make_unique<CReinforce>();
+    bolt->SetParam(CReinforce::kSidePlusX, 0, CDPoint(x, c.GetGroundDiv().GetY(x)), 2.0, 20.0, 5.0,
+                   0.5);
+    arrange.Add(std::move(bolt));
+  }
+  arrange.Numbering();
+}
+
+// Steps 3 and 4 on the registered rows, and the rope-net check on the first bolt: the bolts'
+// heights and the three result records.
+std::uint64_t Steps3And4(CCase& c) {
+  c.CalcArrangeH();
+  EXPECT_TRUE(c.PreCalcSlide(false));
+  c.CalcStartSlide();
+  EXPECT_TRUE(c.PreCalcShear(false));
+  c.CalcStartShear();
+  c.GetResFocus().CalcAll(c.GetPrmShear(), c.GetResShear(), c.GetPrmReinf(),
+                          *c.GetReinfArrange().GetAt(0));
+  BitDigest digest;
+  for (int i = 0; i < c.GetReinfArrange().GetSize(); ++i) {
+    digest.Add(c.GetReinfArrange().GetAt(i)->GetH(1));
+  }
+  digest.Add(RecordOf(c.GetResSlide()));
+  digest.Add(RecordOf(c.GetResShear()));
+  digest.Add(RecordOf(c.GetResFocus()));
+  return digest.Value();
+}
+
+struct Division {
+  const char* name;
+  std::function<void(CCase&)> fill;
+  CDPoint mass;
+  std::vector<double> xs;
+  std::vector<double> bolts;
+};
+
+std::function<void(CCase&)> Input(SampleSection (*make)()) {
+  return [make](CCase& c) { FillSectionInput(c, make()); };
+}
+
+std::vector<Division> Divisions() {
+  const auto sample = [](CCase& c) { FillSampleCase(c, 0); };
+  const std::vector<double> slopeBolts = {30, 36, 42};
+  return {
+      {"the sample's top soil",
+       sample,
+       CDPoint(27, 14),
+       {0, 5, 10, 15, 20, 25, 30},
+       {13.2, 15.6, 18}},
+      {"the weathered rock under the sample's top soil",
+       sample,
+       CDPoint(27, 11.5),
+       {0, 6, 12, 18, 24, 30},
+       {13.2, 15.6, 18}},
+      {"a slip inside the weathered rock",
+       FillSlipUnderTopSoilInput,
+       kSlipUnderTopSoilMass,
+       {0, 9.6, 14.4, 19.2, 30},
+       {13.2, 15.6, 18}},
+      {"the colluvium under the tapered top soil",
+       FillTaperedTopSoilInput,
+       kTaperedTopSoilMass,
+       {6, 10, 13, 20, 27, 34, 41, 48, 52, 56},
+       {25, 30, 35}},
+      {"a lens and a wedge inside blocks",
+       Input(MakeLensAndWedgeSection),
+       kLensAndWedgeMass,
+       {0, 6, 12, 18, 24, 30, 36, 42, 48, 54, 60, 66, 72},
+       slopeBolts},
+      {"a lens and a wedge cut where they end and are thickest",
+       Input(MakeLensAndWedgeSection),
+       kLensAndWedgeMass,
+       {0, 8, 16, 24, 28, 31, 34, 40, 48, 56, 64, 67, 72},
+       slopeBolts},
+      {"a top soil ending a fraction of a millimetre from the cuts",
+       Input(MakeThinningTopSoilSection),
+       kThinningTopSoilMass,
+       {0, 12, 19.999, 24, 36, 40.001, 48, 60, 72},
+       slopeBolts},
+      {"a lens at the bottom of a bowl",
+       Input(MakeBowlSection),
+       kBowlMass,
+       {10, 20, 26, 31, 34, 40, 50},
+       {25, 30, 35}},
+  };
+}
+
+TEST(ReopenedDocumentTest, ComputesWhatItsSessionComputedBitForBit) {
+  for (const Division& division : Divisions()) {
+    SCOPED_TRACE(division.name);
+    CCase session;
+    division.fill(session);
+    Divide(session, division.mass, division.xs);
+    ASSERT_TRUE(session.PreCalcStab(false));
+    session.CalcStartStab();
+    const std::uint64_t pairs = Step2Digest(session.GetResStab2());
+    const std::vector<std::array<double, 3>> blocks = BlockValues(session.GetBlockList());
+    RegisterLowest(session.GetResStab2());
+    PlaceBolts(session, division.bolts);
+    const std::uint64_t steps3And4 = Steps3And4(session);
+
+    Archive out;
+    session.Store(out, kVersion);
+    CCase reopened;
+    Archive in(out.Bytes());
+    reopened.Load(in, kVersion);
+    EXPECT_EQ(Steps3And4(reopened), steps3And4);
+    ASSERT_TRUE(reopened.PreCalcStab(false));
+    reopened.CalcStartStab();
+    EXPECT_EQ(BlockValues(reopened.GetBlockList()), blocks);
+    EXPECT_EQ(Step2Digest(reopened.GetResStab2()), pairs);
+  }
+}
+
+}  // namespace
