@@ -169,7 +169,7 @@ void FillTaperedTopSoilInput(CCase& target) {
 }
 
 void FillShallowMassUnderTopSoilInput(CCase& target) {
-  FillInput(target, MakeShallowMassUnderTopSoilSection());
+  FillSectionInput(target, MakeShallowMassUnderTopSoilSection());
 }
 
 int StratumHolding(const CSpGround& ground, CDPoint inside) {
