@@ -75,6 +75,7 @@ inline const CDPoint kTaperedTopSoilMass(30.0, 17.0);
 // slide mass ends at the section's edges, its head at x 62; every cut is 4 m high to the ground.
 SampleSection MakeShallowMassUnderTopSoilSection();
 inline const CDPoint kShallowMassUnderTopSoil(55.0, 12.0);
+
 // A slope rising from y = 10 at x = 0 to 46 at x = 72 (1 : 2) between flats, a top soil 2 m thick
 // over the colluvium (the slide mass, kLensAndWedgeMass) down to a slip line 5 m below the ground,
 // the rock below, and water 3 m below the ground. Inside the colluvium two closed stratum lines:

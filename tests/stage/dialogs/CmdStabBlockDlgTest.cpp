@@ -873,6 +873,8 @@ TEST_F(BlockDlgTest, AnAutomaticDivisionUnderATopStratumIsWarnedOfWithTheMeasure
     }
   }
   SaveShot(d, "CCmdStabBlockDlg_underTopSoil");
+}
+
 // The block dialog on a slide mass in a bowl, with a lens just above the bowl's bottom and a thin
 // top soil that ends over it (MakeBowlSection).
 class BowlDlgTest : public BlockDlgTest {
