@@ -2,7 +2,7 @@
 // facade loads. The open document is the sample document of the tests; a refused load must leave
 // it and every process-wide setting as they were. A document that loads is used as the program
 // uses one: stored again (it must load back to the same bytes), every case checked, drawn for
-// each design step and copied.
+// each design step, its division taken through the block dialog's data path, and copied.
 
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include "core/base/CoreSettings.h"
 #include "core/case/ManageCore.h"
 #include "core/geometry/ViewInfo.h"
+#include "core/stability/BlockList.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/RecordingCanvas.h"
 #include "tests/support/SampleDocument.h"
@@ -39,6 +40,41 @@ const Bytes& SampleBytes() {
   return bytes;
 }
 
+CViewInfo RecordingView(RecordingCanvas& canvas) {
+  CViewInfo view;
+  view.dc = &canvas;
+  view.rect = DevRect{0, 0, 400, 300};
+  view.width = 400;
+  view.height = 300;
+  return view;
+}
+
+// The block dialog's work on the case's division: a copy of it, the grid's rows read from its
+// blocks (the end angles only when every cut has its points), the preview drawn, the stale check
+// of the outline, and OK's rebuild from the cuts with its check for strata lost in the blocks.
+void UseDivisionAsTheBlockDialog(const CCase& c) {
+  CBlockList work;
+  work.Copy(&c.GetBlockList());
+  work.SetRightUpper(c.IsRightUpper());
+  const bool withAngles = !work.FindCutWithoutPoints();
+  for (int k = 0; k < work.GetBlockSize(); ++k) {
+    const CBlock& block = *work.GetBlockPtr(k);
+    double waterLeft = 0;
+    double waterRight = 0;
+    block.GetWaterLev(waterLeft, waterRight);
+    for (const bool right : {false, true}) block.GetH(right);
+    if (withAngles) block.GetEndAngle(c.IsRightUpper());
+  }
+  RecordingCanvas canvas;
+  CViewInfo view = RecordingView(canvas);
+  work.DrawBlockCut(&view, true, true, 0);
+  c.HasStaleDivision();
+  work.CreateBlock(nullptr, nullptr);
+  work.FindLostStrata();
+  work.FindCutWithoutPoints();
+  work.DrawBlockCut(&view, true, true, 0);
+}
+
 void UseCase(CCase& c) {
   c.IsCalcStab(false);
   c.IsCalcStabGyaku(false);
@@ -51,13 +87,10 @@ void UseCase(CCase& c) {
   c.FindNearPoint(&near, dist);
   for (int step = 0; step < 4; ++step) {
     RecordingCanvas canvas;
-    CViewInfo view;
-    view.dc = &canvas;
-    view.rect = DevRect{0, 0, 400, 300};
-    view.width = 400;
-    view.height = 300;
+    CViewInfo view = RecordingView(canvas);
     c.Draw(&view, step);
   }
+  UseDivisionAsTheBlockDialog(c);
   CCase copy;
   copy.Copy(&c);
   if (!copy.IsSame(&c)) fuzz::Finding("a copied case differs");

@@ -117,10 +117,11 @@ void WriteRecordSeeds(Corpus& corpus) {
     corpus.Add({i, kVersion}, records[i]);
 }
 
-// The damaged records kept as fixtures: byte 0 the version, then the record. Settings, soil table,
-// terrain and slope-stability document fixtures are whole files.
+// The damaged records kept as fixtures: byte 0 the version, then the record; a damaged division
+// goes into the first case of the sample document. Settings, soil table, terrain and
+// slope-stability document fixtures are whole files.
 void WriteFixtureSeeds(Corpus& shapes, Corpus& lists, Corpus& settings, Corpus& terrain,
-                       Corpus& tarv) {
+                       Corpus& tarv, Corpus& documents) {
   for (const auto& entry : fs::directory_iterator(BRIXO_TEST_DATA)) {
     if (!entry.is_regular_file()) continue;  // the folders of other fixtures (cad, tarv)
     std::ifstream in(entry.path(), std::ios::binary);
@@ -141,7 +142,9 @@ void WriteFixtureSeeds(Corpus& shapes, Corpus& lists, Corpus& settings, Corpus& 
     }
     const Bytes record(bytes.begin() + 1, bytes.end());
     const auto seed = [&](int kind) { shapes.Add({ShapeSelector(kind), bytes.front()}, record); };
-    if (name.starts_with("shape-list")) {
+    if (name.starts_with("division")) {
+      documents.Add({bytes.front()}, SampleDocumentWithDivision(record, bytes.front()));
+    } else if (name.starts_with("shape-list")) {
       lists.Add({bytes.front()}, record);
     } else if (name.starts_with("ground")) {
       seed(kKindGround);
@@ -290,7 +293,7 @@ int main(int argc, char** argv) {
   WriteShapeSeeds(shapes);
   WriteShapeListSeeds(lists);
   WriteRecordSeeds(records);
-  WriteFixtureSeeds(shapes, lists, settings, terrain, tarv);
+  WriteFixtureSeeds(shapes, lists, settings, terrain, tarv, documents);
   WriteTerrainSeeds(terrain);
   WriteSettingSeeds(root, settings);
   WriteRfcCsvSeeds(csv);

@@ -8,13 +8,16 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/base/CoreConfig.h"
 #include "core/geometry/DPolyArray.h"
+#include "core/geometry/RecordCheck.h"
 #include "core/model/Danmen.h"
 #include "core/section/SpStratum.h"
 #include "platform/Archive.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -34,14 +37,45 @@ constexpr double kHeadAngleRight = 70;
 constexpr double kHeadAngleLeft = 110;
 constexpr double kHeadPitch = 0.001;
 
+constexpr std::string_view kRecord = "block list record";
+
 std::int32_t ReadCount(Archive& ar, const char* what) {
   std::int32_t count = 0;
   ar >> count;
-  if (count < 0) {
-    throw ArchiveException(ArchiveException::Cause::BadFormat,
-                           std::string("block list record: negative ") + what);
-  }
+  if (count < 0) record_check::Refuse(kRecord, std::string("negative ") + what);
   return count;
+}
+
+void RequireAtMost(std::int32_t count, int most, const char* what) {
+  if (count > most) {
+    record_check::Refuse(kRecord, std::to_string(count) + " " + what +
+                                      ", more than a division holds (" + std::to_string(most) +
+                                      ")");
+  }
+}
+
+// A cut or a block edge is a finite x of the section. Sizes from no value's (9e32) on stand for
+// no value or for the bounds of an empty range in every sum and search over the blocks, and no
+// division places a cut there: every cut is moved into the slide mass before blocks are made.
+void RequirePosition(const std::string& what, double x) {
+  record_check::RequireFinite(kRecord, what, x);
+  if (std::fabs(x) >= kAreaNotSet) {
+    record_check::Refuse(kRecord, what + " is " + FormatScientific(x) + ", no position of a cut");
+  }
+}
+
+// A block is a strip from its top to its base: at least those two boundary entries. The division
+// drops a block with fewer, and drawing, the block dialog and the steps read both ends of every
+// block's entries. An entry's heights may hold no value: the automatic division once stored blocks
+// at a cut where the ground or the slip surface had no point.
+void RequireBlock(int index, const CBlock& block) {
+  const std::string what = "block " + std::to_string(index);
+  RequirePosition(what + " left x", block.GetLeftX());
+  RequirePosition(what + " right x", block.GetRightX());
+  if (block.GetDEVYsize() < 2) {
+    record_check::Refuse(kRecord, what + " has " + std::to_string(block.GetDEVYsize()) +
+                                      " boundary entries, not its top and its base");
+  }
 }
 
 }  // namespace
@@ -92,21 +126,32 @@ void CBlockList::Store(Archive& ar, int version) const {
 
 void CBlockList::Load(Archive& ar, int version) {
   const std::int32_t xCount = ReadCount(ar, "x position count");
+  RequireAtMost(xCount, kMaxBlocks + 1, "x positions");
   ar.RequireItems(static_cast<std::uint64_t>(xCount), sizeof(double));
   std::vector<double> xs(static_cast<std::size_t>(xCount));
-  for (double& x : xs) ar >> x;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    ar >> xs[i];
+    RequirePosition("x position " + std::to_string(i), xs[i]);
+  }
   std::int32_t stratum = 0;
   double startX = 0;
   double angle = 0;
   ar >> stratum >> startX >> angle;
+  // The start x holds no value until one is given.
+  record_check::RequireFinite(kRecord, "start x", startX);
+  record_check::RequireFinite(kRecord, "angle", angle);
   auto ground = std::make_unique<CSpGround>();
   ground->Load(ar, version);
   auto slide = std::make_unique<CSpSlide>();
   slide->Load(ar, version);
   const std::int32_t blockCount = ReadCount(ar, "block count");
+  RequireAtMost(blockCount, kMaxBlocks, "blocks");
   // Read one by one: a damaged count runs into the end of the data before it can allocate much.
   std::vector<CBlock> blocks;
-  for (std::int32_t i = 0; i < blockCount; ++i) blocks.emplace_back().Load(ar, version);
+  for (std::int32_t i = 0; i < blockCount; ++i) {
+    blocks.emplace_back().Load(ar, version);
+    RequireBlock(i, blocks.back());
+  }
   bool confirmed = confirmed_;
   if (version >= kConfirmedVersion) ar >> confirmed;
 

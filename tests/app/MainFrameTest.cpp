@@ -625,6 +625,64 @@ TEST(MainFrame, TheInformationPaneShowsTheCursorsWorldPoint) {
       << p.Frame().InfoPane().CoordText().toStdString();
 }
 
+std::vector<std::uint8_t> StoredBody(const CManageCore& core) {
+  Archive ar;
+  core.StoreCore(ar, 10);
+  return ar.Bytes();
+}
+
+// Each damaged division kept in tests/data (byte 0 the version, then the block list record), in
+// the first case of the sample document: File > Open refuses the file as damaged, and the open
+// document, its name and its drawing of the blocks in step 2 stay.
+TEST(MainFrame, ADocumentWithADamagedDivisionIsRefusedAndTheOpenOneStays) {
+  const fs::path sample = TestFolder() / "sample.qxmd";
+  {
+    CManageCore source;
+    source.InitCore(1);
+    FillSampleDocument(source);
+    ASSERT_TRUE(CDocumentFiles(source).StoreDocument(sample));
+  }
+  TestProgram p;
+  TestUi().ExpectFileDialog(sample);
+  p.Command(CMainFrame::kFileOpen)->trigger();
+  QTest::mouseClick(&p.Frame().FlowPane().Tab(1), Qt::LeftButton);
+  ASSERT_EQ(p.Frame().CurrentStep(), 1);
+  const std::string title = p.Title();
+  const std::vector<std::uint8_t> open = StoredBody(p.Core());
+  const QImage drawn = p.Frame().View().grab().toImage();
+
+  const std::vector<std::uint8_t> envelope =
+      RecordBytes().Text(u"ZELKO_SOFTWARE_BRIXO_DOC").Int(10).Text(u"Version 1.03").Get();
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(BRIXO_TEST_DATA)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("division-")) continue;
+    SCOPED_TRACE(name);
+    ++files;
+    const std::string fixture = ReadFileBytes(entry.path());
+    ASSERT_GT(fixture.size(), 1u);
+    ASSERT_EQ(fixture.front(), 10) << "a division of another version than the sample's";
+    const std::vector<std::uint8_t> body = SampleDocumentWithDivision(
+        std::vector<std::uint8_t>(fixture.begin() + 1, fixture.end()), 10);
+    const fs::path damaged = TestFolder() / "damaged.qxmd";
+    WriteFileBytes(damaged, std::string(envelope.begin(), envelope.end()) +
+                                std::string(body.begin(), body.end()));
+    TestUi().ExpectFileDialog(damaged);
+    TestUi().ExpectMessageBox(
+        MsgResult::Ok,
+        "File Load "
+        "Failed.\nファイルの内容が壊れているか、「RUrevavirazo」のファイルではありません。");
+
+    p.Command(CMainFrame::kFileOpen)->trigger();
+
+    EXPECT_EQ(StoredBody(p.Core()), open);
+    EXPECT_EQ(p.Title(), title);
+    EXPECT_EQ(p.Frame().CurrentStep(), 1);
+    EXPECT_EQ(p.Frame().View().grab().toImage(), drawn);
+  }
+  EXPECT_GT(files, 0) << "no damaged division in " << BRIXO_TEST_DATA;
+}
+
 // A drop replaces the document, so it is refused while a modeless dialog holds the active case.
 TEST(MainFrame, ADropOpensTheFileUnlessADialogHoldsTheCase) {
   const fs::path path = TestFolder() / "dropped.qxmd";

@@ -4,8 +4,10 @@
 #include "tests/support/SampleDocument.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/deformation/Reinforce.h"
 #include "core/section/SpStratum.h"
 #include "core/section/StratumProp.h"
+#include "core/stability/BlockList.h"
 #include "core/stability/MltPoint.h"
 #include "platform/Archive.h"
 #include "tests/support/SampleSection.h"
@@ -186,6 +189,27 @@ void FillSampleDocument(CManageCore& core) {
   int variant = 0;
   for (const int slot : kSampleDocumentSlots) FillSampleCase(*cases.GetCase(slot), variant++);
   cases.SetActiveID(4);
+}
+
+std::vector<std::uint8_t> SampleDocumentWithDivision(const std::vector<std::uint8_t>& division,
+                                                     int version) {
+  CManageCore core;
+  FillSampleDocument(core);
+  Archive document;
+  core.StoreCore(document, version);
+  Archive own;
+  core.GetCaseArray().GetCase(0)->GetBlockList().Store(own, version);
+  std::vector<std::uint8_t> body = document.Bytes();
+  const std::vector<std::uint8_t>& record = own.Bytes();
+  const auto at = std::search(body.begin(), body.end(), record.begin(), record.end());
+  if (at == body.end() ||
+      std::search(at + 1, body.end(), record.begin(), record.end()) != body.end()) {
+    throw std::logic_error("the first case's division is not one run of the sample document");
+  }
+  const auto offset = at - body.begin();
+  body.erase(at, at + static_cast<std::ptrdiff_t>(record.size()));
+  body.insert(body.begin() + offset, division.begin(), division.end());
+  return body;
 }
 
 void LoadDocumentBody(CManageCore& core, const std::filesystem::path& file) {

@@ -6,7 +6,9 @@
 // shear results and the rope-net check on the shear result. Deterministic: every call builds the
 // same cases.
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "core/geometry/DPoint.h"
 #include "core/model/ReinfStdBar.h"
@@ -52,6 +54,11 @@ int StratumHolding(const CSpGround& ground, CDPoint inside);
 
 // Ten cases of which slots 0, 4 and 7 are filled (variants 0, 1 and 2); the active case is 4.
 void FillSampleDocument(CManageCore& core);
+
+// The body of the sample document at the version whose first case holds the given block list
+// record (of that version) in place of its own division, as a damaged file may hold one.
+std::vector<std::uint8_t> SampleDocumentWithDivision(const std::vector<std::uint8_t>& division,
+                                                     int version);
 
 // Loads the body of a document file into the core, past its envelope (magic, version, version
 // text), as the program opens it.

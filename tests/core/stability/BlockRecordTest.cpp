@@ -3,19 +3,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/base/CoreSettings.h"
 #include "core/geometry/DPolyArray.h"
+#include "core/geometry/ViewInfo.h"
 #include "core/section/SpStratum.h"
 #include "core/section/SpWater.h"
 #include "core/stability/Block.h"
 #include "core/stability/BlockList.h"
 #include "core/stability/BlockResult.h"
 #include "platform/Archive.h"
+#include "platform/RecordingCanvas.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/RecordContract.h"
 
@@ -326,6 +336,235 @@ TEST(BlockRecordTest, BlockListRecordWithOutlinePoints) {
   list->Store(out, 2);
   EXPECT_EQ(out.Bytes(), in.Bytes());
 }
+
+// ---- Divisions that no sound document holds ----
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A block record from left to right of one entry per height (the same on both cuts), no water,
+// no strength and an unset result record.
+Bytes BlockRecord(double left, double right, const std::vector<double>& heights) {
+  RecordBytes bytes;
+  bytes.Double(left).Double(right).Int(static_cast<std::int32_t>(heights.size()));
+  for (const double y : heights) bytes.Double(y).Double(y).UInt8(0);
+  bytes.Double(-9e32).Double(-9e32).UInt8(0);
+  bytes.Double(0).Double(-9e32).Double(-9e32).Int(2).Int(2);
+  for (int i = 0; i < tagBLOCKRESULTSLICE::kValueCount; ++i) bytes.Double(-9e32);
+  return bytes.Get();
+}
+
+// A version-2 list record of the parts, with empty outline copies.
+struct DivisionParts {
+  std::vector<double> xs = {0, 2, 4};
+  double startX = 1;
+  double angle = 35;
+  std::vector<Bytes> blocks = {BlockRecord(0, 2, {5, 1}), BlockRecord(2, 4, {5, 1})};
+};
+
+Bytes DivisionRecord(const DivisionParts& parts) {
+  RecordBytes bytes;
+  bytes.Int(static_cast<std::int32_t>(parts.xs.size()));
+  for (const double x : parts.xs) bytes.Double(x);
+  bytes.Int(0).Double(parts.startX).Double(parts.angle);
+  bytes.Text(u"地形").Int(0).UInt16(0).Int(0);
+  bytes.Text(u"すべり面").Int(0).Double(-9e32).Double(-9e32).Double(-9e32);
+  bytes.Int(static_cast<std::int32_t>(parts.blocks.size()));
+  for (const Bytes& block : parts.blocks) bytes.Raw(block);
+  return bytes.Bool(true).Get();
+}
+
+// Loads the record into SampleList: the reason of a refusal, none when it loaded. A refusal must
+// come as BadFormat and leave the list as it was.
+std::optional<std::string> LoadIntoSampleList(const Bytes& record, int version) {
+  const auto list = SampleList();
+  try {
+    Archive in(record);
+    list->Load(in, version);
+  } catch (const ArchiveException& e) {
+    EXPECT_EQ(e.GetCause(), ArchiveException::Cause::BadFormat) << e.what();
+    EXPECT_TRUE(SameList(*list, *SampleList())) << "a refused load changed the list";
+    return e.what();
+  }
+  return std::nullopt;
+}
+
+// A cut and a block edge are finite x below no value's size (the size of the sentinels that
+// sums and searches over the blocks start from); the start x and the angle are any finite number,
+// the start x no value until one is given.
+TEST(BlockRecordTest, DivisionRefusesNumbersThatNoDivisionHolds) {
+  struct Value {
+    const char* what;
+    double v;
+    bool position;  // loads as a cut or a block edge
+  };
+  const Value values[] = {
+      {"0", 0, true},
+      {"the section's edge", -9999.999, true},
+      {"just below no value's size", std::nextafter(9e32, 0.0), true},
+      {"no value", -9e32, false},
+      {"no value's size", 9e32, false},
+      {"1e308", 1e308, false},
+      {"-1e308", -1e308, false},
+      {"not a number", kNaN, false},
+      {"infinite", kInf, false},
+      {"minus infinite", -kInf, false},
+  };
+  struct Place {
+    const char* what;
+    bool isPosition;
+    DivisionParts (*with)(double v);
+  };
+  const Place places[] = {
+      {"x position", true,
+       [](double v) {
+         DivisionParts parts;
+         parts.xs[1] = v;
+         return parts;
+       }},
+      {"block left x", true,
+       [](double v) {
+         DivisionParts parts;
+         parts.blocks[1] = BlockRecord(v, 4, {5, 1});
+         return parts;
+       }},
+      {"block right x", true,
+       [](double v) {
+         DivisionParts parts;
+         parts.blocks[0] = BlockRecord(0, v, {5, 1});
+         return parts;
+       }},
+      {"start x", false,
+       [](double v) {
+         DivisionParts parts;
+         parts.startX = v;
+         return parts;
+       }},
+      {"angle", false,
+       [](double v) {
+         DivisionParts parts;
+         parts.angle = v;
+         return parts;
+       }},
+  };
+  for (const Place& place : places) {
+    for (const Value& value : values) {
+      SCOPED_TRACE(std::string(place.what) + " " + value.what);
+      const bool loads = place.isPosition ? value.position : std::isfinite(value.v);
+      const auto refusal = LoadIntoSampleList(DivisionRecord(place.with(value.v)), 2);
+      EXPECT_EQ(!refusal.has_value(), loads) << refusal.value_or("");
+    }
+  }
+}
+
+// A block runs from its top to its base. Heights without a value are kept: the automatic
+// division once stored blocks at cuts where the ground or the slip surface had no point.
+TEST(BlockRecordTest, DivisionRefusesABlockWithoutItsTopAndBase) {
+  struct Case {
+    const char* what;
+    std::vector<double> heights;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"no entry", {}, false},
+      {"the base alone", {1}, false},
+      {"top and base", {5, 1}, true},
+      {"a top without a value", {-9e32, 1}, true},
+      {"a base without a value", {5, -9e32}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DivisionParts parts;
+    parts.blocks[1] = BlockRecord(2, 4, c.heights);
+    const auto refusal = LoadIntoSampleList(DivisionRecord(parts), 2);
+    EXPECT_EQ(!refusal.has_value(), c.loads) << refusal.value_or("");
+  }
+}
+
+// What the reader keeps of such a block is drawn, and the block dialog names its cut as one
+// without points (its OK refuses the division until the cut is moved).
+TEST(BlockRecordTest, DivisionWithAHeightWithoutValueIsDrawnAndNamesItsCut) {
+  DivisionParts parts;
+  parts.blocks[1] = BlockRecord(2, 4, {-9e32, 1});
+  CBlockList list;
+  Archive in(DivisionRecord(parts));
+  list.Load(in, 2);
+  EXPECT_EQ(list.FindCutWithoutPoints(), 2.0);
+  RecordingCanvas canvas;
+  CViewInfo view;
+  view.dc = &canvas;
+  view.SetArea(-1, 6, 5, 0);
+  view.width = 400;
+  view.height = 300;
+  view.CalcScale();
+  list.DrawView(&view, nullptr, 0, 1);
+  list.DrawBlockCut(&view, true, true, 1);
+  EXPECT_FALSE(canvas.Primitives().empty());
+}
+
+// A division holds kMaxBlocks blocks between kMaxBlocks + 1 cuts.
+TEST(BlockRecordTest, DivisionRefusesMoreCutsOrBlocksThanItHolds) {
+  constexpr int kMost = CBlockList::kMaxBlocks;
+  struct Case {
+    int cuts;
+    int blocks;
+    bool loads;
+  };
+  for (const Case& c :
+       {Case{kMost + 1, kMost, true}, Case{kMost + 2, 1, false}, Case{3, kMost + 1, false}}) {
+    SCOPED_TRACE(std::to_string(c.cuts) + " cuts, " + std::to_string(c.blocks) + " blocks");
+    DivisionParts parts;
+    parts.xs.clear();
+    parts.blocks.clear();
+    for (int k = 0; k < c.cuts; ++k) parts.xs.push_back(k);
+    for (int k = 0; k < c.blocks; ++k) parts.blocks.push_back(BlockRecord(k, k + 1, {5, 1}));
+    const auto refusal = LoadIntoSampleList(DivisionRecord(parts), 2);
+    EXPECT_EQ(!refusal.has_value(), c.loads) << refusal.value_or("");
+  }
+}
+
+// The damaged divisions kept as files (byte 0 the document version, then the list record): three
+// blocks between the cuts 0, 2, 4 and 6 with one part damaged. Each loaded before and then broke
+// the drawing of the case, the block dialog or the next rebuild.
+struct DamagedDivision {
+  const char* file;
+  const char* reason;  // what the refusal names
+};
+
+class DamagedDivisionTest : public testing::TestWithParam<DamagedDivision> {};
+
+TEST_P(DamagedDivisionTest, IsRefusedWithItsReason) {
+  std::ifstream in(std::filesystem::path(BRIXO_TEST_DATA) / GetParam().file, std::ios::binary);
+  const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_GT(bytes.size(), 1u) << "missing fixture " << GetParam().file;
+  const auto refusal = LoadIntoSampleList(Bytes(bytes.begin() + 1, bytes.end()), bytes.front());
+  ASSERT_TRUE(refusal.has_value());
+  EXPECT_NE(refusal->find(GetParam().reason), std::string::npos) << *refusal;
+}
+
+const DamagedDivision kDamagedDivisions[] = {
+    {"division-block-no-entries.bin", "block 1 has 0 boundary entries"},
+    {"division-block-one-entry.bin", "block 1 has 1 boundary entries"},
+    {"division-cut-nan.bin", "x position 1 is nan"},
+    {"division-cut-infinite.bin", "x position 2 is inf"},
+    {"division-cut-9e32.bin", "x position 3 is 9.000000e+32"},
+    {"division-block-x-nan.bin", "block 2 left x is nan"},
+    {"division-block-x-infinite.bin", "block 0 left x is -inf"},
+    {"division-block-x-1e308.bin", "block 1 right x is 1.000000e+308"},
+    {"division-start-x-nan.bin", "start x is nan"},
+    {"division-angle-infinite.bin", "angle is -inf"},
+    {"division-302-cuts.bin", "302 x positions"},
+};
+
+std::string DivisionTestName(const testing::TestParamInfo<DamagedDivision>& test) {
+  std::string name = test.param.file;
+  name = name.substr(0, name.find('.'));
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DamagedDivisionTest, testing::ValuesIn(kDamagedDivisions),
+                         DivisionTestName);
 
 TEST(BlockRecordTest, NegativeCountsAreDamagedRecordsAndChangeNothing) {
   const Bytes negativeX = RecordBytes().Int(-1).Get();
