@@ -491,7 +491,11 @@ void CCmdStabBlockDlg::StoreInput() {
 void CCmdStabBlockDlg::GridToXArray() {
   work_.InitXArray();
   std::vector<double> xs;
-  for (int row = 1; row <= grid_->MaxRows(); ++row) xs.push_back(SpreadGetDbl(*grid_, kColX, row));
+  // An empty cell is no cut: kept as the unset value it would make a division the document reader
+  // refuses wherever no block is built to move it into the slide mass.
+  for (int row = 1; row <= grid_->MaxRows(); ++row) {
+    if (const double x = SpreadGetDbl(*grid_, kColX, row); x != kNoValue) xs.push_back(x);
+  }
   work_.CopyStX(xs);
   if (!xs.empty()) work_.SortXArray(false);
 }

@@ -21,6 +21,7 @@
 #include "core/section/SpSlide.h"
 #include "core/section/SpStratum.h"
 #include "core/section/StratumProp.h"
+#include "platform/Archive.h"
 #include "platform/FrameMessages.h"
 #include "stage/controls/ExpButton.h"
 #include "stage/controls/ExpEdit.h"
@@ -396,6 +397,28 @@ TEST_F(BlockDlgTest, ATypedPositionRemakesTheBlocks) {
   expected[1] = RoundOff(moved, 0.001);
   EXPECT_EQ(Positions(d.WorkingList()), expected);
   EXPECT_NEAR(SpreadGetDbl(Grid(), 1, 2), expected[1], 1e-9);
+}
+
+// A position cell emptied where no block can be built (the ground has lost its points since the
+// division) is no cut: what OK writes is a division the document reader takes back.
+TEST_F(BlockDlgTest, AnEmptiedPositionIsNoCutOfTheStoredDivision) {
+  FillSampleCase(Case(), 0);
+  CSpGround& ground = Case().GetGround();
+  while (ground.GetSize() > 1) ground.RemoveAt(ground.GetSize() - 1);
+  Case().SetModify(false);
+  Open();
+  TypeIntoCell(Grid(), 1, 2, QString());
+  TestUi().ExpectMessageBox(MsgResult::Yes, kClearQuestion);
+  Press(1);
+  FlushDeletes();
+  ASSERT_TRUE(dlg_.isNull());
+  for (const double x : Positions(Case().GetBlockList())) EXPECT_NE(x, kNoValue);
+  constexpr int kVersion = 10;  // the document version the program writes
+  Archive stored;
+  Case().GetBlockList().Store(stored, kVersion);
+  CBlockList reopened;
+  Archive in(stored.Bytes());
+  EXPECT_NO_THROW(reopened.Load(in, kVersion));
 }
 
 // OK writes only what changed. Nothing changed: it closes as キャンセル, asks nothing and keeps
