@@ -1,7 +1,8 @@
 // Every stratum above the base of a block counts in it: a stratum that ends inside a block, or lies
 // in it as a lens, is found before a division is taken, and cuts at its ends take it in whole. A
 // division keeps a top and a base at every cut, also at the head of a slide mass that ends in a
-// point, and an outline its cuts no longer give is found.
+// point, and an outline its cuts no longer give is found. The runs of step 2 through a lens's
+// blocks equal the method worked by hand.
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,23 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/geometry/DPolyArray.h"
 #include "core/model/Danmen.h"
+#include "core/model/PrmStab.h"
 #include "core/section/SpGround.h"
 #include "core/section/SpSlide.h"
 #include "core/section/SpStratum.h"
 #include "core/section/StratumProp.h"
 #include "core/stability/BlockList.h"
+#include "core/stability/CalcDriverMlt.h"
+#include "core/stability/CalcStabMlt.h"
+#include "core/stability/MltPoint.h"
+#include "core/stability/ResStab2.h"
 #include "tests/support/PolyTestUtil.h"
 #include "tests/support/SampleSection.h"
 
@@ -241,6 +248,164 @@ TEST(BlockStrataTest, ALensKeepsItsPlaceAndItsHostItsSoil) {
         << left << " to " << right;
   }
   expectHostBase();
+}
+
+// The multi-plane method worked by hand on a run of blocks given as a table: the force march over
+// their bases and the last one's end face, and the iteration of Fs, in the order of their formulas.
+// The run is dry (no pore water) and every block stands on one soil.
+struct HandMethod {
+  struct Block {
+    double weight;  // W
+    double length;  // l of the base
+    double alpha;   // the base's inclination, positive where it falls in the direction of sliding
+    double endWeight;  // the body cut off by the diagonal, when the block ends the run
+    double endLength;
+    double endAngle;  // a
+  };
+  struct Closing {
+    double residual;  // what the end face takes less what arrives at it
+    double t;         // the sum of the mobilised resistances
+  };
+  struct Result {
+    double fs;
+    double t;
+  };
+
+  std::vector<Block> blocks;  // from the head down; the last one closes the run
+  double c;
+  double tanPhi;
+
+  double Mobilised(double n, double length, double fs) const {
+    return ((n > 0 ? n * tanPhi : 0) + c * length) / fs;
+  }
+  // The force march at the trial fs: each base takes the resistance fs mobilises and passes the
+  // rest on, inclined at a third of its angle; the last block's end face takes what it can.
+  Closing March(double fs) const {
+    double e = 0;
+    double thetaPrev = 0;
+    double t = 0;
+    for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
+      const Block& b = blocks[i];
+      const double theta = b.alpha / 3;
+      const double n = (b.weight * std::cos(theta) + c * b.length * std::sin(theta - b.alpha) / fs -
+                        e * std::sin(theta - thetaPrev)) *
+                       fs / (fs * std::cos(b.alpha - theta) - tanPhi * std::sin(theta - b.alpha));
+      const double r = Mobilised(n, b.length, fs);
+      e = (b.weight * std::sin(b.alpha) + e * std::cos(b.alpha - thetaPrev) - r) /
+          std::cos(b.alpha - theta);
+      t += r;
+      thetaPrev = theta;
+    }
+    const Block& last = blocks.back();
+    const double a = last.endAngle;
+    const double ne =
+        (last.endWeight * std::cos(thetaPrev) + c * last.endLength * std::sin(a + thetaPrev) / fs) *
+        fs / (fs * std::cos(a + thetaPrev) - tanPhi * std::sin(a + thetaPrev));
+    const double re = Mobilised(ne, last.endLength, fs);
+    return {(last.endWeight * std::sin(a) + re) / std::cos(a + thetaPrev) - e, t + re};
+  }
+  // Fs from the start value: while the residual keeps its sign the trial moves by a tenth of
+  // itself, at each change of sign the step shrinks to a tenth, until the march closes within
+  // 0.001 kN/m (502 passes at most; then 99.999 for a trial that climbed that high, else none).
+  Result Fs(double start) const {
+    double fs = start;
+    double step = fs / 10;
+    double previousSign = 1;
+    bool firstPhase = true;
+    for (int pass = 0; pass < 502; ++pass) {
+      const Closing march = March(fs);
+      if (std::abs(march.residual) <= 0.001) return {fs, march.t};
+      const double sign = march.residual > 0 ? 1 : march.residual < 0 ? -1 : 0;
+      if (pass >= 1 && sign != previousSign) {
+        firstPhase = false;
+        step /= 10;
+      } else if (firstPhase) {
+        step = fs / 10;
+      }
+      fs += sign * step;
+      if (fs <= 0) {
+        fs -= sign * step;
+        step = 0.1 * fs;
+      }
+      previousSign = sign;
+    }
+    return {fs >= 99.999 ? 99.999 : kNoValue, kNoValue};
+  }
+};
+
+// The lens section above, its heights raised by (40 - x) / 2, so that it falls 1 : 2 to the
+// right and every vertical thickness, hence every trapezoid, stays as it was; divided where the
+// question offers, and step 2 run. The first row of pairs starts from the whole slide mass's head
+// block, each pair from the Fs of the one before; every pair equals the method by hand from the
+// coordinates and the soils, the runs through the lens's two blocks among them: the host's
+// weights and the lens's, and the host's c and phi on every base. The whole mass, blocks 1 to 7,
+// ends on a wide block whose end face holds, and is filed with its Fs truncated to 3 decimals.
+TEST(BlockStrataTest, TheRunsThroughALensBlockEqualTheMethodByHand) {
+  const auto raised = [](std::vector<CDPoint> points) {
+    for (CDPoint& p : points) p.y += (40 - p.x) / 2;
+    return points;
+  };
+  HandSection sloped(raised({{0, 10}, {40, 10}}),
+                     {raised({{0, 10}, {40, 10}, {40, 4}, {0, 4}, {0, 10}}),
+                      raised({{12, 8}, {15, 9}, {18, 8}, {15, 7}, {12, 8}})});
+  CDPolyArray& strata = *sloped.ground.GetPolyArray();
+  SetSoil(*strata.GetAt(0), 19, 5, 30);
+  SetSoil(*strata.GetAt(1), 16, 2, 20);
+  CDanmenStab stab;
+  stab.SendInfo(sloped.section);
+  tagCALCCONDITION cond = stab.GetCalcCond();
+  cond.normalOn = 1;
+  stab.SetCalcCond(cond);
+  CBlockList& list = sloped.list;
+  list.SetDanmenStab(&stab);
+  ASSERT_EQ(sloped.Divide({0, 10, 20, 30, 40}), 4);
+  const std::vector<CBlockList::LostStratum> offered = {{1, 1, 12}, {1, 1, 15, true}, {1, 1, 18}};
+  ASSERT_EQ(list.FindLostStrata(), offered);
+  list.AddCuts({12, 15, 18});
+  ASSERT_EQ(sloped.Divide(Positions(list)), 7);
+
+  CPrmStab prm;
+  CResStab2 result;
+  CCalcStabMlt job({.normal = &stab, .prm = &prm, .result = &result, .blocks = &list});
+  job.CalcStart();
+
+  const auto top = [](double x) { return 10 + (40 - x) / 2; };
+  // The slip surface as the division works on it: lifted by 1e-8 into the stratum above.
+  const auto base = [](double x) { return 4 + (40 - x) / 2 + 1e-8; };
+  const auto lens = [](double x) { return x == 15 ? 2.0 : 0.0; };  // its thickness at a cut
+  const auto weight = [&](double h, double lensH) { return 19 * (h - lensH) + 16 * lensH; };
+  // Half up to the millimetre, as lengths are rounded.
+  const auto mm = [](double length) { return std::floor(length * 1000 + 0.5) / 1000; };
+  const std::array<double, 8> cuts = {0, 10, 12, 15, 18, 20, 30, 40};
+  HandMethod hand{.blocks = {}, .c = 5, .tanPhi = std::tan(30 * std::numbers::pi / 180)};
+  double start = 1.5;  // each pair starts from the Fs of the one before
+  HandMethod::Result byHand{};
+  for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+    const double left = cuts[k];
+    const double right = cuts[k + 1];
+    const double b = right - left;
+    ASSERT_NEAR(list.GetBlockPtr(static_cast<int>(k))->GetLeftX(), left, 1e-9);
+    const double fall = base(left) - base(right);
+    const double rise = top(right) - base(left);  // the diagonal from the base at the left cut
+    hand.blocks.push_back({.weight = (weight(6, lens(left)) + weight(6, lens(right))) / 2 * b,
+                           .length = mm(std::hypot(fall, b)),
+                           .alpha = std::atan2(fall, b),
+                           .endWeight = weight(6, lens(left)) * b / 2,
+                           .endLength = mm(std::hypot(rise, b)),
+                           .endAngle = std::atan2(rise, b)});
+    if (k == 0) continue;
+    const int last = static_cast<int>(k);
+    SCOPED_TRACE(testing::Message() << "blocks 1 to " << last + 1);
+    byHand = hand.Fs(start);
+    const MltFsResult program = job.ForwardPair(0, last);
+    EXPECT_NEAR(program.fsN, byHand.fs, 1e-9);
+    EXPECT_NEAR(program.tN, byHand.t, 1e-9);
+    start = byHand.fs == kNoValue ? 1.5 : byHand.fs;
+  }
+  const CMltPoint& whole = *result.GetResult()->GetMltPoint(5);
+  ASSERT_EQ(whole.startBlock, 0);
+  ASSERT_EQ(whole.endBlock, 6);
+  EXPECT_DOUBLE_EQ(whole.fsN, std::floor(byHand.fs * 1000) / 1000);
 }
 
 // Cuts a fraction of a millimetre short of and beyond the ends of a top soil that thins to the
