@@ -255,6 +255,7 @@ ReplacingFile::~ReplacingFile() {
 std::error_code ReplacingFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
   if (committed_) return ErrorOf(EBADF);
   if (writeError_) return writeError_;
+  if (size == 0) return {};  // nothing to write, and data may be null
   const char* bytes = static_cast<const char*>(data);
   // The part that falls on the mark waits for Commit.
   if (offset < kMarkSize) {
