@@ -15,6 +15,7 @@ class CCase;
 class CManageCore;
 class CPrmReinf;
 class CSpGround;
+struct SampleSection;
 
 // Fills the case; the variant (0, 1, 2, ...) changes the names, the planned safety factors, the
 // seismic coefficient and the number of blocks, so that the cases of a document differ.
@@ -36,6 +37,11 @@ inline const CDPoint kSlipUnderTopSoilMass(15.0, 4.5);
 // (MakeTaperedTopSoilSection) with its stratum polygons and their soils: no division, no bolts, no
 // results. The slide mass is the polygon holding kTaperedTopSoilMass.
 void FillTaperedTopSoilInput(CCase& target);
+
+// The sample case's site data and conditions on the section (the sample section or one made from
+// it, whose top soil holds the sample's points) with its top soil divided into the given number
+// of equal blocks from x = 0 to 30 and the division confirmed: no bolts, no results.
+void FillDividedInput(CCase& target, const SampleSection& section, int blocks);
 
 // The index of the ground's stratum polygon that holds the point; -1 when none does.
 int StratumHolding(const CSpGround& ground, CDPoint inside);
