@@ -276,7 +276,13 @@ class CDPolyArray {
  private:
   using ShapeList = std::vector<std::unique_ptr<CDPoly>>;
 
+  // The pieces' ends by place and the turns walks take at them, which JointShapes keeps for all
+  // its walks (PolyAssembly.cpp).
+  class JoinIndex;
+
   ShapeList CopyShapes() const;
+  // SearchNextShape at the end q of a path whose point before it is r.
+  CDPoly* SearchNextShape(const CDPoly* current, const CDPoint& q, const CDPoint& r, int& reverse);
   // Forgets the found shape when it leaves the list.
   void Forget(const CDPoly* shape);
   // Whether the middle of the arc piece lies in a polygon (moves the selection like FindPolygon).

@@ -10,13 +10,18 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <numeric>
 #include <optional>
+#include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -110,17 +115,107 @@ bool IsDeadEnd(const CDPoly* piece, const CDPolyArray& pieces) {
          !TouchesAnotherPiece(*piece->GetLastPt(), piece, pieces);
 }
 
-// Appends the values of the piece's points to the walked path, backward when asked; the first
-// point walked is left out when the path already ends there.
-void Walk(CDPoly& path, const CDPoly& piece, bool backward, bool skipFirst) {
-  const int n = piece.GetSize();
-  for (int j = skipFirst ? 1 : 0; j < n; ++j) path.Add(*piece.GetAt(backward ? n - 1 - j : j));
+// The piece's point at step j of a walk along it, backward when asked.
+const CDPoint& Walked(const CDPoly& piece, bool backward, int j) {
+  return *piece.GetAt(backward ? piece.GetSize() - 1 - j : j);
 }
 
 // The pieces of an accepted face give their point objects up to it and keep copies of their own,
 // with which they may still bound the face on their other side.
 void GiveUpPoints(const std::vector<CDPoly*>& chain) {
   for (CDPoly* piece : chain) piece->CopyPoints(piece);
+}
+
+// Of the pieces considered in turn that start or end at q (walked from there), the one that turns
+// most to the left from the way in, r to q: the smallest counter-clockwise angle from the way out
+// back to the way in, the first of equal ones. The current piece is passed over.
+class SharpestLeftTurn {
+ public:
+  SharpestLeftTurn(const CDPoint& q, const CDPoint& r, const CDPoly* current)
+      : q_(q), back_(MyAtan(&q, &r)), current_(current) {}
+
+  // The piece and its index in the list.
+  void Consider(CDPoly* piece, std::size_t index) {
+    const int size = piece->GetSize();
+    if (piece == current_ || size < 2) return;
+    const CDPoint* b = nullptr;
+    int reverse = 0;
+    if (*piece->GetFirstPt() == q_) {
+      b = piece->GetAt(1);
+    } else if (*piece->GetLastPt() == q_) {
+      b = piece->GetAt(size - 2);
+      reverse = 1;
+    } else {
+      return;
+    }
+    double turn = back_ - MyAtan(&q_, b);
+    if (turn < 0) turn += kTwoPi;
+    if (best_ == nullptr || turn < bestTurn_) {
+      best_ = piece;
+      bestIndex_ = index;
+      bestReverse_ = reverse;
+      bestTurn_ = turn;
+    }
+  }
+
+  CDPoly* Best() const { return best_; }
+  std::size_t BestIndex() const { return bestIndex_; }
+  int BestReverse() const { return bestReverse_; }
+
+ private:
+  const CDPoint& q_;
+  double back_;
+  const CDPoly* current_;
+  CDPoly* best_ = nullptr;
+  std::size_t bestIndex_ = 0;
+  int bestReverse_ = 0;
+  double bestTurn_ = 0;
+};
+
+// The walk of ListupJoinShapes from the piece start: next(q, r, reverse) gives the piece that goes
+// on from the path's end q, whose point before it is r, and whether it is walked backward; null
+// ends the walk without a face. The path is followed by its last two points, all that the search
+// for the next piece reads of it.
+template <class Next>
+std::vector<CDPoly*> WalkFace(CDPoly* start, int reverse, int maxSteps, Next next) {
+  if (start == nullptr || start->GetUseCount() > 1 || start->GetSize() == 0) return {};
+  std::vector<CDPoly*> chain{start};
+  if (IsClosed(*start)) return chain;
+  const int size = start->GetSize();
+  if (size < 2) return {};
+  const bool backward = reverse != 0;
+  const CDPoint origin = Walked(*start, backward, 0);
+  CDPoint q = Walked(*start, backward, size - 1);
+  CDPoint r = Walked(*start, backward, size - 2);
+  // A walk through more pieces than there are has run into a loop that misses its start.
+  for (int step = 0; step < maxSteps; ++step) {
+    int nextReverse = 0;
+    CDPoly* piece = next(q, r, nextReverse);
+    if (piece == nullptr) return {};
+    // The path goes on with the piece's points after its first: a piece of two points leaves the
+    // path's old end before its new one.
+    const int n = piece->GetSize();
+    r = n > 2 ? Walked(*piece, nextReverse != 0, n - 2) : q;
+    q = Walked(*piece, nextReverse != 0, n - 1);
+    chain.push_back(piece);
+    if (q == origin) return chain;
+  }
+  return {};
+}
+
+// For each piece of the chain, whether the chain walked it before.
+std::vector<bool> WalkedAgain(const std::vector<CDPoly*>& chain) {
+  std::vector<std::size_t> order(chain.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  // Each piece's walks in the chain's order, the first of them first.
+  std::stable_sort(order.begin(), order.end(), [&chain](std::size_t a, std::size_t b) {
+    return std::less<>()(chain[a], chain[b]);
+  });
+  std::vector<bool> again(chain.size());
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    if (chain[order[k]] == chain[order[k - 1]]) again[order[k]] = true;
+  }
+  return again;
 }
 
 // The faces accepted so far, each as its pieces in a fixed order. A closed run of pieces bounds
@@ -293,6 +388,107 @@ void Grow(CDPoly& chain, CDPolyArray& lines, int end) {
 
 }  // namespace
 
+// The pieces' end points by the cell of a grid twice the same-point distance wide, and the turn a
+// walk takes at each end. Two points are the same when they lie closer than that distance in each
+// coordinate, so an end that is the same point as q lies in q's cell or a neighbouring one (the
+// quotient and the floor are monotonic); a point that is not finite is the same as none. A walk
+// thus asks the few pieces that may join it, and a walk that comes to an end of a piece the same
+// way as one before (the same point before it, bit for bit) takes the turn found then: the pieces
+// keep their points' places while faces are traced, and which piece turns most to the left does
+// not depend on how many faces the pieces bound.
+class CDPolyArray::JoinIndex {
+ public:
+  struct Turn {
+    CDPoly* piece = nullptr;  // null: no piece goes on
+    std::size_t index = 0;
+    int reverse = 0;
+  };
+
+  explicit JoinIndex(const ShapeList& pieces) : pieces_(pieces), turns_(2 * pieces.size()) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const CDPoly& piece = *pieces[i];
+      if (piece.GetSize() == 0) continue;
+      for (const CDPoint* end : {piece.GetFirstPt(), piece.GetLastPt()}) {
+        if (IsFinite(*end)) ends_.push_back({CellOf(*end), i});
+      }
+    }
+    std::sort(ends_.begin(), ends_.end(), [](const End& a, const End& b) {
+      return std::tie(a.cell.x, a.cell.y, a.piece) < std::tie(b.cell.x, b.cell.y, b.piece);
+    });
+  }
+
+  // The piece that turns most to the left at the end q of piece `at` walked backward or not,
+  // coming from r (SearchNextShape without the test of the faces it bounds).
+  const Turn& TurnAt(std::size_t at, bool backward, const CDPoint& q, const CDPoint& r) {
+    KnownTurn& known = turns_[2 * at + (backward ? 1 : 0)];
+    if (known.found && SameBits(known.from, r)) return known.turn;
+    SharpestLeftTurn sharpest(q, r, pieces_[at].get());
+    for (const std::size_t i : Near(q)) sharpest.Consider(pieces_[i].get(), i);
+    known = {true, r, {sharpest.Best(), sharpest.BestIndex(), sharpest.BestReverse()}};
+    return known.turn;
+  }
+
+ private:
+  static constexpr double kCellSize = 2 * kSamePoint;
+
+  struct Cell {
+    double x;
+    double y;
+  };
+  struct End {
+    Cell cell;
+    std::size_t piece;
+  };
+  // Orders ends and cells by the cell alone.
+  struct ByCell {
+    static const Cell& Of(const Cell& cell) { return cell; }
+    static const Cell& Of(const End& end) { return end.cell; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::tie(Of(a).x, Of(a).y) < std::tie(Of(b).x, Of(b).y);
+    }
+  };
+  struct KnownTurn {
+    bool found = false;
+    CDPoint from;  // the point before the end
+    Turn turn;
+  };
+
+  static bool IsFinite(const CDPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+  static Cell CellOf(const CDPoint& p) {
+    return {std::floor(p.x / kCellSize), std::floor(p.y / kCellSize)};
+  }
+  // The turn depends on the bits: -0 and 0 give different directions.
+  static bool SameBits(const CDPoint& a, const CDPoint& b) {
+    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
+  }
+
+  // The indices, ascending and each once, of the pieces with an end in q's cell or a neighbouring
+  // one: among them every piece with an end that is the same point as q. Valid until the next
+  // call.
+  std::span<const std::size_t> Near(const CDPoint& q) {
+    near_.clear();
+    if (!IsFinite(q)) return near_;
+    const Cell at = CellOf(q);
+    for (const double dx : {-1.0, 0.0, 1.0}) {
+      // The three cells of a column lie next to each other in the order.
+      const auto from =
+          std::lower_bound(ends_.begin(), ends_.end(), Cell{at.x + dx, at.y - 1}, ByCell());
+      const auto to = std::upper_bound(from, ends_.end(), Cell{at.x + dx, at.y + 1}, ByCell());
+      for (auto it = from; it != to; ++it) near_.push_back(it->piece);
+    }
+    std::sort(near_.begin(), near_.end());
+    near_.erase(std::unique(near_.begin(), near_.end()), near_.end());
+    return near_;
+  }
+
+  const ShapeList& pieces_;
+  std::vector<End> ends_;         // by cell
+  std::vector<KnownTurn> turns_;  // by piece, forward end first
+  std::vector<std::size_t> near_;
+};
+
 // ---- Stratum polygons of a section ----
 
 std::unique_ptr<CDPolyArray> CDPolyArray::CreatePolygon(double baseY) const {
@@ -440,10 +636,22 @@ void CDPolyArray::InitFlag(int f) {
 std::unique_ptr<CDPolyArray> CDPolyArray::JointShapes(double minArea) {
   auto faces = std::make_unique<CDPolyArray>();
   AcceptedFaces accepted;
+  JoinIndex index(shapes_);
   for (std::size_t i = 0; i < shapes_.size(); ++i) {
     CDPoly* start = shapes_[i].get();
     for (int reverse = 0; reverse <= 1; ++reverse) {
-      const std::vector<CDPoly*> chain = ListupJoinShapes(start, reverse);
+      // The piece the walk has come to, and whether it walks it backward.
+      std::size_t at = i;
+      bool backward = reverse != 0;
+      const auto next = [&](const CDPoint& q, const CDPoint& r, int& nextReverse) -> CDPoly* {
+        const JoinIndex::Turn& turn = index.TurnAt(at, backward, q, r);
+        if (turn.piece == nullptr || turn.piece->GetUseCount() >= 2) return nullptr;
+        at = turn.index;
+        backward = turn.reverse != 0;
+        nextReverse = turn.reverse;
+        return turn.piece;
+      };
+      const std::vector<CDPoly*> chain = WalkFace(start, reverse, GetSize(), next);
       if (chain.empty()) continue;
       auto face = MakeJoinFromList(chain, reverse);
       const double area = face->GetArea();
@@ -460,69 +668,35 @@ std::unique_ptr<CDPolyArray> CDPolyArray::JointShapes(double minArea) {
 }
 
 std::vector<CDPoly*> CDPolyArray::ListupJoinShapes(CDPoly* start, int reverse) {
-  if (start == nullptr || start->GetUseCount() > 1 || start->GetSize() == 0) return {};
-  std::vector<CDPoly*> chain{start};
-  if (IsClosed(*start)) return chain;
-
-  CDPoly path;  // the points walked so far
-  Walk(path, *start, reverse != 0, false);
-  const CDPoint origin = *path.GetFirstPt();
   const CDPoly* current = start;
-  // A walk through more pieces than there are has run into a loop that misses its start.
-  for (int step = 0; step < GetSize(); ++step) {
-    int nextReverse = 0;
-    CDPoly* next = SearchNextShape(current, &path, nextReverse);
-    if (next == nullptr) return {};
-    Walk(path, *next, nextReverse != 0, true);
-    chain.push_back(next);
-    if (*path.GetLastPt() == origin) return chain;
-    current = next;
-  }
-  return {};
+  return WalkFace(start, reverse, GetSize(),
+                  [&](const CDPoint& q, const CDPoint& r, int& nextReverse) {
+                    CDPoly* next = SearchNextShape(current, q, r, nextReverse);
+                    current = next;
+                    return next;
+                  });
 }
 
 CDPoly* CDPolyArray::SearchNextShape(const CDPoly* current, const CDPoly* chain, int& reverse) {
   const int n = chain->GetSize();
   if (n < 2) return nullptr;
-  const CDPoint& q = *chain->GetAt(n - 1);
-  const CDPoint& r = *chain->GetAt(n - 2);
-  const double back = MyAtan(&q, &r);
+  return SearchNextShape(current, *chain->GetAt(n - 1), *chain->GetAt(n - 2), reverse);
+}
 
-  CDPoly* best = nullptr;
-  int bestReverse = 0;
-  double bestTurn = 0;
-  for (const auto& shape : shapes_) {
-    CDPoly* piece = shape.get();
-    const int size = piece->GetSize();
-    if (piece == current || size < 2) continue;
-    const CDPoint* b = nullptr;
-    int pieceReverse = 0;
-    if (*piece->GetFirstPt() == q) {
-      b = piece->GetAt(1);
-    } else if (*piece->GetLastPt() == q) {
-      b = piece->GetAt(size - 2);
-      pieceReverse = 1;
-    } else {
-      continue;
-    }
-    // The angle from the way out back to the way in, counter-clockwise: the smallest is the
-    // sharpest turn to the left.
-    double turn = back - MyAtan(&q, b);
-    if (turn < 0) turn += kTwoPi;
-    if (best == nullptr || turn < bestTurn) {
-      best = piece;
-      bestReverse = pieceReverse;
-      bestTurn = turn;
-    }
-  }
+CDPoly* CDPolyArray::SearchNextShape(const CDPoly* current, const CDPoint& q, const CDPoint& r,
+                                     int& reverse) {
+  SharpestLeftTurn turn(q, r, current);
+  for (std::size_t i = 0; i < shapes_.size(); ++i) turn.Consider(shapes_[i].get(), i);
+  CDPoly* best = turn.Best();
   if (best == nullptr || best->GetUseCount() >= 2) return nullptr;
-  reverse = bestReverse;
+  reverse = turn.BestReverse();
   return best;
 }
 
 std::unique_ptr<CSpStratumBlock> CDPolyArray::MakeJoinFromList(const std::vector<CDPoly*>& chain,
                                                                int reverse) {
   auto block = std::make_unique<CSpStratumBlock>();
+  const std::vector<bool> again = WalkedAgain(chain);
   for (std::size_t k = 0; k < chain.size(); ++k) {
     const CDPoly& piece = *chain[k];
     const int n = piece.GetSize();
@@ -530,10 +704,9 @@ std::unique_ptr<CSpStratumBlock> CDPolyArray::MakeJoinFromList(const std::vector
     const bool first = block->GetSize() == 0;
     const bool backward = first ? reverse != 0 : *piece.GetFirstPt() != *block->GetLastPt();
     // A piece walked twice (there and back) gives its objects only once.
-    const bool given = std::find(chain.begin(), chain.begin() + k, chain[k]) != chain.begin() + k;
     for (int j = first ? 0 : 1; j < n; ++j) {
       std::shared_ptr<CDPoint> p = piece.GetShared(backward ? n - 1 - j : j);
-      block->Add(given ? std::make_shared<CDPoint>(*p) : std::move(p));
+      block->Add(again[k] ? std::make_shared<CDPoint>(*p) : std::move(p));
     }
   }
   block->DelSamePoint(kSamePoint);

@@ -221,6 +221,8 @@ class CSpSlideWork : public CDPoly {
     // The column (CDArc::Column) that Take found for piece i of the surface; null for a straight
     // piece and where Take left every x to GetVertical.
     const CDArc::VerticalColumn* ColumnOf(int i) const;
+    // GetSlideBottom of the surface, the same answer: a division asks it of every block.
+    std::unique_ptr<CDArc> SlideBottom(double x1, double x2, double& y1, double& y2) const;
 
    private:
     struct Piece {
@@ -256,6 +258,9 @@ class CSpSlideWork : public CDPoly {
     Vertical Find(double x, bool heightOnly) const;
     // The walk of At over every piece whose reach holds x; the same height alone.
     Vertical Walk(double x, bool heightOnly) const;
+    // The pieces, in the surface's order, among which are all whose reach holds x: all of them,
+    // or, where the reaches run one way along x, the run of those that hold it.
+    std::span<const Piece> PiecesNear(double x) const;
 
     const CSpSlideWork* surface_ = nullptr;
     std::vector<Piece> pieces_;
@@ -268,6 +273,9 @@ class CSpSlideWork : public CDPoly {
       int strength;
     };
     std::vector<VerticalPiece> verticalPieces_;
+    // How the reaches' ends run along the pieces: both never falling (1) or never rising (-1)
+    // on a surface of many pieces, else 0.
+    int reachOrder_ = 0;
     int vertexCount_ = 0;
     double lastX_ = 0;
     // A coordinate that is not finite, or a vertex that names no arc: every x asks GetVertical.

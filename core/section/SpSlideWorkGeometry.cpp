@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -195,6 +196,26 @@ class VerticalWalk {
 
 bool IsFinite(const CDPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// A surface of fewer pieces is walked whole: finding the run of pieces near an x would cost more
+// than the pieces it passes over.
+constexpr std::size_t kPiecesWalkedWhole = 32;
+
+// How the reaches' ends run along the pieces: both never falling (1) or never rising (-1) on a
+// surface of many pieces, else 0.
+template <class Pieces>
+int ReachOrder(const Pieces& pieces) {
+  if (pieces.size() < kPiecesWalkedWhole) return 0;
+  bool rising = true;
+  bool falling = true;
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    const auto& a = pieces[i - 1];
+    const auto& b = pieces[i];
+    rising = rising && a.left <= b.left && a.right <= b.right;
+    falling = falling && a.left >= b.left && a.right >= b.right;
+  }
+  return rising ? 1 : falling ? -1 : 0;
+}
+
 // Beyond this distance in x from a piece's box no vertical meets the piece: the same-point rule
 // reaches kSamePoint, the crossing tests' roundings a relative 1e-12 at most.
 double ReachMargin(double scale) { return 2 * kSamePoint + 1e-9 * (1 + scale); }
@@ -233,6 +254,7 @@ void CSpSlideWork::VerticalTable::Take(const CSpSlideWork& surface, std::span<co
   for (int i = 0; i + 1 < vertexCount_ && !general_; ++i) {
     general_ = !TakePiece(surface, i, ends);
   }
+  reachOrder_ = general_ ? 0 : ReachOrder(pieces_);
   clearRuns_.clear();
   for (std::size_t i = 0; i < pieces_.size() && !general_; ++i) {
     const CDArc::XRange range = ClearRange(i);
@@ -342,9 +364,26 @@ bool EndBelowCrossings(const CDArc& arc, const CDArc::EndPoints& ends,
 
 }  // namespace
 
+std::span<const CSpSlideWork::VerticalTable::Piece> CSpSlideWork::VerticalTable::PiecesNear(
+    double x) const {
+  if (reachOrder_ == 0) return pieces_;
+  // Running one way, the pieces that reach x from the left and those that reach it from the
+  // right are each a run from one end of the surface: they meet in one run.
+  const auto reachesFromLeft = [x](const Piece& piece) { return piece.left <= x; };
+  const auto reachesFromRight = [x](const Piece& piece) { return piece.right >= x; };
+  const auto begin = pieces_.begin();
+  const auto end = pieces_.end();
+  const auto from = reachOrder_ > 0
+                        ? std::partition_point(begin, end, std::not_fn(reachesFromRight))
+                        : std::partition_point(begin, end, std::not_fn(reachesFromLeft));
+  const auto to = reachOrder_ > 0 ? std::partition_point(from, end, reachesFromLeft)
+                                  : std::partition_point(from, end, reachesFromRight);
+  return {from, to};
+}
+
 CSpSlideWork::Vertical CSpSlideWork::VerticalTable::Walk(double x, bool heightOnly) const {
   VerticalWalk walk(x);
-  for (const Piece& piece : pieces_) {
+  for (const Piece& piece : PiecesNear(x)) {
     if (!(piece.left <= x && x <= piece.right)) continue;
     if (piece.arc != nullptr) {
       const CDArc& arc = *piece.arc;
@@ -360,13 +399,29 @@ CSpSlideWork::Vertical CSpSlideWork::VerticalTable::Walk(double x, bool heightOn
   return walk.Finish(vertexCount_, lastX_);
 }
 
+namespace {
+
+// GetSlideBottom with vertical(x) answering GetVertical(x).
+template <class Vertical>
+std::unique_ptr<CDArc> SlideBottomOf(const CSpSlideWork& surface, double x1, double x2, double& y1,
+                                     double& y2, Vertical vertical) {
+  y1 = vertical(x1).y;
+  y2 = vertical(x2).y;
+  const int piece = vertical((x1 + x2) / 2).piece;
+  const CDArc* arc = piece < 0 ? nullptr : surface.GetArcFromPointIndex(piece);
+  return arc == nullptr ? nullptr : arc->TrimCopy(x1, x2);
+}
+
+}  // namespace
+
 std::unique_ptr<CDArc> CSpSlideWork::GetSlideBottom(double x1, double x2, double& y1,
                                                     double& y2) const {
-  y1 = GetY(x1);
-  y2 = GetY(x2);
-  const int piece = GetPointIndex((x1 + x2) / 2);
-  const CDArc* arc = piece < 0 ? nullptr : GetArcFromPointIndex(piece);
-  return arc == nullptr ? nullptr : arc->TrimCopy(x1, x2);
+  return SlideBottomOf(*this, x1, x2, y1, y2, [this](double x) { return GetVertical(x); });
+}
+
+std::unique_ptr<CDArc> CSpSlideWork::VerticalTable::SlideBottom(double x1, double x2, double& y1,
+                                                                double& y2) const {
+  return SlideBottomOf(*surface_, x1, x2, y1, y2, [this](double x) { return At(x); });
 }
 
 bool CSpSlideWork::VerticalPieceHolds(int i, double y) const {

@@ -260,15 +260,15 @@ void CBlockList::BuildTopOutline() {
   }
 }
 
-CBlock CBlockList::MakeBlock(double left, double right, CDPolyArray* strata,
-                             const CSpWater* water) const {
+CBlock CBlockList::MakeBlock(double left, double right, CDPolyArray* strata, const CSpWater* water,
+                             const CSpSlideWork::VerticalTable& base) const {
   CBlock block;
   block.SetDanmenStab(sectionStab_);
   block.SetLeftRightX(left, right);
   double yl = 0;
   double yr = 0;
-  block.SetBaseArc(slideWork_->GetSlideBottom(left, right, yl, yr));
-  const double ym = slideWork_->GetY((left + right) / 2);
+  block.SetBaseArc(base.SlideBottom(left, right, yl, yr));
+  const double ym = base.HeightAt((left + right) / 2);
   block.SetStrengthType(kStratumStrength, kStratumStrength);
   if (strata != nullptr) {
     for (int i = 0; i < strata->GetSize(); ++i) {
@@ -318,9 +318,11 @@ int CBlockList::CreateBlock(CDPolyArray* strata, const CSpWater* water) {
   }
   slideWork_ = std::move(work);
 
+  CSpSlideWork::VerticalTable base;
+  base.Take(*slideWork_, {});
   for (std::size_t k = 0; k + 1 < xs_.size(); ++k) {
-    blocks_.push_back(
-        MakeBlock(std::min(xs_[k], xs_[k + 1]), std::max(xs_[k], xs_[k + 1]), strata, waterLine));
+    blocks_.push_back(MakeBlock(std::min(xs_[k], xs_[k + 1]), std::max(xs_[k], xs_[k + 1]), strata,
+                                waterLine, base));
   }
   std::erase_if(blocks_, [](const CBlock& block) { return block.GetDEVYsize() < 2; });
   for (CBlock& block : blocks_) {

@@ -287,7 +287,10 @@ class CBlockList {
   // another stratum; the divided section is built on this outline and steps 3 and 4 measure from
   // it.
   void BuildTopOutline();
-  CBlock MakeBlock(double left, double right, CDPolyArray* strata, const CSpWater* water) const;
+  // The block between the cuts; base holds the heights of the working slip surface (a table
+  // taken of it, so that a division of many cuts does not walk the whole surface for each block).
+  CBlock MakeBlock(double left, double right, CDPolyArray* strata, const CSpWater* water,
+                   const CSpSlideWork::VerticalTable& base) const;
 
   bool rightUpper_ = false;
   std::vector<double> xs_;

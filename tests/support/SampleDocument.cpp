@@ -62,11 +62,11 @@ void FillConditions(CCase& target, int variant) {
   shear.theta = 35.0;
 }
 
-void FillBlocks(CCase& target, int variant) {
+// The top soil divided into equal blocks from x = 0 to 30, the division confirmed.
+void FillBlocks(CCase& target, int count) {
   CBlockList& blocks = target.GetBlockList();
   blocks.SetRightUpper(target.IsRightUpper());
   blocks.SetStratumIndex(TopSoil(target.GetGround()));
-  const int count = 6 + 2 * variant;
   std::vector<double> xs;
   for (int k = 0; k <= count; ++k) xs.push_back(30.0 * k / count);
   blocks.CopyStX(xs);
@@ -143,7 +143,7 @@ void FillSampleCase(CCase& target, int variant) {
   target.SetInUse(1);
   FillSection(target, variant, MakeSampleSection());
   FillConditions(target, variant);
-  FillBlocks(target, variant);
+  FillBlocks(target, 6 + 2 * variant);
   FillReinforcement(target);
   target.AfterLoadProcess();
   if (target.PreCalcStab(false)) target.CalcStartStab();
@@ -173,6 +173,12 @@ void FillTaperedTopSoilInput(CCase& target) {
 
 void FillShallowMassUnderTopSoilInput(CCase& target) {
   FillSectionInput(target, MakeShallowMassUnderTopSoilSection());
+}
+
+void FillDividedInput(CCase& target, const SampleSection& section, int blocks) {
+  FillInput(target, section);
+  FillBlocks(target, blocks);
+  target.AfterLoadProcess();
 }
 
 int StratumHolding(const CSpGround& ground, CDPoint inside) {

@@ -49,6 +49,11 @@ void FillTaperedTopSoilInput(CCase& target);
 // division, no bolts, no results. The slide mass is the polygon holding kShallowMassUnderTopSoil.
 void FillShallowMassUnderTopSoilInput(CCase& target);
 
+// The sample case's site data and conditions on the section (the sample section or one made from
+// it, whose top soil holds the sample's points) with its top soil divided into the given number
+// of equal blocks from x = 0 to 30 and the division confirmed: no bolts, no results.
+void FillDividedInput(CCase& target, const SampleSection& section, int blocks);
+
 // The index of the ground's stratum polygon that holds the point; -1 when none does.
 int StratumHolding(const CSpGround& ground, CDPoint inside);
 

@@ -155,6 +155,21 @@ SampleSection MakeRecognisedSection(const std::vector<CDPoint>& ground,
   return sample;
 }
 
+SampleSection MakeSawToothSection(int vertices, double tooth) {
+  SampleSection sample = MakeSampleSection();
+  const std::unique_ptr<CSpGround> smooth = MakeGround();
+  auto ground = std::make_unique<CSpGround>();
+  for (int i = 0; i < vertices; ++i) {
+    const double x = 30.0 * i / (vertices - 1);
+    const double lift = i % 2 == 0 ? -tooth : tooth;
+    ground->Add(x, smooth->GetY(x) + lift);
+  }
+  sample.ground = std::move(ground);
+  sample.ground->SetPolyArray(RecogniseStrata(*sample.ground, *sample.strata, kSampleSoils));
+  WireSection(sample);
+  return sample;
+}
+
 SampleSection MakeSlipUnderTopSoilSection() {
   SampleSection sample = MakeSampleSection();
   sample.strata->Add(MakeSlipInWeatheredRock());

@@ -54,6 +54,12 @@ SampleSection MakeRecognisedSection(const std::vector<CDPoint>& ground,
                                     std::span<const SampleSoil> soils,
                                     const std::vector<CDPoint>& water);
 
+// The sample section under a ground of the given number of vertices (at least two), evenly spaced
+// from x = 0 to 30 on the sample ground and lowered and lifted by `tooth` in turn, starting
+// lowered: a saw-tooth edge on the top soil, or with a tooth of 0 a smooth ground of as many
+// points. The top soil's soil holds its polygon as on the sample section.
+SampleSection MakeSawToothSection(int vertices, double tooth);
+
 // The sample section with a slip surface entered as a third stratum line inside the weathered
 // rock: from the ground at the toe (x = 0) it runs 4 m below the ground from x = 7.2 to x = 21.6,
 // parallel to the slope, and rises to the ground at the crest (x = 26). It crosses the top soil's

@@ -23,6 +23,7 @@
 #include "platform/Archive.h"
 #include "tests/support/BitDigest.h"
 #include "tests/support/SampleDocument.h"
+#include "tests/support/SampleSection.h"
 #include "tests/support/ScriptedUi.h"
 
 namespace {
@@ -316,6 +317,55 @@ TEST(SlideMassSectionTest, TheExamplesTopSoilDividedAgainGivesItsStoredResultsBi
     c.CalcStartStab();
     again.step2 = Step2Digest(c.GetResStab2());
     EXPECT_EQ(again, stored);
+  }
+}
+
+// A top soil under a saw-tooth ground of 60 teeth (±0.3 m): the straight tops of the blocks cross
+// every tooth, and the divided section re-cuts the strata at each crossing. The division and the
+// divided section, as the case makes them and as a document holding them opens, keep the bits
+// that the assembly asking every piece at every step gave (pinned), and the division opened is
+// not stale. A smooth ground of as many vertices is held the same way.
+TEST(SlideMassSectionTest, ASawToothSlideMassGivesItsDividedSectionBitForBit) {
+  struct Case {
+    const char* what;
+    double tooth;
+    std::uint64_t blocks;
+    std::uint64_t recut;  // the strata re-cut under the ground joined with the blocks' tops
+    std::uint64_t ground;
+    std::uint64_t strata;
+  } const cases[] = {
+      {"saw-tooth", 0.3, 17737937213525225482u, 14030376935792910373u, 16042723314121226597u,
+       18204047944196154721u},
+      {"smooth", 0.0, 13711084366400677133u, 453181251900107571u, 474028688410211830u,
+       18204047944196154721u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CManageCore core;
+    core.GetCaseArray().CreateCase();
+    CCase& made = *core.GetCaseArray().GetCase(0);
+    FillDividedInput(made, MakeSawToothSection(121, c.tooth), 6);
+    ASSERT_EQ(made.IsStratumBlockMode(), 1);
+    const std::uint64_t blocks = DigestOf(RecordOf(made.GetBlockList()));
+    const std::uint64_t recut =
+        DigestOf(RecordOf(*made.GetGround().GroundPolyMarge(&made.GetBlockList().GetGroundCopy())));
+    const std::uint64_t ground = DigestOf(RecordOf(made.GetGroundDiv()));
+    const std::uint64_t strata = DigestOf(RecordOf(made.GetStratumDiv()));
+    EXPECT_EQ(blocks, c.blocks);
+    EXPECT_EQ(recut, c.recut);
+    EXPECT_EQ(ground, c.ground);
+    EXPECT_EQ(strata, c.strata);
+
+    Archive stored;
+    core.StoreCore(stored, 10);
+    CManageCore opened;
+    Archive ar(stored.Bytes());
+    opened.LoadCore(ar, 10);
+    CCase& again = *opened.GetCaseArray().GetCase(0);
+    EXPECT_EQ(DigestOf(RecordOf(again.GetBlockList())), blocks);
+    EXPECT_EQ(DigestOf(RecordOf(again.GetGroundDiv())), ground);
+    EXPECT_EQ(DigestOf(RecordOf(again.GetStratumDiv())), strata);
+    EXPECT_FALSE(again.HasStaleDivision());
   }
 }
 

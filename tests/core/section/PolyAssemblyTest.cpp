@@ -395,6 +395,115 @@ TEST(PolyAssemblyTest, JointShapesAcceptsEachCounterClockwiseFaceOfTheMinimumAre
   }
 }
 
+// The walk of a face as the assembly's rules state it: every step asks every piece for the next
+// one (SearchNextShape) at the end of a path of all the points walked.
+std::vector<CDPoly*> ReferenceChain(CDPolyArray& pieces, CDPoly* start, int reverse) {
+  if (start->GetUseCount() > 1 || start->GetSize() == 0) return {};
+  std::vector<CDPoly*> chain{start};
+  if (*start->GetFirstPt() == *start->GetLastPt()) return chain;
+  CDPoly path;
+  const auto walk = [&path](const CDPoly& piece, bool backward, bool skipFirst) {
+    const int n = piece.GetSize();
+    for (int j = skipFirst ? 1 : 0; j < n; ++j) path.Add(*piece.GetAt(backward ? n - 1 - j : j));
+  };
+  walk(*start, reverse != 0, false);
+  const CDPoint origin = *path.GetFirstPt();
+  const CDPoly* current = start;
+  for (int step = 0; step < pieces.GetSize(); ++step) {
+    int nextReverse = 0;
+    CDPoly* next = pieces.SearchNextShape(current, &path, nextReverse);
+    if (next == nullptr) return {};
+    walk(*next, nextReverse != 0, true);
+    chain.push_back(next);
+    if (*path.GetLastPt() == origin) return chain;
+    current = next;
+  }
+  return {};
+}
+
+// The faces as the rules trace them, with the reference walk: what JointShapes must give.
+std::unique_ptr<CDPolyArray> ReferenceFaces(CDPolyArray& pieces, double minArea) {
+  auto faces = std::make_unique<CDPolyArray>();
+  std::set<std::multiset<const CDPoly*>> accepted;
+  for (int i = 0; i < pieces.GetSize(); ++i) {
+    for (int reverse = 0; reverse <= 1; ++reverse) {
+      const std::vector<CDPoly*> chain = ReferenceChain(pieces, pieces.GetAt(i), reverse);
+      if (chain.empty()) continue;
+      auto face = CDPolyArray::MakeJoinFromList(chain, reverse);
+      const double area = face->GetArea();
+      const std::multiset<const CDPoly*> key(chain.begin(), chain.end());
+      if (!(area > 0 && area >= minArea) || accepted.contains(key)) continue;
+      for (CDPoly* piece : chain) piece->SetUseCount(piece->GetUseCount() + 1);
+      for (CDPoly* piece : chain) piece->CopyPoints(piece);
+      accepted.insert(key);
+      faces->Add(std::move(face));
+      break;
+    }
+  }
+  return faces;
+}
+
+// The pieces of a saw-tooth line of the given teeth crossed by a nearly flat line that reaches
+// past both its ends, as the re-cut under a new ground makes them; the outer pieces bound one
+// face (InitFlag).
+std::unique_ptr<CDPolyArray> SawToothPieces(int teeth, double width, double height, int outer) {
+  Points saw;
+  for (int i = 0; i <= 2 * teeth; ++i)
+    saw.push_back({i * width / 2, i % 2 == 0 ? -height : height});
+  CDPolyArray lines;
+  lines.Add(MakePoly(saw));
+  lines.Add(MakePoly({{-1, 0.1 * height}, {teeth * width + 1, -0.05 * height}}));
+  lines.InsCrossPoint();
+  auto pieces = lines.MakeKukan();
+  pieces->InitFlag(outer);
+  return pieces;
+}
+
+std::vector<std::uint64_t> BitsOf(const CDPoly& shape) {
+  std::vector<std::uint64_t> bits;
+  for (const auto& p : shape.Points()) {
+    bits.push_back(std::bit_cast<std::uint64_t>(p->x));
+    bits.push_back(std::bit_cast<std::uint64_t>(p->y));
+    bits.push_back(static_cast<std::uint64_t>(p->flag));
+  }
+  return bits;
+}
+
+// A saw-tooth edge crossed by a line gives a face between each pair of crossings; the faces too
+// small to keep leave walks around all the others, which is where an assembly that asks every
+// piece at every step takes time growing with the cube of the teeth.
+TEST(PolyAssemblyTest, JointShapesTracesTheFacesOfTheWalkThatAsksEveryPiece) {
+  struct Case {
+    const char* what;
+    int teeth;
+    double width;
+    double minArea;
+    int outer;
+    int faces;
+  } const cases[] = {
+      {"every face kept", 60, 0.5, 0.01, 1, 119},
+      {"every face too small", 60, 0.06, 0.01, 1, 0},
+      {"every piece on two faces", 60, 0.06, 0, 0, 119},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto pieces = SawToothPieces(c.teeth, c.width, 0.3, c.outer);
+    const auto reference = SawToothPieces(c.teeth, c.width, 0.3, c.outer);
+    const auto faces = pieces->JointShapes(c.minArea);
+    const auto expected = ReferenceFaces(*reference, c.minArea);
+    ASSERT_EQ(faces->GetSize(), expected->GetSize());
+    EXPECT_EQ(faces->GetSize(), c.faces);
+    for (int i = 0; i < faces->GetSize(); ++i) {
+      EXPECT_EQ(BitsOf(*faces->GetAt(i)), BitsOf(*expected->GetAt(i))) << "face " << i;
+    }
+    ASSERT_EQ(pieces->GetSize(), reference->GetSize());
+    for (int i = 0; i < pieces->GetSize(); ++i) {
+      EXPECT_EQ(pieces->GetAt(i)->GetUseCount(), reference->GetAt(i)->GetUseCount()) << i;
+      EXPECT_EQ(BitsOf(*pieces->GetAt(i)), BitsOf(*reference->GetAt(i))) << "piece " << i;
+    }
+  }
+}
+
 TEST(PolyAssemblyTest, ComparePointsFlagsCoincidingPoints) {
   auto a = MakePoly({{0, 0}, {1, 0}, {2, 0}});
   auto b = MakePoly({{1.00005, 0}, {5, 5}, {1, 0}});

@@ -655,6 +655,26 @@ TEST(SlideWorkTest, VerticalTableAnswersAsTheSurface) {
                                {3, -2, 3},
                                {6, 1, 4}}));
   surfaces.push_back(MakeWork({{5, 0, 1, 0, 0, 5, 0, kPi}, {-5, 0, 2}, {-5, -3, 3}}));
+  // Surfaces of many pieces, as a division of many cuts makes them: the table finds the pieces
+  // near an x among those that run one way along x. Rising from the left, the same from the
+  // right, with an arc among them, and with a vertical step, whose reach runs back.
+  const auto profile = [](int pieces, bool fromRight, bool arc, bool step) {
+    auto work = std::make_unique<CSpSlideWork>();
+    for (int i = 0; i <= pieces; ++i) {
+      const int k = fromRight ? pieces - i : i;
+      const double x = 0.5 * k + (step && k > pieces / 2 ? -0.5 : 0.0);
+      const double y = 0.3 * k + 0.1 * (k % 3);
+      const bool arcHere = arc && i == pieces / 3;
+      work->AddNewPoint(
+          CDPoint(x, y),
+          arcHere ? std::make_unique<CDArc>(x + 0.25, y + 2, 2.0156, 4.5, 4.95) : nullptr, 2);
+    }
+    return work;
+  };
+  surfaces.push_back(profile(60, false, false, false));
+  surfaces.push_back(profile(60, true, false, false));
+  surfaces.push_back(profile(60, false, true, false));
+  surfaces.push_back(profile(60, false, false, true));
   std::mt19937_64 random(38);
   for (std::size_t s = 0; s < surfaces.size(); ++s) {
     SCOPED_TRACE(s);
@@ -717,6 +737,21 @@ TEST(SlideWorkTest, VerticalTableAnswersAsTheSurface) {
           << x;
       EXPECT_EQ(at.piece, expected.piece) << x;
       EXPECT_EQ(at.arc, expected.arc) << x;
+      // A block from x to half a metre on.
+      double y1 = 0, y2 = 0, tableY1 = 0, tableY2 = 0;
+      const std::unique_ptr<CDArc> bottom = work.GetSlideBottom(x, x + 0.5, y1, y2);
+      const std::unique_ptr<CDArc> tableBottom = table.SlideBottom(x, x + 0.5, tableY1, tableY2);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(tableY1), std::bit_cast<std::uint64_t>(y1)) << x;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(tableY2), std::bit_cast<std::uint64_t>(y2)) << x;
+      ASSERT_EQ(tableBottom == nullptr, bottom == nullptr) << x;
+      if (bottom != nullptr) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(tableBottom->start),
+                  std::bit_cast<std::uint64_t>(bottom->start))
+            << x;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(tableBottom->end),
+                  std::bit_cast<std::uint64_t>(bottom->end))
+            << x;
+      }
       for (const double y : {at.y, 12.0, -4.0}) {
         EXPECT_EQ(table.StrengthOfPosition(at, x, y, slipLine),
                   work.GetStrengthOfPosition(at, x, y, slipLine))
