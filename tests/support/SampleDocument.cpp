@@ -176,7 +176,7 @@ void FillShallowMassUnderTopSoilInput(CCase& target) {
 }
 
 void FillDividedInput(CCase& target, const SampleSection& section, int blocks) {
-  FillInput(target, section);
+  FillSectionInput(target, section);
   FillBlocks(target, blocks);
   target.AfterLoadProcess();
 }
