@@ -1,6 +1,7 @@
 #include "tests/app/TutorialInProgram.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QPushButton>
 #include <QString>
 #include <cmath>
@@ -19,6 +20,8 @@
 #include "stage/dialogs/CmdShearReslutDlg.h"
 #include "stage/dialogs/CmdSlidElementDlg.h"
 #include "stage/dialogs/CmdSlideInputDlg.h"
+#include "stage/dialogs/CmdStabBlockAddDlg.h"
+#include "stage/dialogs/CmdStabBlockDlg.h"
 #include "stage/dialogs/CmdStabMultiFsDlg.h"
 #include "stage/dialogs/CmdStabPatternDlg.h"
 #include "stage/dialogs/RefShearTrnaDlg.h"
@@ -236,6 +239,38 @@ void TypeSoils(TestProgram& p, const TutorialInput& input) {
   p.ClickFlowButton(kStep1, kSoil);
 }
 
+// The division as the text makes it: the block dialog opened from the flow pane on a new case
+// asks for a stratum; the slide mass is chosen by the entry the text names (the stratum's number
+// with its soil's name), the cuts are typed into X座標の追加 from its top, and OK takes them.
+void DivideInTheBlockDialog(TestProgram& p, const TutorialInput& input) {
+  constexpr int kStratum = 5407;
+  constexpr int kAdd = 5363;
+  constexpr int kAddGrid = 5419;
+  p.ClickFlowButton(kStep2, kBlocks);
+  const QList<CCmdStabBlockDlg*> open = p.Frame().findChildren<CCmdStabBlockDlg*>();
+  ASSERT_EQ(open.size(), 1);
+  CCmdStabBlockDlg& d = *open.front();
+  ASSERT_TRUE(ShowActive(d));
+  QComboBox& stratum = *Ctl<QComboBox>(d, kStratum);
+  EXPECT_EQ(stratum.currentIndex(), -1) << "a new case has no slide mass chosen";
+  const int entry = stratum.findText(QString::fromStdString(input.massStratumEntry));
+  ASSERT_NE(entry, -1) << "分割層選択 lists no 「" << input.massStratumEntry << "」";
+  EXPECT_EQ(entry + 1, input.massStratum);
+  stratum.setCurrentIndex(entry);
+  ExpectModal<CCmdStabBlockAddDlg>([&input](CCmdStabBlockAddDlg& add) {
+    ASSERT_TRUE(ShowActive(add));
+    CSheetGrid& grid = *Ctl<CSheetGrid>(add, kAddGrid);
+    for (std::size_t i = 0; i < input.divisionX.size(); ++i) {
+      TypeIntoCell(grid, 1, static_cast<int>(i) + 1, QString::number(input.divisionX[i], 'g', 12));
+    }
+    Press(add, kOk);
+  });
+  Press(d, kAdd);
+  Press(d, kOk);
+  FlushDeletes();
+  EXPECT_TRUE(p.Frame().findChildren<CCmdStabBlockDlg*>().isEmpty()) << "OK did not take it";
+}
+
 void StepTwo(TestProgram& p, const TutorialInput& input) {
   SetInModeless<CCmdStabPatternDlg>(p, kStep2, kStabPattern, input, t::kConditions,
                                     {{"解析モデル［常時］", Control::kSwitch, 5364},
@@ -246,7 +281,7 @@ void StepTwo(TestProgram& p, const TutorialInput& input) {
                                      {"［間隙水圧を考慮する］", Control::kSwitch, 5424},
                                      {"水の単位体積重量 γw", Control::kField, 5474}},
                                     [](CCmdStabPatternDlg&) {});
-  DivideTutorialCase(*p.Core().GetActiveCase(), input);
+  DivideInTheBlockDialog(p, input);
   SetInModal<CCmdStabMultiFsDlg>(p, kStep2, kStability, input, t::kStability,
                                  {{"基準安全率 Fstp", Control::kField, 5468}},
                                  [](CCmdStabMultiFsDlg& d) { Press(d, kCalculate); });

@@ -48,6 +48,7 @@ TutorialInput Read(const ManualTables& tables) {
   for (const Row& row : tables.Body("土質定数の行"))
     input.soils.emplace_back(row.begin() + 1, row.end());
   const std::string mass = tables.Values("ブロック分割の項目", "分割層選択").at(0);
+  input.massStratumEntry = mass;
   input.massStratum =
       static_cast<int>(ManualTables::Number(mass.substr(mass.find_first_of("0123456789"), 1)));
   for (const std::string& x : tables.Values("分割線", "X (m)"))

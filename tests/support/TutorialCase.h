@@ -39,7 +39,8 @@ struct TutorialInput {
   // The rows of the soil dialog (地層1, 地層2, ...), each as its cells are typed: the name, γt,
   // γsat, φ and c.
   std::vector<std::vector<std::string>> soils;
-  int massStratum = 0;  // 1-based 地層n of the slide mass
+  int massStratum = 0;           // 1-based 地層n of the slide mass
+  std::string massStratumEntry;  // the slide mass as the stratum combo lists it: 地層1（表土）
   std::vector<double> divisionX;
   // The tables of settings, by the first cell of their heading row, in the order of the text.
   std::vector<std::pair<std::string, std::vector<TutorialSetting>>> settings;
