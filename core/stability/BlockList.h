@@ -49,14 +49,15 @@ class CBlockList {
   //  - the automatic division from the head of a slide mass under a top stratum, whose blocks come
   //    out narrower than high (MakeShallowMassUnderTopSoilSection of tests/support: 25°, 15 m, 2 m
   //    of top soil over a 2 m mass, water, kh 0.2), against uniform blocks 2 H wide: +21 % and
-  //    +46 % (normal), +26 % and +65 % (seismic) at 10° and 30°.
+  //    +46 % (normal), +26 % and +65 % (seismic) at 10° and 30° with the reference level empty;
+  //    with it at the toe (y = 0), +35 % and +84 % (seismic).
   // Each run was lowest with its end block about kLowestEndBlock times as wide as high, so a
   // division whose possible end blocks are kWideEnough to kLowestEndBlock H wide is the one to
   // run and compare.
   static constexpr double kWideEnough = 1.5;
   static constexpr double kLowestEndBlock = 2.0;
   // The most, in percent, by which such a minimum came out high on the slopes measured above.
-  static constexpr int kMostMeasuredRise = 65;
+  static constexpr int kMostMeasuredRise = 85;
 
   CBlockList();
   // A list is copied with Copy, which links the copied blocks to the copy's own surface.
