@@ -5,12 +5,17 @@
 // ratio to the b = 2H one, and how many cases today's rule excludes that the closing alone kept;
 // for divisions of b >= H it lists those cases. The pairs are chained as the job chains them,
 // and the column of today's rule is checked against the job's own minimum. Markdown tables.
-//   usage: brixo_end_face_table [--scan | --end-block]
+//   usage: brixo_end_face_table [--scan | --end-block | --automatic]
 // --scan adds, per slope, the worst ratio over the narrower divisions for other limits of m_e and
 // other Fs at which to judge it, and for a rule on the end block's shape.
 // --end-block measures instead how a run's Fs depends on its end block's width alone: the least
 // run of the b = 2H division with its end block made f H wide (f = 0.8, 1, 1.5, 2, 3) below the
 // same head-side cut c, and beside it the job's minimum of uniform divisions of those widths.
+// --automatic measures the automatic division of a slide mass under a top stratum
+// (MakeShallowMassUnderTopSoilSection): the step-2 job's minimum of uniform 2H blocks and of the
+// division the block dialog's 自動分割 makes from the head at 10° and 30°, with 下端標高 empty and
+// at the toe: each division taken into a design case as the dialog's OK takes it and run by the
+// case's own step-2 job.
 
 #include <algorithm>
 #include <cmath>
@@ -24,12 +29,15 @@
 
 #include "core/base/CoreConfig.h"
 #include "core/base/CoreSettings.h"
+#include "core/case/Case.h"
 #include "core/model/PrmStab.h"
 #include "core/stability/Block.h"
 #include "core/stability/BlockList.h"
 #include "core/stability/CalcDriverMlt.h"
 #include "core/stability/CalcStabMlt.h"
 #include "core/stability/ResStab2.h"
+#include "tests/support/SampleDocument.h"
+#include "tests/support/SampleSection.h"
 #include "tests/support/UniformSlope.h"
 
 namespace {
@@ -407,12 +415,119 @@ void RunEndBlock(const UniformSlopeShape& shape) {
   PrintUniformDivisions(slope);
 }
 
+// ---- --automatic ----
+
+// The slide mass of MakeShallowMassUnderTopSoilSection runs from x 0 to its head at the section's
+// edge, 4 m (H) from the ground at every cut.
+constexpr double kHeadX = 62;
+constexpr double kMassHeight = 4;
+constexpr double kShallowKh = 0.2;
+constexpr double kAutomaticAngles[] = {10, 30};
+
+// One division of the case and the job's minimum of each load case.
+struct AutomaticRow {
+  std::string name;
+  int blocks = 0;
+  int narrow = 0;         // narrower than kWideEnough H, as the narrow-block warning counts them
+  double slenderest = 0;  // b / H, H the higher cut as the warning takes it
+  double widest = 0;
+  double minimum[2] = {kNoValue, kNoValue};
+};
+
+double WidthOverHeight(const CBlock& block) {
+  return block.GetWidth() / std::max(block.GetH(true), block.GetH(false));
+}
+
+// Builds the case's division as the block dialog's OK takes it, then runs the step-2 job.
+AutomaticRow MeasureCase(CCase& c, std::string name) {
+  AutomaticRow row{.name = std::move(name)};
+  CBlockList& list = c.GetBlockList();
+  row.blocks = list.CreateBlock(nullptr, nullptr);
+  if (list.FindCutWithoutPoints() || !list.FindLostStrata().empty() ||
+      !c.DivisionFault(list).empty()) {
+    std::printf("!! the block dialog would not take %s\n", row.name.c_str());
+  }
+  list.SetConfirmed(true);
+  c.CreateDivisionDanmen();
+  if (!c.PreCalcStab(false)) {
+    std::printf("!! %s cannot be run\n", row.name.c_str());
+    return row;
+  }
+  c.CalcStartStab();
+  row.narrow = list.FindNarrowBlocks().count;
+  row.slenderest = row.widest = WidthOverHeight(*list.GetBlockPtr(0));
+  for (int i = 1; i < row.blocks; ++i) {
+    row.slenderest = std::min(row.slenderest, WidthOverHeight(*list.GetBlockPtr(i)));
+    row.widest = std::max(row.widest, WidthOverHeight(*list.GetBlockPtr(i)));
+  }
+  for (int k = 0; k < 2; ++k) row.minimum[k] = c.GetResStab2().GetMinFs(k);
+  return row;
+}
+
+// From the head down in blocks 2H wide, the one at the toe what is left.
+std::vector<double> UniformCuts() {
+  std::vector<double> xs;
+  for (double x = kHeadX; x > 0; x -= 2 * kMassHeight) xs.push_back(x);
+  xs.push_back(0);
+  return xs;
+}
+
+void RunAutomatic(double reference) {
+  CCase c;
+  FillShallowMassUnderTopSoilInput(c);
+  CPrmStab& prm = c.GetPrmStab();
+  prm.kh = kShallowKh;
+  prm.waterOn = 1;
+  prm.bottomElevation = reference;
+  CBlockList& list = c.GetBlockList();
+  list.SetStratumIndex(StratumHolding(c.GetGround(), kShallowMassUnderTopSoil));
+
+  std::vector<AutomaticRow> rows;
+  list.CopyStX(UniformCuts());
+  rows.push_back(MeasureCase(c, "2H: 8 m, 6 m at the toe"));
+  for (const double angle : kAutomaticAngles) {
+    list.SetStartX(kHeadX);
+    list.SetAngle(angle);
+    if (list.SetXArrayAuto() <= 0) std::printf("!! 自動分割 %g° failed\n", angle);
+    char name[48];
+    std::snprintf(name, sizeof name, "自動分割 %g° from x %g", angle, kHeadX);
+    rows.push_back(MeasureCase(c, name));
+  }
+
+  std::printf("\n### 25°, 15 m high, 2 m of top soil over a 2 m slide mass (φ 30°, c 5), ");
+  std::printf("water 1 m deep, kh %.2f, 下端標高 ", kShallowKh);
+  if (reference == kNoValue) {
+    std::printf("empty\n\n");
+  } else {
+    std::printf("%g m\n\n", reference);
+  }
+  std::printf("| division | blocks | b/H | 常時 | 地震時 |\n|---|---|---|---|---|\n");
+  for (const AutomaticRow& row : rows) {
+    std::printf("| %s | %d (%d) | %.2f–%.2f", row.name.c_str(), row.blocks, row.narrow,
+                row.slenderest, row.widest);
+    for (int k = 0; k < 2; ++k) {
+      std::printf(" | %s", Shown(row.minimum[k], rows.front().minimum[k]).c_str());
+    }
+    std::printf(" |\n");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool scan = argc > 1 && std::strcmp(argv[1], "--scan") == 0;
   const bool endBlock = argc > 1 && std::strcmp(argv[1], "--end-block") == 0;
+  const bool automatic = argc > 1 && std::strcmp(argv[1], "--automatic") == 0;
   const ScopedEnableRound rounding(1);
+  if (automatic) {
+    RunAutomatic(kNoValue);
+    RunAutomatic(0);
+    std::printf(
+        "\n(blocks: in brackets those narrower than %g H; b/H: the slenderest and the "
+        "widest; Fs: in brackets the ratio to the 2H division)\n",
+        CBlockList::kWideEnough);
+    return 0;
+  }
   if (endBlock) {
     for (const UniformSlopeShape& shape :
          {SteepWetSlope(), GentleWeakLayerSlope(), ShallowMassSlope()}) {
