@@ -46,11 +46,12 @@ class CBlockList {
   //    +10 to 33 % at 0.8 H, +6 to 17 % at H, +2 to 6 % at 1.5 H;
   //  - the minimum of a uniform division against that of uniform blocks 2 H wide: +10 to 14 %
   //    (normal) and +22 to 26 % (seismic) at 0.8 H, +4 to 6 % and +12 % at H;
-  //  - the automatic division from the head of a slide mass under a top stratum, whose blocks come
-  //    out narrower than high (MakeShallowMassUnderTopSoilSection of tests/support: 25°, 15 m, 2 m
-  //    of top soil over a 2 m mass, water, kh 0.2), against uniform blocks 2 H wide: +21 % and
-  //    +46 % (normal), +26 % and +65 % (seismic) at 10° and 30° with the reference level empty;
-  //    with it at the toe (y = 0), +35 % and +84 % (seismic).
+  //  - the automatic division from the head of a slide mass under a top stratum, whose blocks on
+  //    the face come out narrower than high (MakeShallowMassUnderTopSoilSection of tests/support:
+  //    25°, 15 m, 2 m of top soil over a 2 m mass, water, kh 0.2; b/H 0.78 at 10°, 0.34 to 0.87
+  //    at 30°), against uniform blocks 2 H wide: +21 % and +46 % (normal), +26 % and +65 %
+  //    (seismic) at 10° and 30° with the reference level empty; with it at the toe (y = 0), +35 %
+  //    and +84 % (seismic), as brixo_end_face_table --automatic prints them.
   // Each run was lowest with its end block about kLowestEndBlock times as wide as high, so a
   // division whose possible end blocks are kWideEnough to kLowestEndBlock H wide is the one to
   // run and compare.
