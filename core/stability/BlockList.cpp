@@ -86,18 +86,11 @@ CBlockList::CBlockList()
 CBlockList::~CBlockList() = default;
 
 void CBlockList::Init() {
+  ForgetDivision();
   rightUpper_ = false;
   stratum_ = -1;
-  startX_ = kNoValue;
-  angle_ = 0;
-  confirmed_ = false;
-  xs_.clear();
-  blocks_.clear();
-  groundCopy_ = std::make_unique<CSpGround>();
-  slideCopy_ = std::make_unique<CSpSlide>();
   section_ = nullptr;
   sectionStab_ = nullptr;
-  slideWork_.reset();
 }
 
 void CBlockList::ForgetDivision() {

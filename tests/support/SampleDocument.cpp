@@ -3,6 +3,8 @@
 
 #include "tests/support/SampleDocument.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +20,9 @@
 #include "core/section/StratumProp.h"
 #include "core/stability/BlockList.h"
 #include "core/stability/MltPoint.h"
+#include "core/stability/ResStab2.h"
 #include "platform/Archive.h"
+#include "tests/support/BitDigest.h"
 #include "tests/support/SampleSection.h"
 
 namespace {
@@ -187,6 +191,28 @@ int StratumHolding(const CSpGround& ground, CDPoint inside) {
     if (polygons->GetAt(i)->PolyRgn(&inside)) return i;
   }
   return -1;
+}
+
+void Divide(CCase& c, CDPoint mass, const std::vector<double>& xs) {
+  CBlockList& blocks = c.GetBlockList();
+  blocks.SetStratumIndex(StratumHolding(c.GetGround(), mass));
+  ASSERT_GE(blocks.GetStratumIndex(), 0);
+  blocks.CopyStX(xs);
+  ASSERT_GT(blocks.CreateBlock(nullptr, nullptr), 1);
+  blocks.SetConfirmed(true);
+  c.CreateDivisionDanmen();
+}
+
+std::uint64_t Step2Digest(const CResStab2& results) {
+  BitDigest digest;
+  for (const CMltPoint* p : results.GetSerial()) {
+    for (const double v :
+         {static_cast<double>(p->id), static_cast<double>(p->startBlock),
+          static_cast<double>(p->endBlock), p->sN, p->tN, p->fsN, p->sQ, p->tQ, p->fsQ}) {
+      digest.Add(v);
+    }
+  }
+  return digest.Value();
 }
 
 void FillSampleDocument(CManageCore& core) {

@@ -14,6 +14,7 @@
 #include "core/model/ReinfStdBar.h"
 
 class CCase;
+class CResStab2;
 class CManageCore;
 class CPrmReinf;
 class CSpGround;
@@ -56,6 +57,13 @@ void FillDividedInput(CCase& target, const SampleSection& section, int blocks);
 
 // The index of the ground's stratum polygon that holds the point; -1 when none does.
 int StratumHolding(const CSpGround& ground, CDPoint inside);
+
+// Divides the case's slide mass, the stratum polygon holding the point, at the positions and
+// confirms the division, as the block dialog's OK does (a failed step fails the running test).
+void Divide(CCase& c, CDPoint mass, const std::vector<double>& xs);
+
+// Every filed value of the step-2 points: the pair and S, T and Fs of both cases.
+std::uint64_t Step2Digest(const CResStab2& results);
 
 // Ten cases of which slots 0, 4 and 7 are filled (variants 0, 1 and 2); the active case is 4.
 void FillSampleDocument(CManageCore& core);

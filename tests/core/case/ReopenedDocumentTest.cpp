@@ -21,42 +21,11 @@
 #include "tests/support/BitDigest.h"
 #include "tests/support/SampleDocument.h"
 #include "tests/support/SampleSection.h"
+#include "tests/support/StoredRecord.h"
 
 namespace {
 
 constexpr int kVersion = 10;
-
-template <class T>
-std::vector<std::uint8_t> RecordOf(const T& member) {
-  Archive ar;
-  member.Store(ar, kVersion);
-  return ar.Bytes();
-}
-
-// Divides the case's slide mass, the stratum polygon holding the point, at the positions, as the
-// block dialog's OK does.
-void Divide(CCase& c, CDPoint mass, const std::vector<double>& xs) {
-  CBlockList& blocks = c.GetBlockList();
-  blocks.SetStratumIndex(StratumHolding(c.GetGround(), mass));
-  ASSERT_GE(blocks.GetStratumIndex(), 0);
-  blocks.CopyStX(xs);
-  ASSERT_GT(blocks.CreateBlock(nullptr, nullptr), 1);
-  blocks.SetConfirmed(true);
-  c.CreateDivisionDanmen();
-}
-
-// Every filed value of the step-2 points: the pair and S, T and Fs of both cases.
-std::uint64_t Step2Digest(const CResStab2& results) {
-  BitDigest digest;
-  for (const CMltPoint* p : results.GetSerial()) {
-    for (const double v :
-         {static_cast<double>(p->id), static_cast<double>(p->startBlock),
-          static_cast<double>(p->endBlock), p->sN, p->tN, p->fsN, p->sQ, p->tQ, p->fsQ}) {
-      digest.Add(v);
-    }
-  }
-  return digest.Value();
-}
 
 // W, c and phi of every block.
 std::vector<std::array<double, 3>> BlockValues(const CBlockList& blocks) {
@@ -116,9 +85,9 @@ std::uint64_t Steps3And4(CCase& c) {
   for (int i = 0; i < c.GetReinfArrange().GetSize(); ++i) {
     digest.Add(c.GetReinfArrange().GetAt(i)->GetH(1));
   }
-  digest.Add(RecordOf(c.GetResSlide()));
-  digest.Add(RecordOf(c.GetResShear()));
-  digest.Add(RecordOf(c.GetResFocus()));
+  digest.Add(RecordOf(c.GetResSlide(), kVersion));
+  digest.Add(RecordOf(c.GetResShear(), kVersion));
+  digest.Add(RecordOf(c.GetResFocus(), kVersion));
   return digest.Value();
 }
 

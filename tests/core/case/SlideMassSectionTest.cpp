@@ -25,15 +25,11 @@
 #include "tests/support/SampleDocument.h"
 #include "tests/support/SampleSection.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/StoredRecord.h"
 
 namespace {
 
-template <class T>
-std::vector<std::uint8_t> RecordOf(const T& member) {
-  Archive ar;
-  member.Store(ar, 10);
-  return ar.Bytes();
-}
+constexpr int kVersion = 10;
 
 std::uint64_t DigestOf(const std::vector<std::uint8_t>& bytes) {
   BitDigest digest;
@@ -43,19 +39,6 @@ std::uint64_t DigestOf(const std::vector<std::uint8_t>& bytes) {
 
 const std::string& SoilName(const CDPoly& polygon) {
   return dynamic_cast<const CSpStratumBlock&>(polygon).GetPropPtr()->GetName();
-}
-
-// Divides the case's slide mass, the stratum polygon holding the point, at the positions, as the
-// block dialog's OK does.
-void Divide(CCase& c, CDPoint mass, const std::vector<double>& xs) {
-  CBlockList& blocks = c.GetBlockList();
-  blocks.SetStratumIndex(StratumHolding(c.GetGround(), mass));
-  ASSERT_GE(blocks.GetStratumIndex(), 0);
-  blocks.CopyStX(xs);
-  ASSERT_GT(blocks.CreateBlock(nullptr, nullptr), 1);
-  blocks.SetConfirmed(true);
-  c.CreateDivisionDanmen();
-  ASSERT_EQ(c.IsStratumBlockMode(), 1);
 }
 
 struct Division {
@@ -88,6 +71,7 @@ TEST(SlideMassSectionTest, TheDividedSectionKeepsTheGroundAndTheStrataInsideTheB
     CCase c;
     division.fill(c);
     Divide(c, division.mass, division.xs);
+    ASSERT_EQ(c.IsStratumBlockMode(), 1);
     const CSpGround& ground = c.GetGround();
     const CSpGround& divided = c.GetGroundDiv();
     const CBlockList& blocks = c.GetBlockList();
@@ -194,6 +178,7 @@ TEST(SlideMassSectionTest, BoltsUnderATopStratumStandOnTheGroundAndReachTheSlip)
   CCase c;
   FillSlipUnderTopSoilInput(c);
   Divide(c, kSlipUnderTopSoilMass, kDivisions[2].xs);
+  ASSERT_EQ(c.IsStratumBlockMode(), 1);
   ASSERT_TRUE(c.PreCalcStab(false));
   c.CalcStartStab();
   const int last = c.GetBlockList().GetBlockSize() - 1;
@@ -231,19 +216,6 @@ TEST(SlideMassSectionTest, BoltsUnderATopStratumStandOnTheGroundAndReachTheSlip)
   EXPECT_FALSE(c.GetResShear().rows.empty());
 }
 
-// Every filed value of the step-2 points: the pair and S, T and Fs of both cases.
-std::uint64_t Step2Digest(const CResStab2& results) {
-  BitDigest digest;
-  for (const CMltPoint* p : results.GetSerial()) {
-    for (const double v :
-         {static_cast<double>(p->id), static_cast<double>(p->startBlock),
-          static_cast<double>(p->endBlock), p->sN, p->tN, p->fsN, p->sQ, p->tQ, p->fsQ}) {
-      digest.Add(v);
-    }
-  }
-  return digest.Value();
-}
-
 // What a case holds of its division and of steps 2, 3 and 4, as digests of the stored bytes.
 struct CaseDigests {
   std::uint64_t division, section, step2, bolts, step3, step4;
@@ -258,7 +230,7 @@ void PrintTo(const CaseDigests& d, std::ostream* os) {
 // The bolts with their heights in the sliding mass and beyond it, and the heights' statistics.
 std::uint64_t BoltsDigest(const CReinfArrange& arrange) {
   BitDigest digest;
-  digest.Add(RecordOf(arrange));
+  digest.Add(RecordOf(arrange, kVersion));
   for (int i = 0; i < arrange.GetSize(); ++i) {
     digest.Add(arrange.GetAt(i)->GetH(1));
     digest.Add(arrange.GetAt(i)->GetH2(1));
@@ -271,15 +243,18 @@ std::uint64_t BoltsDigest(const CReinfArrange& arrange) {
 }
 
 CaseDigests DigestsOf(CCase& c) {
-  std::vector<std::uint8_t> section = RecordOf(c.GetGroundDiv());
-  const std::vector<std::uint8_t> strata = RecordOf(c.GetStratumDiv());
+  std::vector<std::uint8_t> section = RecordOf(c.GetGroundDiv(), kVersion);
+  const std::vector<std::uint8_t> strata = RecordOf(c.GetStratumDiv(), kVersion);
   section.insert(section.end(), strata.begin(), strata.end());
-  std::vector<std::uint8_t> step4 = RecordOf(c.GetResShear());
-  const std::vector<std::uint8_t> ropeNet = RecordOf(c.GetResFocus());
+  std::vector<std::uint8_t> step4 = RecordOf(c.GetResShear(), kVersion);
+  const std::vector<std::uint8_t> ropeNet = RecordOf(c.GetResFocus(), kVersion);
   step4.insert(step4.end(), ropeNet.begin(), ropeNet.end());
-  return {DigestOf(RecordOf(c.GetBlockList())), DigestOf(section),
-          Step2Digest(c.GetResStab2()),         BoltsDigest(c.GetReinfArrange()),
-          DigestOf(RecordOf(c.GetResSlide())),  DigestOf(step4)};
+  return {DigestOf(RecordOf(c.GetBlockList(), kVersion)),
+          DigestOf(section),
+          Step2Digest(c.GetResStab2()),
+          BoltsDigest(c.GetReinfArrange()),
+          DigestOf(RecordOf(c.GetResSlide(), kVersion)),
+          DigestOf(step4)};
 }
 
 // A slide mass in the top stratum is divided as before, bit for bit: the example's cases, divided
@@ -346,11 +321,11 @@ TEST(SlideMassSectionTest, ASawToothSlideMassGivesItsDividedSectionBitForBit) {
     CCase& made = *core.GetCaseArray().GetCase(0);
     FillDividedInput(made, MakeSawToothSection(121, c.tooth), 6);
     ASSERT_EQ(made.IsStratumBlockMode(), 1);
-    const std::uint64_t blocks = DigestOf(RecordOf(made.GetBlockList()));
-    const std::uint64_t recut =
-        DigestOf(RecordOf(*made.GetGround().GroundPolyMarge(&made.GetBlockList().GetGroundCopy())));
-    const std::uint64_t ground = DigestOf(RecordOf(made.GetGroundDiv()));
-    const std::uint64_t strata = DigestOf(RecordOf(made.GetStratumDiv()));
+    const std::uint64_t blocks = DigestOf(RecordOf(made.GetBlockList(), kVersion));
+    const std::uint64_t recut = DigestOf(RecordOf(
+        *made.GetGround().GroundPolyMarge(&made.GetBlockList().GetGroundCopy()), kVersion));
+    const std::uint64_t ground = DigestOf(RecordOf(made.GetGroundDiv(), kVersion));
+    const std::uint64_t strata = DigestOf(RecordOf(made.GetStratumDiv(), kVersion));
     EXPECT_EQ(blocks, c.blocks);
     EXPECT_EQ(recut, c.recut);
     EXPECT_EQ(ground, c.ground);
@@ -362,9 +337,9 @@ TEST(SlideMassSectionTest, ASawToothSlideMassGivesItsDividedSectionBitForBit) {
     Archive ar(stored.Bytes());
     opened.LoadCore(ar, 10);
     CCase& again = *opened.GetCaseArray().GetCase(0);
-    EXPECT_EQ(DigestOf(RecordOf(again.GetBlockList())), blocks);
-    EXPECT_EQ(DigestOf(RecordOf(again.GetGroundDiv())), ground);
-    EXPECT_EQ(DigestOf(RecordOf(again.GetStratumDiv())), strata);
+    EXPECT_EQ(DigestOf(RecordOf(again.GetBlockList(), kVersion)), blocks);
+    EXPECT_EQ(DigestOf(RecordOf(again.GetGroundDiv(), kVersion)), ground);
+    EXPECT_EQ(DigestOf(RecordOf(again.GetStratumDiv(), kVersion)), strata);
     EXPECT_FALSE(again.HasStaleDivision());
   }
 }

@@ -416,20 +416,24 @@ TEST_F(ShapeDlgTest, ThePasteKeyOnTheFreeRowAddsEveryPastedPoint) {
   EXPECT_EQ(grid.MaxRows(), 7);
 }
 
+// The editor's three pages of points, each with the line of the case it edits (the first stratum
+// line on the strata page).
+struct LinePage {
+  Tab tab;
+  CDPoly* (*line)(CCase&);
+};
+constexpr LinePage kLinePages[] = {
+    {Tab::kTabGround, [](CCase& c) -> CDPoly* { return &c.GetGround(); }},
+    {Tab::kTabStrata, [](CCase& c) -> CDPoly* { return c.GetStratum().GetAt(0); }},
+    {Tab::kTabWater, [](CCase& c) -> CDPoly* { return &c.GetWater(); }},
+};
+
 // A coordinate typed or pasted into any page's grid shows with three decimals beside the loaded
 // points, and the line holds it as shown; text that is no number is refused and changes nothing.
 TEST_F(ShapeDlgTest, TypedAndPastedCoordinatesShowAsTheLoadedOnes) {
   FillSampleCase(Case(), 0);
   Open();
-  const struct {
-    Tab tab;
-    CDPoly* (*line)(CCase&);
-  } pages[] = {
-      {Tab::kTabGround, [](CCase& c) -> CDPoly* { return &c.GetGround(); }},
-      {Tab::kTabStrata, [](CCase& c) -> CDPoly* { return c.GetStratum().GetAt(0); }},
-      {Tab::kTabWater, [](CCase& c) -> CDPoly* { return &c.GetWater(); }},
-  };
-  for (const auto& page : pages) {
+  for (const LinePage& page : kLinePages) {
     SCOPED_TRACE(page.tab);
     ShowTab(page.tab);
     CSheetGrid& grid = Grid(page.tab);
@@ -469,15 +473,7 @@ TEST_F(ShapeDlgTest, RefusedTextLeavesTheCasesLineAsItWas) {
   constexpr const char* kEntryWarning = "値が正しくありません。\n\n（数値を入力してください。）";
   FillSampleCase(Case(), 0);
   Open();
-  const struct {
-    Tab tab;
-    CDPoly* (*line)(CCase&);
-  } pages[] = {
-      {Tab::kTabGround, [](CCase& c) -> CDPoly* { return &c.GetGround(); }},
-      {Tab::kTabStrata, [](CCase& c) -> CDPoly* { return c.GetStratum().GetAt(0); }},
-      {Tab::kTabWater, [](CCase& c) -> CDPoly* { return &c.GetWater(); }},
-  };
-  for (const auto& page : pages) {
+  for (const LinePage& page : kLinePages) {
     SCOPED_TRACE(page.tab);
     ShowTab(page.tab);
     CSheetGrid& grid = Grid(page.tab);
