@@ -3,8 +3,6 @@
 
 #include "tests/support/SampleDocument.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -196,9 +194,12 @@ int StratumHolding(const CSpGround& ground, CDPoint inside) {
 void Divide(CCase& c, CDPoint mass, const std::vector<double>& xs) {
   CBlockList& blocks = c.GetBlockList();
   blocks.SetStratumIndex(StratumHolding(c.GetGround(), mass));
-  ASSERT_GE(blocks.GetStratumIndex(), 0);
+  if (blocks.GetStratumIndex() < 0)
+    throw std::logic_error("no stratum holds the slide mass's point");
   blocks.CopyStX(xs);
-  ASSERT_GT(blocks.CreateBlock(nullptr, nullptr), 1);
+  if (blocks.CreateBlock(nullptr, nullptr) < 2) {
+    throw std::logic_error("the positions divide the slide mass into fewer than two blocks");
+  }
   blocks.SetConfirmed(true);
   c.CreateDivisionDanmen();
 }

@@ -59,7 +59,8 @@ void FillDividedInput(CCase& target, const SampleSection& section, int blocks);
 int StratumHolding(const CSpGround& ground, CDPoint inside);
 
 // Divides the case's slide mass, the stratum polygon holding the point, at the positions and
-// confirms the division, as the block dialog's OK does (a failed step fails the running test).
+// confirms the division, as the block dialog's OK does; throws std::logic_error when no stratum
+// holds the point or the positions give fewer than two blocks.
 void Divide(CCase& c, CDPoint mass, const std::vector<double>& xs);
 
 // Every filed value of the step-2 points: the pair and S, T and Fs of both cases.
