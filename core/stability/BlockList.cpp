@@ -64,10 +64,19 @@ void RequirePosition(const std::string& what, double x) {
   }
 }
 
+// A boundary height is a finite y of the section or no value: the automatic division once stored
+// blocks at a cut where the ground or the slip surface had no point.
+void RequireHeight(const std::string& what, double y) {
+  record_check::RequireFinite(kRecord, what, y);
+  if (y != kNoValue && std::fabs(y) >= kAreaNotSet) {
+    record_check::Refuse(kRecord,
+                         what + " is " + FormatScientific(y) + ", no height of a boundary");
+  }
+}
+
 // A block is a strip from its top to its base: at least those two boundary entries. The division
 // drops a block with fewer, and drawing, the block dialog and the steps read both ends of every
-// block's entries. An entry's heights may hold no value: the automatic division once stored blocks
-// at a cut where the ground or the slip surface had no point.
+// block's entries.
 void RequireBlock(int index, const CBlock& block) {
   const std::string what = "block " + std::to_string(index);
   RequirePosition(what + " left x", block.GetLeftX());
@@ -75,6 +84,12 @@ void RequireBlock(int index, const CBlock& block) {
   if (block.GetDEVYsize() < 2) {
     record_check::Refuse(kRecord, what + " has " + std::to_string(block.GetDEVYsize()) +
                                       " boundary entries, not its top and its base");
+  }
+  for (int i = 0; i < block.GetDEVYsize(); ++i) {
+    const tagDEVY& entry = *block.GetIndexDEVY(i);
+    const std::string boundary = what + " boundary " + std::to_string(i);
+    RequireHeight(boundary + " left y", entry.leftY);
+    RequireHeight(boundary + " right y", entry.rightY);
   }
 }
 

@@ -457,8 +457,9 @@ TEST(BlockRecordTest, DivisionRefusesNumbersThatNoDivisionHolds) {
   }
 }
 
-// A block runs from its top to its base. Heights without a value are kept: the automatic
-// division once stored blocks at cuts where the ground or the slip surface had no point.
+// A block runs from its top to its base, at heights that are numbers of the section. Heights
+// without a value are kept: the automatic division once stored blocks at cuts where the ground or
+// the slip surface had no point.
 TEST(BlockRecordTest, DivisionRefusesABlockWithoutItsTopAndBase) {
   struct Case {
     const char* what;
@@ -471,6 +472,9 @@ TEST(BlockRecordTest, DivisionRefusesABlockWithoutItsTopAndBase) {
       {"top and base", {5, 1}, true},
       {"a top without a value", {-9e32, 1}, true},
       {"a base without a value", {5, -9e32}, true},
+      {"a top that is no number", {kNaN, 1}, false},
+      {"an infinite base", {5, -kInf}, false},
+      {"a top beyond no value's size", {1e33, 1}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -554,6 +558,7 @@ const DamagedDivision kDamagedDivisions[] = {
     {"division-start-x-nan.bin", "start x is nan"},
     {"division-angle-infinite.bin", "angle is -inf"},
     {"division-302-cuts.bin", "302 x positions"},
+    {"division-height-nan.bin", "block 0 boundary 0 left y is nan"},
 };
 
 std::string DivisionTestName(const testing::TestParamInfo<DamagedDivision>& test) {
