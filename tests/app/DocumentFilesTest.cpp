@@ -363,7 +363,7 @@ std::function<void()> Protect(const fs::path& path) {
 TEST_F(DocumentFilesTest, AFailedSaveKeepsTheOldFileAndTheDocumentModified) {
   const fs::path path = OpenSample();
   const std::string old = ReadFileBytes(path);
-  const auto fill = [] {
+  const auto sizeLimit = [] {
     auto limit = std::make_shared<ScopedFileSizeLimit>(1024);
     return [limit]() mutable { limit.reset(); };
   };
@@ -378,7 +378,8 @@ TEST_F(DocumentFilesTest, AFailedSaveKeepsTheOldFileAndTheDocumentModified) {
        "File Save Failed.\nこのフォルダーに書き込む権限がありません。"},
       {"read-only file", true, [&] { return Protect(path); },
        "File Save Failed.\nファイルが読み取り専用になっています。"},
-      {"a full disk", false, fill, "File Save Failed.\nディスクの空き容量が足りません。"},
+      {"a file-size limit", false, sizeLimit,
+       "File Save Failed.\nファイルの大きさの上限を超えるため、書き込めません。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -506,7 +507,7 @@ TEST(DocumentSave, TheNextSaveRemovesWhatAKilledSaveLeftBesideTheDocument) {
 }
 
 // The program lets a write beyond the file-size limit fail instead of being ended by it: 上書き
-// 保存 under a limit that the document does not fit says why as a full disk does, and the file
+// 保存 under a limit that the document does not fit says that the limit was reached, and the file
 // that was there stays whole.
 TEST(DocumentSave, ASaveBeyondTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
   std::signal(SIGXFSZ, SIG_DFL);
@@ -524,7 +525,8 @@ TEST(DocumentSave, ASaveBeyondTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
   p.Core().SetModify(true);
   {
     const ScopedFileSizeLimit limit(1024, ScopedFileSizeLimit::Signal::AsTheProgramSetIt);
-    TestUi().ExpectMessageBox(MsgResult::Ok, "File Save Failed.\nディスクの空き容量が足りません。");
+    TestUi().ExpectMessageBox(
+        MsgResult::Ok, "File Save Failed.\nファイルの大きさの上限を超えるため、書き込めません。");
     p.Command(CMainFrame::kFileSave)->trigger();
   }
   EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
