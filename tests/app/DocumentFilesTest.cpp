@@ -406,6 +406,41 @@ TEST_F(DocumentFilesTest, AFailedSaveKeepsTheOldFileAndTheDocumentModified) {
   }
 }
 
+// A document that opening would refuse never replaces a file, for the whole file would be lost:
+// a ground vertex forced through the core to 150000, beyond what the reader takes, keeps the old
+// file byte for byte, the message names the case, the record and the value, and the document
+// stays as it is, modified. 名前を付けて保存 writes no new file either; once mended, it saves.
+TEST_F(DocumentFilesTest, ADocumentThatOpeningWouldRefuseReplacesNoFile) {
+  const fs::path path = OpenSample();
+  const std::string old = ReadFileBytes(path);
+  CDPoint& vertex = *core_.GetCaseArray().GetCase(4)->GetGround().GetAt(1);
+  const double x = vertex.x;
+  vertex.x = 150000;
+  core_.SetModify(true);
+  const std::string message =
+      "File Save Failed.\n保存する内容に、ファイルを開くときに受け付けられない値があるため、"
+      "ファイルを書き換えませんでした。値を直してから、もう一度保存してください。\ncase 5, "
+      "polyline record: vertex 1 x is 1.500000e+05, neither no value nor a coordinate within "
+      "+-100000";
+  TestUi().ExpectMessageBox(MsgResult::Ok, message);
+  EXPECT_FALSE(files_.OnFileSave());
+  TestUi().ExpectFileDialog(folder_ / "new.qxmd");
+  TestUi().ExpectMessageBox(MsgResult::Ok, message);
+  EXPECT_FALSE(files_.OnFileSaveAs());
+
+  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(ReadFileBytes(path), old);
+  EXPECT_EQ(FileNamesIn(folder_), std::vector<std::string>{"sample.qxmd"});
+  EXPECT_EQ(files_.GetPathName(), path);
+  EXPECT_TRUE(core_.IsModify());
+  EXPECT_EQ(vertex.x, 150000);
+
+  vertex.x = x;
+  ASSERT_TRUE(files_.OnFileSave());
+  EXPECT_FALSE(core_.IsModify());
+  EXPECT_EQ(ReadFileBytes(path), old);
+}
+
 // 名前を付けて保存 to a place that cannot take the file says why on a second line, and the
 // document keeps its path (none) and stays modified.
 TEST_F(DocumentFilesTest, SaveAsSaysWhyTheFileCannotBeWritten) {
