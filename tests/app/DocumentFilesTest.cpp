@@ -515,9 +515,10 @@ TEST_F(DocumentFilesTest, ADragOffersItsLocalFiles) {
 
 // The list lives in the profile under the names other installations read: the newest first,
 // no path twice, at most ten.
-// A save that was killed leaves its temporary file beside the document, marked as unfinished;
-// the next 上書き保存 of the document removes it, however fresh, and leaves the document whole. A
-// user's own file of such a name, even a copy of the document, stays.
+// A save that was killed leaves its temporary folder beside the document, marked as unfinished
+// (a save of an earlier version, its temporary file beginning with the mark); the next 上書き保存
+// of the document removes them, however fresh, and leaves the document whole. A user's own file
+// of such a name, even a copy of the document, stays.
 TEST(DocumentSave, TheNextSaveRemovesWhatAKilledSaveLeftBesideTheDocument) {
   TestProgram p;
   FillSampleDocument(p.Core());
@@ -531,6 +532,10 @@ TEST(DocumentSave, TheNextSaveRemovesWhatAKilledSaveLeftBesideTheDocument) {
   WriteFileBytes(folder / "北斜面.qxmd.k1LLed.saving",
                  std::string(kUnfinishedMark) + saved.substr(0, saved.size() / 2));
   WriteFileBytes(folder / "北斜面.qxmd.MyCopy.saving", saved);
+  const fs::path killed = folder / "北斜面.qxmd.k2LLed.saving";
+  fs::create_directory(killed);
+  WriteFileBytes(killed / kUnfinishedMarkFile, "");
+  WriteFileBytes(killed / kContentFile, saved.substr(0, saved.size() / 2));
 
   p.Core().SetModify(true);
   p.Command(CMainFrame::kFileSave)->trigger();
