@@ -62,6 +62,12 @@ int TableHeaded(const QJsonObject& doc, const std::vector<std::string>& head, in
   return -1;
 }
 
+// A pair's blocks as the reports name them: "ブロック 4～11".
+std::string PairWords(const CMltPoint& pair) {
+  return "ブロック " + std::to_string(pair.startBlock + 1) + "～" +
+         std::to_string(pair.endBlock + 1);
+}
+
 std::string AllText(const QJsonObject& doc) {
   std::string text;
   for (const QJsonValue& p : doc["paragraphs"].toArray()) text += p.toString().toStdString() + "\n";
@@ -289,12 +295,14 @@ TEST_F(WordDocumentOutsideTest, FullReportReadsBackAndRendersPageForPage) {
     EXPECT_EQ(row[3], i < water.GetSize() ? SetWordDbl(water.GetAt(i)->y, 351) : "");
   }
 
-  // The Fs of each result block is the typical point's.
+  // The Fs of each result block is the typical point's, the division's least in the sample.
   for (const int k : {0, 1}) {
     const CMltPoint* typical = c.GetResStab2().GetSelectRepPt(k);
     ASSERT_NE(typical, nullptr);
-    const double fs = k == 0 ? typical->fsN : typical->fsQ;
-    EXPECT_NE(text.find("最小安全率　Fs = " + SetWordDbl(fs, 163)), std::string::npos) << k;
+    EXPECT_NE(text.find("代表すべり面の安全率　Fs = " + SetWordDbl(typical->Fs(k), 163) + "（" +
+                        PairWords(*typical) + "、この分割の最小安全率）"),
+              std::string::npos)
+        << k;
   }
 
   // The normal case's list: the pairs at or below the planned Fs, lowest first.
@@ -338,6 +346,57 @@ TEST_F(WordDocumentOutsideTest, SummaryGivesOnePagePerChosenCase) {
   EXPECT_EQ(PdfPages(pdf), 2);
   EXPECT_EQ(CountBreaksOfTheSameRun() + 1, 2);
   SavePages(file, pdf, "WordMultiSummary");
+}
+
+// The engineer registered the least pair of the normal case and another pair of the seismic
+// case: the report calls each registered pair the representative slip surface with its safety
+// factor, says 最小 only of the normal one, gives the seismic minimum with its pair beside the
+// registered one, and its method says which pair each case registered. The full report and its
+// summary render page for page.
+TEST_F(WordDocumentOutsideTest, ARegisteredPairThatIsNotTheLeastIsNotCalledTheMinimum) {
+  CResStab2& results = Case().GetResStab2();
+  CMltPoint& leastN = *results.GetSelectRepPt(0);
+  CMltPoint& leastQ = *results.GetSelectRepPt(1);
+  const std::vector<CMltPoint*>& serial = results.GetSerial();
+  CMltPoint& registeredQ = **std::find_if(serial.begin(), serial.end(), [&](const CMltPoint* p) {
+    return p->HasValidFs(1) && p->fsQ > leastQ.fsQ;
+  });
+  leastQ.typicalQ = 0;
+  registeredQ.typicalQ = 1;
+  const std::string registeredFs = SetWordDbl(registeredQ.fsQ, 163);
+  for (const int summary : {1, 0}) {
+    Prn().SetPrnMode(1, summary);
+    const std::string shot = summary == 1 ? "WordMultiRegisteredSummary" : "WordMultiRegistered";
+    const std::filesystem::path file = Output(shot + ".docx");
+    ASSERT_EQ(RunMulti(file), 1);
+    EXPECT_EQ(writer_.LastMissingKeys(), std::vector<std::string>());
+    const std::filesystem::path pdf = ToPdf(file);
+    EXPECT_EQ(PdfPages(pdf), CountBreaksOfTheSameRun() + 1) << shot;
+    SavePages(file, pdf, shot);
+  }
+  const QJsonObject doc = ReadDocx(Output("WordMultiRegistered.docx"));
+  const std::string text = AllText(doc);
+  for (const std::string& line :
+       {"代表すべり面の安全率　Fs = " + SetWordDbl(leastN.fsN, 163) + "（" + PairWords(leastN) +
+            "、この分割の最小安全率）",
+        "代表すべり面の安全率　Fs = " + registeredFs + "（" + PairWords(registeredQ) +
+            "、登録された組合せ）",
+        "この分割の最小安全率は Fs = " + SetWordDbl(leastQ.fsQ, 163) + "（" + PairWords(leastQ) +
+            "）である。",
+        std::string(
+            "代表すべり面は、結果一覧で登録した始点・終点ブロックの組合せとし、その安全率が"),
+        "この計算では、安全率が最小となる組合せ（" + PairWords(leastN) + "）を登録した。",
+        "この計算では、" + PairWords(registeredQ) + " を登録した（安全率が最小となる組合せは" +
+            PairWords(leastQ) + "）。"}) {
+    EXPECT_NE(text.find(line + "\n"), std::string::npos) << line;
+  }
+  EXPECT_EQ(text.find("安全率を算出できた組合せのうち最小となる"), std::string::npos);
+  // No line says 最小 of the registered seismic safety factor.
+  for (const QJsonValue& paragraph : doc["paragraphs"].toArray()) {
+    const std::string line = paragraph.toString().toStdString();
+    if (line.find("Fs = " + registeredFs) == std::string::npos) continue;
+    EXPECT_EQ(line.find("最小"), std::string::npos) << line;
+  }
 }
 
 }  // namespace
