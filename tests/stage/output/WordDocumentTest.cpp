@@ -434,7 +434,7 @@ TEST_F(WordDocumentOutsideTest, SlideReportHoldsTheResultRowsAndJudgements) {
   result.rows.back() = {result.rows.back().kh, 99.999, kNoValue, kNoValue};
   const QJsonObject doc = WriteAndRender(2, 0, "Slide");
   const CResSlide& slide = Case().GetResSlide();
-  const auto rows = BodyRows(doc, {"kh", "Fsr", "γs", "Ds"}, 2);
+  const auto rows = BodyRows(doc, {"kh", "Fsr", "γs", "δs"}, 2);
   ASSERT_EQ(rows.size(), slide.rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const tagSLIDERES& r = slide.rows[i];
@@ -450,7 +450,19 @@ TEST_F(WordDocumentOutsideTest, SlideReportHoldsTheResultRowsAndJudgements) {
   EXPECT_NE(AllText(doc).find("「算出不可」とし、すべりひずみとすべり変形量を求めない。"),
             std::string::npos);
   EXPECT_EQ(ValueOf(doc, "すべりひずみ γs", 4), slide.IsJudgeGs() ? "OK" : "OUT");
-  EXPECT_EQ(ValueOf(doc, "すべり変形量 Ds (mm)", 4), slide.IsJudgeDs() ? "OK" : "OUT");
+  EXPECT_EQ(ValueOf(doc, "すべり変形量 δs (mm)", 4), slide.IsJudgeDs() ? "OK" : "OUT");
+  // Both judgements are strict, as the report's sign says.
+  EXPECT_EQ(ValueOf(doc, "すべりひずみ γs", 2), "＜");
+  EXPECT_EQ(ValueOf(doc, "すべり変形量 δs (mm)", 2), "＜");
+  // The slide displacement is δs wherever the report names it.
+  std::string everything = AllText(doc);
+  for (int t = 0; t < doc["tables"].toArray().size(); ++t) {
+    for (const auto& row : Rows(doc, t)) {
+      for (const std::string& cell : row) everything += cell + "\n";
+    }
+  }
+  EXPECT_EQ(everything.find("Ds"), std::string::npos);
+  EXPECT_NE(everything.find("δs = 1000・γs・h (mm)"), std::string::npos);
   EXPECT_EQ(ValueOf(doc, "相対安全率 Fsr"), SetWordDbl(slide.designRow.fsr, 163));
   // Fsr is the seismic safety factor of the run with c + Δc, not a ratio of two; the sample sets
   // no reference elevation, so no height correction was applied.
