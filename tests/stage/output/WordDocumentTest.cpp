@@ -495,6 +495,11 @@ TEST_F(WordDocumentOutsideTest, ShearReportHoldsEveryCalculationRowInOrder) {
   }
   // The places after the last row stay empty.
   for (std::size_t i = data.size(); i < columns["kh"].size(); ++i) EXPECT_EQ(columns["kh"][i], "");
+  // The slip surface's inclination is θ wherever the report names it, as in its input data.
+  const std::string theta = SetWordDbl(Case().GetPrmShear().theta, 112);
+  EXPECT_EQ(ValueOf(doc, "すべり面の傾斜角 θ"), theta);
+  EXPECT_NE(AllText(doc).find("θ = " + theta + " 度"), std::string::npos);
+  EXPECT_EQ(AllText(doc).find("α = "), std::string::npos);
 }
 
 TEST_F(WordDocumentOutsideTest, LocalFailureReportHoldsTheRopeNetCheck) {
@@ -507,6 +512,9 @@ TEST_F(WordDocumentOutsideTest, LocalFailureReportHoldsTheRopeNetCheck) {
                       (focus.IsJudgeT() ? "OK" : "OUT")),
             std::string::npos);
   EXPECT_EQ(ValueOf(doc, "安全率 FsRN"), SetWordDbl(focus.fsRN, 163));
+  // The slip surface's inclination is θ in the local-failure conditions as in the shear model.
+  EXPECT_EQ(ValueOf(doc, "すべり面の傾斜角 θ"), SetWordDbl(Case().GetPrmShear().theta, 112));
+  EXPECT_EQ(ValueOf(doc, "すべり面の傾斜角 α"), "<no row すべり面の傾斜角 α>");
   EXPECT_EQ(ValueOf(doc, "判定（FsRN ≧ pFsRN）"), focus.IsJudgeFsRN() ? "OK" : "OUT");
   // Words of its own: its introduction speaks of the local failure, and the bolt is the
   // ロックボルト the program and every other report name.
