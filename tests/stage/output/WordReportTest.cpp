@@ -413,6 +413,23 @@ TEST_F(WordReportTest, TheRegisteredPairIsCalledTheMinimumOnlyWhereItIsTheLeast)
   }
 }
 
+// The method refers to the list of the pairs at or below the planned safety factor by its heading
+// only where the report holds that list.
+TEST_F(WordReportTest, TheMethodRefersToTheListOnlyWhereTheReportHoldsIt) {
+  for (const int on : {1, 0}) {
+    SCOPED_TRACE(on);
+    Prn().SetPrnMultiListOutFs(on);
+    calls_.clear();
+    Record();
+    ASSERT_EQ(RunMulti(Output("a.docx")), 1);
+    EXPECT_EQ(CountBlocks("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＢＬＯＣＫ＿ＨＥＡＤ"), on);
+    EXPECT_EQ(
+        FieldBefore("ＺＰ＿ＦＯＲＭＵＬＡ＿Ｎ２", "ＬｉｓｔＲｅｆ"),
+        std::vector<std::string>{
+            on == 1 ? "計画安全率以下の組合せは「4.4 計画安全率以下のブロック一覧」に示す。" : ""});
+  }
+}
+
 // A load case none of whose pairs has a safety factor (none, or the marker of an iteration that
 // did not converge) has no registered row: its results say 算出不可 where the minimum stands and
 // count the pairs, with no run to draw and nothing to list. In the full report and the summary.
