@@ -471,6 +471,14 @@ TEST_F(WordDocumentOutsideTest, SlideReportHoldsTheResultRowsAndJudgements) {
   EXPECT_EQ(text.find("Fs(Δc) / Fs"), std::string::npos);
   EXPECT_NE(text.find("比高補正の基準標高：設定なし（比高による補正なし、補正係数 1.0）"),
             std::string::npos);
+  // The top of the blocks is named as such, not as the crest the height factor measures from.
+  double left = kNoValue;
+  double top = kNoValue;
+  double right = kNoValue;
+  double bottom = kNoValue;
+  Case().GetBlockList().GetRect(left, top, right, bottom);
+  EXPECT_NE(text.find("上端 Y = " + SetWordDbl(top, 351) + " m　　"), std::string::npos);
+  EXPECT_EQ(text.find("天端標高"), std::string::npos);
 }
 
 TEST_F(WordDocumentOutsideTest, ShearReportHoldsEveryCalculationRowInOrder) {
