@@ -55,7 +55,7 @@ constexpr const char* kChooseStratum =
 
 // The warning about blocks narrower than 1.5 times their height, naming the slenderest.
 std::string NarrowWarning(int count, int number, double width, double height) {
-  return kNarrowHead + std::to_string(count) + "個あります。\n最も細いブロック " +
+  return kNarrowHead + std::to_string(count) + "個あります。\n最も幅の狭いブロック " +
          std::to_string(number) + "：幅 b = " + DblToText(3, width) +
          " m、高さ H = " + DblToText(3, height) +
          " m\n\nすべり面は終点ブロックの対角線を通って地表に出るので、このようなブロックで終わる"
@@ -792,9 +792,9 @@ class TaperedTopSoilDlgTest : public BlockDlgTest {
 
 constexpr const char* kLostTopSoil =
     "ブロックの中で終わる地層があります。その地層は、そのブロックの重量と上端に入りません。\n"
-    "・表土：ブロック 1（X = 48.000～56.000）の X = 52.000、ブロック 7（X = 6.000～13.000）の "
-    "X = 10.000\n\nこれらの X 座標に分割位置を追加しますか？\n［いいえ］のときは、この分割を"
-    "採用せずに画面に戻ります。";
+    "・表土：ブロック 1（X = 48.000～56.000）の X = 52.000\n"
+    "・表土：ブロック 7（X = 6.000～13.000）の X = 10.000\n\nこれらの X 座標に分割位置を追加"
+    "しますか？\n［いいえ］のときは、この分割を採用せずに画面に戻ります。";
 
 // OK names the top soil, the two end blocks and where it ends in them. No leaves the dialog open
 // and takes nothing; Yes cuts there, runs the division's own checks on the new cuts (the blocks
@@ -923,8 +923,8 @@ constexpr const char* kLostTopSoilOverTheBowl =
 constexpr const char* kLostLensInTheBowl =
     "追加した分割位置で分割し直したブロックにも、ブロックの中で終わる地層があります。その地層は、"
     "そのブロックの重量と上端に入りません。\n・レンズ：ブロック 2（X = 31.000～40.000）の X = "
-    "34.000、ブロック 3（X = 20.000～31.000）の X = 26.000\n\nこれらの X 座標に分割位置を追加"
-    "しますか？\n［いいえ］のときは、この分割を採用せずに画面に戻ります。";
+    "34.000\n・レンズ：ブロック 3（X = 20.000～31.000）の X = 26.000\n\nこれらの X 座標に分割"
+    "位置を追加しますか？\n［いいえ］のときは、この分割を採用せずに画面に戻ります。";
 
 // OK names the top soil ending inside block 2. Cut there, the base chords come down to the lens,
 // which now rises above them in two blocks: OK asks again on the new blocks, No takes the first
@@ -988,6 +988,54 @@ TEST_F(BowlDlgTest, AutomaticDivisionAsksAgainAndStopsAtTheLimit) {
   EXPECT_EQ(boxes[4].icon, MsgIcon::Warning);
   EXPECT_EQ(Positions(d.WorkingList()), divided);
   EXPECT_TRUE(d.WorkingList().FindLostStrata().empty());
+}
+
+// A lens whose soil has no name, inside one block of a flat slide mass: the question names it as
+// the stratum combo does (地層n) and gives its block once, with the three x to cut at on one line.
+TEST_F(BlockDlgTest, ALensInsideOneBlockIsNamedOnceWithItsThreeCuts) {
+  const SampleSoil soils[] = {
+      {CDPoint(5.0, 6.0), "崩積土", Color::Rgb(200, 170, 120), 19.0, 20.0, 30.0, 5.0},
+      {CDPoint(5.0, 0.0), "基盤岩", Color::Rgb(160, 140, 110), 21.0, 22.0, 35.0, 50.0},
+  };
+  FillSectionInput(
+      Case(), MakeRecognisedSection(
+                  {{0, 10}, {40, 10}},
+                  {{{0, 4}, {40, 4}}, {{12, 8}, {15, 9}, {18, 8}, {15, 7}, {12, 8}}}, soils, {}));
+  const CDPolyArray& strata = *Case().GetGround().GetPolyArray();
+  const CDPoint inTheLens(15, 8);
+  const CDPoly* lens = strata.FindSmallestPolygon(inTheLens);
+  ASSERT_NE(lens, nullptr);
+  ASSERT_EQ(dynamic_cast<const CSpStratumBlock&>(*lens).GetPropPtr()->GetName(), "");
+  int lensIndex = -1;
+  for (int i = 0; i < strata.GetSize(); ++i) {
+    if (strata.GetAt(i) == lens) lensIndex = i;
+  }
+  CBlockList& blocks = Case().GetBlockList();
+  blocks.SetStratumIndex(StratumHolding(Case().GetGround(), CDPoint(5, 6)));
+  blocks.CopyStX({0, 10, 20, 30, 40});
+  blocks.CreateBlock(nullptr, nullptr);
+  int lensBlock = -1;
+  for (int b = 0; b < blocks.GetBlockSize(); ++b) {
+    if (blocks.GetBlockPtr(b)->GetLeftX() == 10) lensBlock = b;
+  }
+  ASSERT_GE(lensBlock, 0);
+  Case().SetModify(false);
+
+  Open();
+  TestUi().ExpectMessageBox(
+      MsgResult::No,
+      "ブロックの中で終わる地層があります。その地層は、そのブロックの重量と上端に入りません。\n"
+      "・地層" +
+          std::to_string(lensIndex + 1) + "：ブロック " + std::to_string(lensBlock + 1) +
+          "（X = 10.000～20.000）の X = 12.000、15.000（最も厚い所）、18.000\n\n一つのブロックの"
+          "中に収まる地層には、両端のほかに最も厚い所にも分割位置を追加します。ブロックの重量は"
+          "分割位置での高さから台形で求めるので、両端だけで分割すると、その地層の厚さが重量に入り"
+          "ません。\n\nこれらの X 座標に分割位置を追加しますか？\n［いいえ］のときは、この分割を"
+          "採用せずに画面に戻ります。");
+  Press(1);
+  FlushDeletes();
+  EXPECT_FALSE(dlg_.isNull());
+  EXPECT_EQ(TestUi().MessageBoxes().size(), 1U);
 }
 
 TEST_F(BlockDlgTest, CancelAndTheCloseButtonLeaveTheCase) {
