@@ -23,7 +23,6 @@ using sheet_grid::DataRun;
 using sheet_grid::HeaderRowIndex;
 using sheet_grid::HeaderSpan;
 using sheet_grid::IsHeaderRow;
-using sheet_grid::IsNumberOrEmpty;
 using sheet_grid::kBlack;
 using sheet_grid::kMaxDecimals;
 using sheet_grid::kTextCell;
@@ -33,6 +32,7 @@ using sheet_grid::SheetCell;
 using sheet_grid::SheetDelegate;
 using sheet_grid::SheetHeader;
 using sheet_grid::SheetModel;
+using sheet_grid::WholeNumber;
 
 namespace {
 
@@ -607,7 +607,7 @@ void CSheetGrid::WarnRefused(const QModelIndex& index, const QString& text) cons
   const NumberRule* rule = model_->RuleOf(model_->At(index.row(), index.column()));
   if (warnNotANumber_) {
     warnNotANumber_(index.column() + 1, index.row() + 1);
-  } else if (rule != nullptr && IsNumberOrEmpty(text)) {
+  } else if (rule != nullptr && WholeNumber(text)) {
     ShowRuleBreach(rule->RowRequest(index.row() + 1));
   } else {
     ReportNotANumber();

@@ -27,11 +27,11 @@ QString NumberCellText(const QString& text, int decimals) {
   return QString::fromStdString(FormatFixed(parsed->value, decimals));
 }
 
-bool IsNumberOrEmpty(const QString& text) {
+std::optional<double> WholeNumber(const QString& text) {
   const std::string trimmed = text.trimmed().toStdString();
-  if (trimmed.empty()) return true;
   const auto parsed = ParseDoublePrefix(trimmed);
-  return parsed && parsed->used == trimmed.size() && std::isfinite(parsed->value);
+  if (!parsed || parsed->used != trimmed.size() || !std::isfinite(parsed->value)) return {};
+  return parsed->value;
 }
 
 QString CheckBoxText(const QString& text) {
@@ -186,11 +186,10 @@ const NumberRule* SheetModel::RuleOf(const SheetCell& cell) const {
 }
 
 bool SheetModel::Takes(const SheetCell& cell, const QString& text) const {
-  if (!cell.HoldsNumbers()) return true;
-  if (!IsNumberOrEmpty(text)) return false;
+  if (!cell.HoldsNumbers() || text.trimmed().isEmpty()) return true;
+  const std::optional<double> number = WholeNumber(text);
   const NumberRule* rule = RuleOf(cell);
-  const std::string trimmed = text.trimmed().toStdString();
-  return rule == nullptr || trimmed.empty() || rule->Takes(ParseDoublePrefix(trimmed)->value);
+  return number && (rule == nullptr || rule->Takes(*number));
 }
 
 PasteOutcome SheetModel::Paste(int row, int col, const std::vector<QStringList>& table) {

@@ -45,8 +45,8 @@ Run DataRun(int a, int b, int count);
 // Text as a number cell shows it: a whole number with the cell's decimals, other text as it is.
 QString NumberCellText(const QString& text, int decimals);
 
-// Whether a number cell's text is a finite number, or nothing.
-bool IsNumberOrEmpty(const QString& text);
+// The finite number the whole text is (blanks around it allowed); nothing for other text.
+std::optional<double> WholeNumber(const QString& text);
 
 // A check box holds "1" when its text reads as a number other than 0, "0" otherwise; empty text
 // leaves it empty.
