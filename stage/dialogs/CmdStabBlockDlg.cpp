@@ -24,10 +24,12 @@
 #include <vector>
 
 #include "core/base/AppIdentity.h"
+#include "core/base/Constants.h"
 #include "core/base/Utility.h"
 #include "core/case/Case.h"
 #include "core/geometry/DPoly.h"
 #include "core/geometry/DPolyArray.h"
+#include "core/model/CoordinateRules.h"
 #include "core/section/SpStratum.h"
 #include "platform/Canvas.h"
 #include "platform/UiRegistry.h"
@@ -348,7 +350,7 @@ CCmdStabBlockDlg::CCmdStabBlockDlg(CCase& target, QWidget* parent)
       case_(target),
       stratum_(new QComboBox),
       startLabel_(new QLabel(QString::fromUtf8(kStartMarked))),
-      startX_(MakeDecimalField(5409, -9999.999, 9999.999, 9, 3)),
+      startX_(MakeDecimalField(5409, -kCoordinateLimit, kCoordinateLimit, 9, 3)),
       angle_(MakeDecimalField(kAngleId, kAngleMin, kAngleMax, 4, 1)),
       grid_(new CSheetGrid),
       preview_(new CBlockPreview),
@@ -468,6 +470,7 @@ void CCmdStabBlockDlg::SetupGrid() {
   grid_->SetDecimalPlaces(SheetBlock(kColX, CSheetGrid::kAll, kColHeight, CSheetGrid::kAll),
                           kGridDecimals);
   grid_->SetDecimalPlaces(SheetBlock(kColWater, CSheetGrid::kAll), kGridDecimals);
+  grid_->SetNumberRule(SheetBlock(kColX, CSheetGrid::kAll), kCoordinateX);
   grid_->SetLock(SheetBlock(kColTop, CSheetGrid::kAll, kColWater, CSheetGrid::kAll), true);
   const char* const headers[kColCount] = {kHeaderX,   "地表面\nY座標 (m)", "すべり面\nY座標 (m)",
                                           "高さ (m)", "角度 (度)",         "水位\nY座標 (m)"};
