@@ -420,8 +420,8 @@ TEST_F(DocumentFilesTest, ADocumentThatOpeningWouldRefuseReplacesNoFile) {
   const std::string message =
       "File Save Failed.\n保存する内容に、ファイルを開くときに受け付けられない値があるため、"
       "ファイルを書き換えませんでした。値を直してから、もう一度保存してください。\ncase 5, "
-      "polyline record: vertex 1 x is 1.500000e+05, neither no value nor a coordinate within "
-      "+-100000";
+      "polyline record: vertex 1 x is 1.500000e+05, neither no value nor a stored coordinate "
+      "within +-100000";
   TestUi().ExpectMessageBox(MsgResult::Ok, message);
   EXPECT_FALSE(files_.OnFileSave());
   TestUi().ExpectFileDialog(folder_ / "new.qxmd");
