@@ -34,6 +34,7 @@
 #include "stage/dialogs/CmdStabMultiFsDlg.h"
 #include "stage/dialogs/RefShearTrnaDlg.h"
 #include "stage/output/CadOutputDlg.h"
+#include "stage/output/ExportSelectDlg.h"
 #include "stage/output/PrnWordDlg.h"
 #include "tests/app/BoltRowsInput.h"
 #include "tests/app/FlowButtons.h"
@@ -254,7 +255,8 @@ TEST_F(Step34ChainTest, ResultDialogsWriteTheirWordReports) {
 
 // Every output of the finished case writes its file and changes nothing the document stores:
 // the Word reports of each result dialog (steps 2, 3 and 4, one after another as their stored
-// report types stand), the workbook, the drawing and the print preview leave it unmodified.
+// report types stand), the workbook, the drawing (from the File menu and from step 2's data
+// linkage) and the print preview leave it unmodified.
 TEST_F(Step34ChainTest, OutputsLeaveTheDocumentUnmodified) {
   EnterSpecifications();
   LayOutBolts();
@@ -308,6 +310,21 @@ TEST_F(Step34ChainTest, OutputsLeaveTheDocumentUnmodified) {
   p_.Command(CMainFrame::kExportCad)->trigger();
   EXPECT_TRUE(std::filesystem::exists(drawing));
   unmodified("drawing");
+
+  const std::filesystem::path linked = Home() / "linked.dxf";
+  ExpectModal<CCmdStabMultiFsDlg>([](CCmdStabMultiFsDlg& d) {
+    Press(d, 5437);
+    Press(d, 2);
+  });
+  ExpectModal<CExportSelectDlg>([](CExportSelectDlg& d) { Press(d, 3120); });
+  ExpectModal<CCadOutputDlg>([&](CCadOutputDlg& d) {
+    TestUi().ExpectFileDialog(linked);
+    TestUi().ExpectMessageBox(MsgResult::Ok, "CAD出力が完了しました。");
+    Press(d, 1);
+  });
+  p_.ClickFlowButton(kStep2, kStability);
+  EXPECT_TRUE(std::filesystem::exists(linked));
+  unmodified("drawing of the data linkage");
 
   ExpectModal<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
   p_.Command(CMainFrame::kFilePrintPreview)->trigger();
