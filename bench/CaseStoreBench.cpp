@@ -2,7 +2,7 @@
 // three hold a section, a block division, step-2 results with registered rows, rock bolts, the
 // slide and shear results and the rope-net check. A load reads into a new case list and rebuilds
 // every case's derived data (division section, ordered result lists, bolt heights), then sets up
-// the reference data.
+// the reference data. A save reads what it stored back through the records' checks only.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -60,5 +60,20 @@ void BM_LoadDocument(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(stored.size());
 }
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
+
+// What a save adds before it writes: the stored body read back through every record's checks,
+// without the rebuilds after a load and without the reference data.
+void BM_CheckDocument(benchmark::State& state) {
+  CManageCore source;
+  FillSampleDocument(source);
+  const std::vector<std::uint8_t> stored = StoredCore(source);
+  for (auto _ : state) {
+    Archive ar(stored);
+    CManageCore::CheckCore(ar, 10);
+    benchmark::DoNotOptimize(ar.Position());
+  }
+  state.counters["bytes"] = static_cast<double>(stored.size());
+}
+BENCHMARK(BM_CheckDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace

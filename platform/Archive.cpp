@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -48,10 +49,16 @@ Archive& GetSigned(Archive& ar, Signed& v) {
   return ar;
 }
 
+constexpr std::string_view kExceptionPrefix = "archive: ";
+
 }  // namespace
 
 ArchiveException::ArchiveException(Cause cause, const std::string& message, std::error_code error)
-    : std::runtime_error("archive: " + message), cause_(cause), error_(error) {}
+    : std::runtime_error(std::string(kExceptionPrefix) + message), cause_(cause), error_(error) {}
+
+std::string ArchiveException::Reason() const {
+  return std::string(what()).substr(kExceptionPrefix.size());
+}
 
 Archive::Archive() = default;
 

@@ -27,6 +27,8 @@ class ArchiveException : public std::runtime_error {
   // error: the system's reason for a FileError.
   ArchiveException(Cause cause, const std::string& message, std::error_code error = {});
   Cause GetCause() const { return cause_; }
+  // The text given at construction, without the "archive: " that what() puts before it.
+  std::string Reason() const;
   // Why the file could not be opened, read or written; empty for every other cause.
   const std::error_code& GetError() const { return error_; }
 

@@ -113,23 +113,85 @@ bool IsStale(const struct stat& info) {
   return std::chrono::system_clock::now() - written >= ReplacingFile::kStaleAge;
 }
 
-// Whether the file of a temporary name, open as fd, was left by a killed writer: no writer holds
-// its lock (the lock is then this caller's) or, where the file system keeps no locks, nobody has
-// written to it for the stale age; and it begins with the mark, or it is empty and that old.
-bool IsLeftBehind(int fd) {
+// Whether no writer holds the temporary file or folder open as fd: its lock is then this
+// caller's. Where the file system keeps no locks, whether stale says that nobody has written to
+// it for the stale age.
+bool NoWriterHolds(int fd, const std::function<bool()>& stale) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  return errno != EWOULDBLOCK && stale();
+}
+
+// Closes a descriptor when it goes.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// An earlier writer's temporary file, open as fd, was left by a killed writer when no writer
+// holds it and it begins with the mark, or it is empty and old.
+bool IsLeftBehindFile(int fd) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return false;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) return false;  // a writer at work
-    if (!IsStale(info)) return false;
+  if (::fstat(fd, &info) != 0 || !NoWriterHolds(fd, [&info] { return IsStale(info); })) {
+    return false;
   }
   return info.st_size == 0 ? IsStale(info) : StartsWithMark(fd);
 }
 
-// Removes the temporary files of earlier writers of the destination that were left behind:
-// their writers were killed. A file is removed while its lock is held, so a writer that has just
-// created it and not yet locked it finds out that it lost the file (TakeWritersLock). A file
-// that cannot be opened cannot be told a writer's unless it is empty: then its age tells.
+// A file that cannot be opened cannot be told a writer's unless it is empty: then its age tells.
+void RemoveIfLeftBehindFile(const fs::path& file, const struct stat& info) {
+  const Descriptor opened{::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+  if (opened.fd < 0 ? info.st_size == 0 && IsStale(info) : IsLeftBehindFile(opened.fd)) {
+    ::unlink(file.c_str());
+  }
+}
+
+// Whether a temporary folder holds only what a writer puts there, in an order a writer leaves
+// it: nothing, the mark alone, or the mark and the content, each a plain file.
+bool HoldsAWritersFilesOnly(const fs::path& folder) {
+  bool mark = false;
+  bool content = false;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (it->symlink_status(error).type() != fs::file_type::regular) return false;
+    const std::string name = it->path().filename().string();
+    if (name == kUnfinishedMarkFile) {
+      mark = true;
+    } else if (name == kContentFile) {
+      content = true;
+    } else {
+      return false;
+    }
+  }
+  return !error && (mark || !content);
+}
+
+// Where the file system keeps no locks: nobody has made or removed anything in the folder, nor
+// written to its content, for the stale age.
+bool IsStaleFolder(int folderFd) {
+  struct stat folder {};
+  struct stat content {};
+  return ::fstat(folderFd, &folder) == 0 && IsStale(folder) &&
+         (::fstatat(folderFd, kContentFile.data(), &content, AT_SYMLINK_NOFOLLOW) != 0 ||
+          IsStale(content));
+}
+
+// Removes a temporary folder that a killed writer left, whole; it is removed while its lock is
+// held, so a writer that has just made it and not yet locked it finds out that it lost the folder.
+void RemoveIfLeftBehindFolder(const fs::path& folder) {
+  const Descriptor opened{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+  if (opened.fd < 0 || !NoWriterHolds(opened.fd, [&opened] { return IsStaleFolder(opened.fd); }) ||
+      !HoldsAWritersFilesOnly(folder)) {
+    return;
+  }
+  ::unlinkat(opened.fd, kContentFile.data(), 0);
+  ::unlinkat(opened.fd, kUnfinishedMarkFile.data(), 0);
+  ::rmdir(folder.c_str());
+}
+
+// Removes the temporary folders (and the temporary files of earlier writers) of the destination
+// that were left behind: their writers were killed.
 void RemoveLeftTemporaries(const fs::path& destination) {
   const std::string name = TemporaryStem(destination);
   std::error_code error;
@@ -137,27 +199,18 @@ void RemoveLeftTemporaries(const fs::path& destination) {
        it.increment(error)) {
     struct stat info {};
     if (!IsTemporaryName(it->path().filename().string(), name) ||
-        ::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::lstat(it->path().c_str(), &info) != 0) {
       continue;
     }
-    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-      if (info.st_size == 0 && IsStale(info)) ::unlink(it->path().c_str());
-      continue;
-    }
-    if (IsLeftBehind(fd)) ::unlink(it->path().c_str());
-    ::close(fd);
+    if (S_ISDIR(info.st_mode)) RemoveIfLeftBehindFolder(it->path());
+    if (S_ISREG(info.st_mode)) RemoveIfLeftBehindFile(it->path(), info);
   }
 }
 
-// Locks a temporary file this writer has just created. False when the file was lost to another
-// writer's removal of left files, which holds the lock or has removed the name already: the
-// writer then takes another name. A file system without locks leaves the file unlocked.
-bool TakeWritersLock(int fd) {
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
-  struct stat info {};
-  return ::fstat(fd, &info) == 0 && info.st_nlink > 0;
-}
+// Locks a temporary folder this writer has just made. False when another writer's removal of
+// left folders holds it: that one found it empty and removes it, and this writer takes another
+// name. A file system without locks leaves the folder unlocked.
+bool TakeWritersLock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
 
 // The permission bits a new file gets: those of the file it replaces, or those any file we create
 // gets through the creation mask (as the freshly created fd shows them).
@@ -184,14 +237,6 @@ std::error_code SyncFolder(const fs::path& folder) {
   return error;
 }
 
-// Closes a descriptor when it goes.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 }  // namespace
 
 std::unique_ptr<ReplacingFile> ReplacingFile::Create(const fs::path& target,
@@ -203,70 +248,81 @@ std::unique_ptr<ReplacingFile> ReplacingFile::Create(const fs::path& target,
 
   struct stat replaced {};
   const bool replaces = ::stat(destination.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
-  // Never wider than the file it replaces while the bytes are written, but readable to its owner
-  // (a killed writer's file must be told by its mark); a new file as any file we create, through
-  // the creation mask.
-  const mode_t replacedMode = replaced.st_mode & 07777;
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-    const fs::path temporary = destination.parent_path() / (TemporaryStem(destination) + "." +
-                                                            RandomTag() + std::string(kSuffix));
+    const fs::path folder = destination.parent_path() /
+                            (TemporaryStem(destination) + "." + RandomTag() + std::string(kSuffix));
     errno = 0;
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-               replaces ? (replacedMode & ~kOwnerReadWrite & 0777) | kOwnerReadWrite : 0666);
-    if (fd < 0) {
+    if (::mkdir(folder.c_str(), S_IRWXU) != 0) {
       if (errno == EEXIST) continue;
       error = LastSystemError();
       return nullptr;
     }
-    if (!TakeWritersLock(fd)) {
-      ::close(fd);
-      continue;
-    }
-    mode_t finalMode = 0;
-    errno = 0;
-    if (!FinalMode(fd, replaces, replacedMode, finalMode) ||
-        ::fchmod(fd, (finalMode & 0777) | kOwnerReadWrite) != 0 ||
-        !WriteWhole(fd, kUnfinishedMark.data(), kMarkSize, 0)) {
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0) {
+      if (errno == ENOENT) continue;  // lost to a removal of left folders
       error = LastSystemError();
-      ::unlink(temporary.c_str());
-      ::close(fd);
+      ::rmdir(folder.c_str());
       return nullptr;
     }
-    return std::unique_ptr<ReplacingFile>(
-        new ReplacingFile(std::move(destination), temporary, fd, finalMode));
+    if (!TakeWritersLock(folderFd)) {
+      ::close(folderFd);
+      continue;
+    }
+    // A folder lost to a removal before the lock is gone: the mark cannot be made in it.
+    const int mark = ::openat(folderFd, kUnfinishedMarkFile.data(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerReadWrite);
+    if (mark < 0) {
+      const bool lost = errno == ENOENT;
+      error = LastSystemError();
+      ::close(folderFd);
+      if (lost) continue;
+      ::rmdir(folder.c_str());
+      return nullptr;
+    }
+    ::close(mark);
+    std::unique_ptr<ReplacingFile> writer(
+        new ReplacingFile(std::move(destination), folder, folderFd));
+    error = writer->OpenContent(replaces, replaced.st_mode & 07777);
+    if (error) return nullptr;
+    return writer;
   }
   error = ErrorOf(EEXIST);
   return nullptr;
 }
 
-ReplacingFile::ReplacingFile(fs::path destination, fs::path temporary, int fd,
-                             std::uint32_t finalMode)
+ReplacingFile::ReplacingFile(fs::path destination, fs::path folder, int folderFd)
     : destination_(std::move(destination)),
-      temporary_(std::move(temporary)),
-      fd_(fd),
-      finalMode_(finalMode) {}
+      folder_(std::move(folder)),
+      temporary_(folder_ / kContentFile),
+      folderFd_(folderFd) {}
+
+std::error_code ReplacingFile::OpenContent(bool replaces, std::uint32_t replacedMode) {
+  // Never wider than the file it replaces while the bytes are written, but readable and writable
+  // to its owner; a new file as any file we create, through the creation mask.
+  errno = 0;
+  fd_ = ::openat(folderFd_, kContentFile.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                 replaces ? (replacedMode & ~kOwnerReadWrite & 0777) | kOwnerReadWrite : 0666);
+  mode_t finalMode = 0;
+  if (fd_ < 0 || !FinalMode(fd_, replaces, replacedMode, finalMode) ||
+      ::fchmod(fd_, (finalMode & 0777) | kOwnerReadWrite) != 0) {
+    return LastSystemError();
+  }
+  finalMode_ = finalMode;
+  return {};
+}
 
 ReplacingFile::~ReplacingFile() {
-  if (!committed_) Discard();
-  ::close(fd_);  // lets the lock go only once the temporary name is gone
+  Discard();
+  if (fd_ >= 0) ::close(fd_);
+  ::close(folderFd_);  // lets the lock go only once the folder is gone
 }
 
 std::error_code ReplacingFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
   if (committed_) return ErrorOf(EBADF);
   if (writeError_) return writeError_;
   if (size == 0) return {};  // nothing to write, and data may be null
-  const char* bytes = static_cast<const char*>(data);
-  // The part that falls on the mark waits for Commit.
-  if (offset < kMarkSize) {
-    const std::size_t inHead = std::min<std::uint64_t>(size, kMarkSize - offset);
-    std::memcpy(head_ + offset, bytes, inHead);
-    bytes += inHead;
-    size -= inHead;
-    offset += inHead;
-  }
   errno = 0;
-  if (size > 0 && !WriteWhole(fd_, bytes, size, offset)) {
+  if (!WriteWhole(fd_, static_cast<const char*>(data), size, offset)) {
     writeError_ = LastSystemError();
     return writeError_;
   }
@@ -298,30 +354,29 @@ std::error_code ReplacingFile::Commit() {
   if (committed_) return ErrorOf(EBADF);
   std::error_code error = writeError_ ? writeError_ : Finish();
   errno = 0;
-  if (!error && ::rename(temporary_.c_str(), destination_.c_str()) != 0) error = LastSystemError();
-  if (error) {
-    Discard();
-    return error;
+  if (!error && ::renameat(folderFd_, kContentFile.data(), AT_FDCWD, destination_.c_str()) != 0) {
+    error = LastSystemError();
   }
+  Discard();  // after the rename only the mark and the folder are left
+  if (error) return error;
   committed_ = true;
   return SyncFolder(FolderOf(destination_));
 }
 
 std::error_code ReplacingFile::Finish() {
-  errno = 0;
-  const std::size_t head = static_cast<std::size_t>(std::min<std::uint64_t>(length_, kMarkSize));
   // The bytes reach the disk, not only the system's buffers, before the rename makes them the
   // file: otherwise a crash soon after could leave an empty or partial file in place of the old
-  // one. The bulk goes while the mark still stands, so that a writer killed meanwhile leaves a
-  // file the next one can tell; the first bytes follow on their own, which takes a moment only.
-  if (::fsync(fd_) != 0 || !WriteWhole(fd_, head_, head, 0) ||
-      (length_ < kMarkSize && ::ftruncate(fd_, static_cast<off_t>(length_)) != 0) ||
-      ::fdatasync(fd_) != 0 || ::fchmod(fd_, finalMode_) != 0) {
-    return LastSystemError();
-  }
+  // one.
+  errno = 0;
+  if (::fchmod(fd_, finalMode_) != 0 || ::fsync(fd_) != 0) return LastSystemError();
   return {};
 }
 
-void ReplacingFile::Discard() { ::unlink(temporary_.c_str()); }
+void ReplacingFile::Discard() {
+  if (std::exchange(discarded_, true)) return;
+  ::unlinkat(folderFd_, kContentFile.data(), 0);
+  ::unlinkat(folderFd_, kUnfinishedMarkFile.data(), 0);
+  ::rmdir(folder_.c_str());
+}
 
 void LetWritesFailAtTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -38,7 +38,9 @@ bool IsProtectedFile(const std::filesystem::path& path) {
 }
 
 // The envelope and the document body into a new file beside path, which then replaces path; when
-// anything failed, the file that was there stays and the answer is why, in the user's words.
+// anything failed, the file that was there stays and the answer is why, in the user's words. What
+// the program would refuse to open again never reaches the disk: the whole file would be lost to
+// the user, not only the value.
 std::optional<std::string> WriteDocumentFile(const CManageCore& core,
                                              const std::filesystem::path& path) {
   if (IsProtectedFile(path)) return "ファイルが読み取り専用になっています。";
@@ -46,6 +48,7 @@ std::optional<std::string> WriteDocumentFile(const CManageCore& core,
     Archive ar;
     WriteDocumentEnvelope(ar);
     core.StoreCore(ar, kDocumentVersion);
+    if (std::optional<std::string> refused = ReadBackRefusal(ar)) return refused;
     ar.SaveToFile(path);
   } catch (const ArchiveException& failure) {
     return WriteFailureReason(failure.GetError());

@@ -34,8 +34,9 @@ class CDocumentFiles : public QObject {
   // Discard while nothing is modified; otherwise asks Yes (SaveFirst), No (Discard) or Cancel.
   SaveAnswer QuerySaveModified() const;
   // Writes the document into a temporary file beside path and renames it over path; on success
-  // the document counts as saved and its folder is remembered. A failure says "File Save
-  // Failed.", leaves the file that was there and the document modified, and returns false.
+  // the document counts as saved and its folder is remembered. A document that opening would
+  // refuse (ReadBackRefusal) is not written. A failure says "File Save Failed." and why, leaves
+  // the file that was there and the document modified, and returns false.
   bool StoreDocument(const std::filesystem::path& path);
   // Reads the document at path and makes it the open one; the current path does not change.
   // A file that cannot be read, is not ours, is newer than this program or is damaged gets its

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/AppIdentity.h"
+#include "core/case/ManageCore.h"
 #include "platform/Archive.h"
 #include "platform/NumberText.h"
 
@@ -77,4 +78,18 @@ std::string LoadFailureReason(const ArchiveException& failure, const std::filesy
 
 std::string LoadFailedMessage(const ArchiveException& failure, const std::filesystem::path& path) {
   return std::string("File Load Failed.\n") + LoadFailureReason(failure, path);
+}
+
+std::optional<std::string> ReadBackRefusal(const Archive& stored) {
+  Archive reading(stored.Bytes());
+  try {
+    const DocumentEnvelope envelope = ReadDocumentEnvelope(reading);
+    CManageCore::CheckCore(reading, envelope.version);
+  } catch (const ArchiveException& refused) {
+    return std::string(
+               "保存する内容に、ファイルを開くときに受け付けられない値があるため、ファイルを"
+               "書き換えませんでした。値を直してから、もう一度保存してください。\n") +
+           refused.Reason();
+  }
+  return std::nullopt;
 }

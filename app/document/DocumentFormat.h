@@ -4,6 +4,7 @@
 // file dialogs' filters; and the messages for a file that is not ours, too new or unreadable.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class Archive;
@@ -34,3 +35,8 @@ std::string ForeignFileMessage();
 std::string NewerVersionMessage(int fileVersion);
 // "File Load Failed." and, on a second line, why the file at path could not be read.
 std::string LoadFailedMessage(const ArchiveException& failure, const std::filesystem::path& path);
+// Why opening a document just stored (envelope and body, in memory) would refuse it, in the
+// user's words followed by the reader's own text naming the case, the record and the value; none
+// when it would be opened. The records are read through their checks, without the rebuilds after
+// a load.
+std::optional<std::string> ReadBackRefusal(const Archive& stored);

@@ -286,7 +286,20 @@ void CCase::Load(Archive& ar, int version, bool) {
     inUse_ = 0;
     return;
   }
-  const auto read = std::make_unique<SlotRecord>();
+  const std::unique_ptr<SlotRecord> read = ReadSlotRecord(ar, version);
+  inUse_ = inUse;
+  TakeRecord(*read, version);
+  AfterLoadProcess();
+}
+
+void CCase::CheckRecord(Archive& ar, int version) {
+  std::int32_t inUse = 0;
+  ar >> inUse;
+  if (inUse != 0) ReadSlotRecord(ar, version);
+}
+
+std::unique_ptr<CCase::SlotRecord> CCase::ReadSlotRecord(Archive& ar, int version) {
+  auto read = std::make_unique<SlotRecord>();
   read->jobsite.Load(ar, version);
   read->grid.Load(ar, version);
   read->ground.Load(ar, version);
@@ -309,9 +322,7 @@ void CCase::Load(Archive& ar, int version, bool) {
     read->resShear.Load(ar, version);
     read->resFocus.Load(ar, version);
   }
-  inUse_ = inUse;
-  TakeRecord(*read, version);
-  AfterLoadProcess();
+  return read;
 }
 
 void CCase::TakeRecord(SlotRecord& read, int version) {

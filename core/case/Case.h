@@ -7,6 +7,7 @@
 // Members are implemented in Case.cpp (state, record, copies, geometry), CaseCalc.cpp (results,
 // pre-checks and calculation starts) and CaseDraw.cpp (drawing and mouse editing).
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -132,6 +133,9 @@ class CCase {
   // AfterLoadProcess. A slot with in-use 0 changes nothing but the in-use flag. Members an older
   // record lacks keep their values. The bool has no effect.
   void Load(Archive& ar, int version, bool = false);
+  // Reads a slot record as Load does, through every check of its records, and keeps nothing:
+  // throws ArchiveException where Load would refuse the record.
+  static void CheckRecord(Archive& ar, int version);
   // Rebuilds everything derived from the stored members (after Load and Copy).
   void AfterLoadProcess();
 
@@ -358,6 +362,8 @@ class CCase {
 
  private:
   struct SlotRecord;
+  // The records of a slot in use, after its in-use flag, each read and checked by its Load.
+  static std::unique_ptr<SlotRecord> ReadSlotRecord(Archive& ar, int version);
   // Takes over what a slot record of the version read.
   void TakeRecord(SlotRecord& read, int version);
   // Copies the calculation conditions of the stability conditions into the section data.

@@ -62,9 +62,9 @@ void CCaseArray::Store(Archive& ar, int version) const {
   }
 }
 
-void CCaseArray::Load(Archive& ar, int version, bool) {
-  CUnitFilter filter;
-  filter.Load(ar, version);
+CCaseArray::Head CCaseArray::ReadHead(Archive& ar, int version) {
+  Head head;
+  head.filter.Load(ar, version);
   std::int32_t count = 0;
   std::int32_t active = 0;
   ar >> count >> active;
@@ -72,13 +72,33 @@ void CCaseArray::Load(Archive& ar, int version, bool) {
   if (active < 0 || active >= std::max(count, 1)) {
     Refuse("active case " + std::to_string(active) + " outside the slots read");
   }
+  head.count = count;
+  head.active = active;
+  return head;
+}
+
+void CCaseArray::Load(Archive& ar, int version, bool) {
+  const Head head = ReadHead(ar, version);
   CCaseArray read;
   read.CreateCase();
   {
-    const ScopedLoadRounding rounding(filter);
-    for (int i = 0; i < count; ++i) read.GetCase(i)->Load(ar, version);
+    const ScopedLoadRounding rounding(head.filter);
+    for (int i = 0; i < head.count; ++i) read.GetCase(i)->Load(ar, version);
   }
   cases_ = std::move(read.cases_);
-  active_ = active;
-  filter_ = filter;
+  active_ = head.active;
+  filter_ = head.filter;
+}
+
+void CCaseArray::CheckRecord(Archive& ar, int version) {
+  const Head head = ReadHead(ar, version);
+  const ScopedLoadRounding rounding(head.filter);
+  for (int i = 0; i < head.count; ++i) {
+    try {
+      CCase::CheckRecord(ar, version);
+    } catch (const ArchiveException& refused) {
+      throw ArchiveException(refused.GetCause(),
+                             "case " + std::to_string(i + 1) + ", " + refused.Reason());
+    }
+  }
 }

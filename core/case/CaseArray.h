@@ -54,8 +54,19 @@ class CCaseArray {
   // throws ArchiveException and leaves the list as it was. While the slots load, what they round
   // uses the rounding rules read with them; the process-wide rules stay. The bool has no effect.
   void Load(Archive& ar, int version, bool = false);
+  // Reads the record as Load does, through every check of its slots' records, and keeps nothing:
+  // throws ArchiveException where Load would refuse it, its text naming the slot (from 1).
+  static void CheckRecord(Archive& ar, int version);
 
  private:
+  // The record's rounding rules and its slot count, checked, and the active index, checked.
+  struct Head {
+    CUnitFilter filter;
+    int count = 0;
+    int active = 0;
+  };
+  static Head ReadHead(Archive& ar, int version);
+
   std::vector<std::unique_ptr<CCase>> cases_;
   int active_ = 0;
   CUnitFilter filter_;

@@ -41,6 +41,12 @@ void CManageCore::LoadCore(Archive& ar, int version) {
   ChangeSettings([this](CoreSettings& settings) { settings._roundSet = cases_.GetUnitFilter(); });
 }
 
+void CManageCore::CheckCore(Archive& ar, int version) {
+  CCaseArray::CheckRecord(ar, version);
+  CPrnInfo prnInfo;
+  if (version >= kPrintSettingsVersion) prnInfo.Load(ar, version);
+}
+
 std::optional<std::string> CManageCore::StaleDivisionNotice() const {
   constexpr std::size_t kNameCharacters = 40;
   std::string cases;

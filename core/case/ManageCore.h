@@ -40,6 +40,10 @@ class CManageCore {
   // document and every process-wide setting stay as they were. The program calls it without
   // emptying the document first.
   void LoadCore(Archive& ar, int version);
+  // Reads a document body as LoadCore does, through every check of its records but without the
+  // rebuilds after a load, and keeps nothing: throws ArchiveException where LoadCore would refuse
+  // it. A save asks it of what it wrote before the file replaces the old one.
+  static void CheckCore(Archive& ar, int version);
   // After a load: the cases whose division keeps an outline their cuts no longer give
   // (CCase::HasStaleDivision), named in one notice that says how to rebuild it; none when there
   // are none.

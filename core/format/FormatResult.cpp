@@ -15,8 +15,9 @@ const char* WriteFailureReason(const std::error_code& error) {
     case std::errc::read_only_file_system:
       return "読み取り専用の場所には保存できません。";
     case std::errc::no_space_on_device:
-    case std::errc::file_too_large:
       return "ディスクの空き容量が足りません。";
+    case std::errc::file_too_large:
+      return "ファイルの大きさの上限を超えるため、書き込めません。";
     case std::errc::no_such_file_or_directory:
     case std::errc::not_a_directory:
       return "保存先のフォルダーが見つかりません。";

@@ -21,8 +21,9 @@ struct WriteResult {
 };
 
 // Why a file could not be written where the system said no, in the user's words: a folder
-// without rights, a read-only place, a full disk, a missing folder, a folder in the file's place,
-// a name too long; any other error gives the general "ファイルを書き込むことができません。".
+// without rights, a read-only place, a full disk, a file-size limit (the process's or the file
+// system's) reached, a missing folder, a folder in the file's place, a name too long; any other
+// error gives the general "ファイルを書き込むことができません。".
 const char* WriteFailureReason(const std::error_code& error);
 
 // The reason of a refused or unwritten file in a warning box under the product title, as the

@@ -31,6 +31,11 @@ void CPrnInfo::Copy(const CPrnInfo& other) {
   showPage_ = other.showPage_;
 }
 
+bool CPrnInfo::StoresAs(const CPrnInfo& other) const {
+  return prnMode_ == other.prnMode_ && prnMultiNQ_ == other.prnMultiNQ_ &&
+         listOutFs_ == other.listOutFs_;
+}
+
 void CPrnInfo::Store(Archive& ar, int version) const {
   if (version < kRecordVersion) return;
   for (const int mode : prnMode_) ar << static_cast<std::int32_t>(mode);

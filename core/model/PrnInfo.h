@@ -15,6 +15,9 @@ class CPrnInfo {
   // The first eight values; the print stage and the from-dialog flag stay.
   void Copy(const CPrnInfo& other);
   friend bool operator==(const CPrnInfo&, const CPrnInfo&) = default;
+  // Whether the two store the same record: the page shown, the print stage and the from-dialog
+  // flag belong to the session, not to the document.
+  bool StoresAs(const CPrnInfo& other) const;
   // Record, only in documents from version 8 on: the four print modes, the two output choices and
   // the list output switch as int32. Nothing for older documents.
   void Store(Archive& ar, int version) const;

@@ -37,13 +37,14 @@ QGroupBox* Group(const char* title, QLayout* content) {
   return group;
 }
 
-// Applies an edit of the print settings; the document is modified when they changed.
+// Applies an edit of the print settings; the document is modified when what it stores of them
+// changed, not by a report of another step or the first report of the session.
 template <typename Edit>
 void EditPrnInfo(CManageCore& core, Edit edit) {
   CPrnInfo& info = core.GetPrnInfo();
   const CPrnInfo before = info;
   edit(info);
-  if (!(info == before)) core.SetModify(true);
+  if (!info.StoresAs(before)) core.SetModify(true);
 }
 
 }  // namespace

@@ -363,7 +363,7 @@ std::function<void()> Protect(const fs::path& path) {
 TEST_F(DocumentFilesTest, AFailedSaveKeepsTheOldFileAndTheDocumentModified) {
   const fs::path path = OpenSample();
   const std::string old = ReadFileBytes(path);
-  const auto fill = [] {
+  const auto sizeLimit = [] {
     auto limit = std::make_shared<ScopedFileSizeLimit>(1024);
     return [limit]() mutable { limit.reset(); };
   };
@@ -378,7 +378,8 @@ TEST_F(DocumentFilesTest, AFailedSaveKeepsTheOldFileAndTheDocumentModified) {
        "File Save Failed.\nこのフォルダーに書き込む権限がありません。"},
       {"read-only file", true, [&] { return Protect(path); },
        "File Save Failed.\nファイルが読み取り専用になっています。"},
-      {"a full disk", false, fill, "File Save Failed.\nディスクの空き容量が足りません。"},
+      {"a file-size limit", false, sizeLimit,
+       "File Save Failed.\nファイルの大きさの上限を超えるため、書き込めません。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -403,6 +404,41 @@ TEST_F(DocumentFilesTest, AFailedSaveKeepsTheOldFileAndTheDocumentModified) {
     EXPECT_EQ(core_.GetCaseArray().GetCase(4)->GetPrmJobsite().names[2], "changed");
     EXPECT_EQ(SystemConfig::GetLastBrixo(), "");
   }
+}
+
+// A document that opening would refuse never replaces a file, for the whole file would be lost:
+// a ground vertex forced through the core to 150000, beyond what the reader takes, keeps the old
+// file byte for byte, the message names the case, the record and the value, and the document
+// stays as it is, modified. 名前を付けて保存 writes no new file either; once mended, it saves.
+TEST_F(DocumentFilesTest, ADocumentThatOpeningWouldRefuseReplacesNoFile) {
+  const fs::path path = OpenSample();
+  const std::string old = ReadFileBytes(path);
+  CDPoint& vertex = *core_.GetCaseArray().GetCase(4)->GetGround().GetAt(1);
+  const double x = vertex.x;
+  vertex.x = 150000;
+  core_.SetModify(true);
+  const std::string message =
+      "File Save Failed.\n保存する内容に、ファイルを開くときに受け付けられない値があるため、"
+      "ファイルを書き換えませんでした。値を直してから、もう一度保存してください。\ncase 5, "
+      "polyline record: vertex 1 x is 1.500000e+05, neither no value nor a stored coordinate "
+      "within +-100000";
+  TestUi().ExpectMessageBox(MsgResult::Ok, message);
+  EXPECT_FALSE(files_.OnFileSave());
+  TestUi().ExpectFileDialog(folder_ / "new.qxmd");
+  TestUi().ExpectMessageBox(MsgResult::Ok, message);
+  EXPECT_FALSE(files_.OnFileSaveAs());
+
+  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(ReadFileBytes(path), old);
+  EXPECT_EQ(FileNamesIn(folder_), std::vector<std::string>{"sample.qxmd"});
+  EXPECT_EQ(files_.GetPathName(), path);
+  EXPECT_TRUE(core_.IsModify());
+  EXPECT_EQ(vertex.x, 150000);
+
+  vertex.x = x;
+  ASSERT_TRUE(files_.OnFileSave());
+  EXPECT_FALSE(core_.IsModify());
+  EXPECT_EQ(ReadFileBytes(path), old);
 }
 
 // 名前を付けて保存 to a place that cannot take the file says why on a second line, and the
@@ -479,9 +515,10 @@ TEST_F(DocumentFilesTest, ADragOffersItsLocalFiles) {
 
 // The list lives in the profile under the names other installations read: the newest first,
 // no path twice, at most ten.
-// A save that was killed leaves its temporary file beside the document, marked as unfinished;
-// the next 上書き保存 of the document removes it, however fresh, and leaves the document whole. A
-// user's own file of such a name, even a copy of the document, stays.
+// A save that was killed leaves its temporary folder beside the document, marked as unfinished
+// (a save of an earlier version, its temporary file beginning with the mark); the next 上書き保存
+// of the document removes them, however fresh, and leaves the document whole. A user's own file
+// of such a name, even a copy of the document, stays.
 TEST(DocumentSave, TheNextSaveRemovesWhatAKilledSaveLeftBesideTheDocument) {
   TestProgram p;
   FillSampleDocument(p.Core());
@@ -495,6 +532,10 @@ TEST(DocumentSave, TheNextSaveRemovesWhatAKilledSaveLeftBesideTheDocument) {
   WriteFileBytes(folder / "北斜面.qxmd.k1LLed.saving",
                  std::string(kUnfinishedMark) + saved.substr(0, saved.size() / 2));
   WriteFileBytes(folder / "北斜面.qxmd.MyCopy.saving", saved);
+  const fs::path killed = folder / "北斜面.qxmd.k2LLed.saving";
+  fs::create_directory(killed);
+  WriteFileBytes(killed / kUnfinishedMarkFile, "");
+  WriteFileBytes(killed / kContentFile, saved.substr(0, saved.size() / 2));
 
   p.Core().SetModify(true);
   p.Command(CMainFrame::kFileSave)->trigger();
@@ -506,7 +547,7 @@ TEST(DocumentSave, TheNextSaveRemovesWhatAKilledSaveLeftBesideTheDocument) {
 }
 
 // The program lets a write beyond the file-size limit fail instead of being ended by it: 上書き
-// 保存 under a limit that the document does not fit says why as a full disk does, and the file
+// 保存 under a limit that the document does not fit says that the limit was reached, and the file
 // that was there stays whole.
 TEST(DocumentSave, ASaveBeyondTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
   std::signal(SIGXFSZ, SIG_DFL);
@@ -524,7 +565,8 @@ TEST(DocumentSave, ASaveBeyondTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
   p.Core().SetModify(true);
   {
     const ScopedFileSizeLimit limit(1024, ScopedFileSizeLimit::Signal::AsTheProgramSetIt);
-    TestUi().ExpectMessageBox(MsgResult::Ok, "File Save Failed.\nディスクの空き容量が足りません。");
+    TestUi().ExpectMessageBox(
+        MsgResult::Ok, "File Save Failed.\nファイルの大きさの上限を超えるため、書き込めません。");
     p.Command(CMainFrame::kFileSave)->trigger();
   }
   EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);

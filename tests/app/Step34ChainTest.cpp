@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/document/DocumentFiles.h"
@@ -29,7 +31,10 @@
 #include "stage/dialogs/CmdSlidElementDlg.h"
 #include "stage/dialogs/CmdSlideInputDlg.h"
 #include "stage/dialogs/CmdSlideResultDlg.h"
+#include "stage/dialogs/CmdStabMultiFsDlg.h"
 #include "stage/dialogs/RefShearTrnaDlg.h"
+#include "stage/output/CadOutputDlg.h"
+#include "stage/output/ExportSelectDlg.h"
 #include "stage/output/PrnWordDlg.h"
 #include "tests/app/BoltRowsInput.h"
 #include "tests/app/FlowButtons.h"
@@ -141,27 +146,44 @@ class Step34ChainTest : public testing::Test {
   // is written with every key its template holds.
   template <typename Dialog>
   void WriteReports(int step, int flowButton, int wordButton, const std::string& name) {
-    p_.Frame().SetPrintFolder(BRIXO_PRN_FILES);
-    for (const bool summary : {false, true}) {
-      const std::filesystem::path file = std::filesystem::path(std::getenv("BRIXO_HOME")) /
-                                         (name + (summary ? "-summary" : "") + ".docx");
-      ExpectModal<Dialog>([&](Dialog& d) {
-        ASSERT_TRUE(ShowActive(d));
-        ExpectModal<CPrnWordSummaryDlg>([&](CPrnWordSummaryDlg& w) {
-          ASSERT_TRUE(ShowActive(w));
-          QTest::mouseClick(Ctl<QRadioButton>(w, summary ? 3123 : 3121), Qt::LeftButton);
-          TestUi().ExpectFileDialog(file);
-          TestUi().ExpectMessageBox(MsgResult::No,
-                                    "Word 出力が完了しました。\nファイルを開きますか？");
-          Press(w, 1);
-        });
-        Press(d, wordButton);
-        Press(d, 1);
-      });
-      p_.ClickFlowButton(step, flowButton);
-      EXPECT_TRUE(std::filesystem::exists(file)) << file;
-      EXPECT_EQ(p_.Stage().GetPrintWord().LastMissingKeys(), std::vector<std::string>()) << file;
+    for (const int type : {kReport, kSummary}) {
+      WriteReport<Dialog>(step, flowButton, wordButton, name + (type == kSummary ? "-summary" : ""),
+                          type);
     }
+  }
+
+  // The report type's radio button: kAsStored clicks none.
+  static constexpr int kAsStored = 0;
+  static constexpr int kReport = 3121;
+  static constexpr int kSummary = 3123;
+
+  template <typename Dialog>
+  void WriteReport(int step, int flowButton, int wordButton, const std::string& name, int type) {
+    p_.Frame().SetPrintFolder(BRIXO_PRN_FILES);
+    const std::filesystem::path file = Home() / (name + ".docx");
+    ExpectModal<Dialog>([&](Dialog& d) {
+      ASSERT_TRUE(ShowActive(d));
+      ExpectModal<CPrnWordSummaryDlg>([&](CPrnWordSummaryDlg& w) {
+        ASSERT_TRUE(ShowActive(w));
+        if (type != kAsStored) QTest::mouseClick(Ctl<QRadioButton>(w, type), Qt::LeftButton);
+        ExpectWrittenFile(file, "Word");
+        Press(w, 1);
+      });
+      Press(d, wordButton);
+      Press(d, 1);
+    });
+    p_.ClickFlowButton(step, flowButton);
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_EQ(p_.Stage().GetPrintWord().LastMissingKeys(), std::vector<std::string>()) << file;
+  }
+
+  static std::filesystem::path Home() { return std::getenv("BRIXO_HOME"); }
+
+  // The file dialog names the file, and the completion question of the output is answered No.
+  static void ExpectWrittenFile(const std::filesystem::path& file, const std::string& output) {
+    TestUi().ExpectFileDialog(file);
+    TestUi().ExpectMessageBox(MsgResult::No,
+                              output + " 出力が完了しました。\nファイルを開きますか？");
   }
 
   TestProgram p_;
@@ -229,6 +251,85 @@ TEST_F(Step34ChainTest, ResultDialogsWriteTheirWordReports) {
   WriteReports<CCmdSlideResultDlg>(kStep3, kSlideCalculation, 6357, "slide");
   WriteReports<CCmdShearReslutDlg>(kStep4, kShear, 7349, "shear");
   WriteReports<CCmdShearFocusDlg>(kStep4, kRopeNet, 7354, "focus");
+}
+
+// Every output of the finished case writes its file and changes nothing the document stores:
+// the Word reports of each result dialog (steps 2, 3 and 4, one after another as their stored
+// report types stand), the workbook, the drawing (from the File menu and from step 2's data
+// linkage) and the print preview leave it unmodified.
+TEST_F(Step34ChainTest, OutputsLeaveTheDocumentUnmodified) {
+  EnterSpecifications();
+  LayOutBolts();
+  EnterSlideConditions();
+  RunSlide();
+  FitTestData();
+  RunShear();
+  CheckRopeNet();
+  p_.Core().ResetModify();
+  const auto unmodified = [this](const char* output) {
+    EXPECT_FALSE(p_.Core().IsModify()) << output;
+    EXPECT_EQ(p_.Title().find('*'), std::string::npos) << output;
+  };
+
+  WriteReport<CCmdSlideResultDlg>(kStep3, kSlideCalculation, 6357, "slide", kAsStored);
+  unmodified("slide report");
+  WriteReport<CCmdShearReslutDlg>(kStep4, kShear, 7349, "shear", kAsStored);
+  unmodified("shear report");
+  WriteReport<CCmdShearFocusDlg>(kStep4, kRopeNet, 7354, "focus", kAsStored);
+  unmodified("rope-net report");
+
+  const std::filesystem::path multi = Home() / "multi.docx";
+  ExpectModal<CCmdStabMultiFsDlg>([&](CCmdStabMultiFsDlg& d) {
+    ASSERT_TRUE(ShowActive(d));
+    ExpectModal<CPrnWordMultiDlg>([&](CPrnWordMultiDlg& w) {
+      ASSERT_TRUE(ShowActive(w));
+      ExpectWrittenFile(multi, "Word");
+      Press(w, 3070);
+    });
+    Press(d, 5436);
+    Press(d, 2);
+  });
+  p_.ClickFlowButton(kStep2, kStability);
+  EXPECT_TRUE(std::filesystem::exists(multi));
+  unmodified("step-2 report");
+  WriteReport<CCmdSlideResultDlg>(kStep3, kSlideCalculation, 6357, "slide-again", kAsStored);
+  unmodified("slide report after step 2's");
+
+  const std::filesystem::path book = Home() / "book.xlsx";
+  ExpectWrittenFile(book, "Excel");
+  EXPECT_EQ(p_.Send(FrameMsg::WM_APP_PRINT_EXCEL, 0), 1);
+  EXPECT_TRUE(std::filesystem::exists(book));
+  unmodified("workbook");
+
+  const std::filesystem::path drawing = Home() / "section.dxf";
+  ExpectModal<CCadOutputDlg>([&](CCadOutputDlg& d) {
+    TestUi().ExpectFileDialog(drawing);
+    TestUi().ExpectMessageBox(MsgResult::Ok, "CAD出力が完了しました。");
+    Press(d, 1);
+  });
+  p_.Command(CMainFrame::kExportCad)->trigger();
+  EXPECT_TRUE(std::filesystem::exists(drawing));
+  unmodified("drawing");
+
+  const std::filesystem::path linked = Home() / "linked.dxf";
+  ExpectModal<CCmdStabMultiFsDlg>([](CCmdStabMultiFsDlg& d) {
+    Press(d, 5437);
+    Press(d, 2);
+  });
+  ExpectModal<CExportSelectDlg>([](CExportSelectDlg& d) { Press(d, 3120); });
+  ExpectModal<CCadOutputDlg>([&](CCadOutputDlg& d) {
+    TestUi().ExpectFileDialog(linked);
+    TestUi().ExpectMessageBox(MsgResult::Ok, "CAD出力が完了しました。");
+    Press(d, 1);
+  });
+  p_.ClickFlowButton(kStep2, kStability);
+  EXPECT_TRUE(std::filesystem::exists(linked));
+  unmodified("drawing of the data linkage");
+
+  ExpectModal<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
+  p_.Command(CMainFrame::kFilePrintPreview)->trigger();
+  unmodified("print preview");
+  TestUi().VerifyAllAnswered();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Files that replace others only when complete (ReplacingFile), through the archive that saves
 // every document and configuration file: concurrent and killed savers, permission bits, symbolic
-// links, failures, and the temporary files that killed savers leave, told from a user's files.
+// links, failures, and the temporary folders and files that killed savers leave, told from a
+// user's.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "platform/Archive.h"
 #include "platform/ProgramDir.h"
 #include "platform/ReplacingFile.h"
+#include "tests/support/KilledSaves.h"
 #include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/ScopedPermissionChecks.h"
 #include "tests/support/TestFiles.h"
@@ -42,8 +45,14 @@ Archive Document(char fill, std::size_t size = 256 * 1024) {
 
 std::string Whole(char fill, std::size_t size = 256 * 1024) { return std::string(size, fill); }
 
-// What a saver killed in the middle of its bytes leaves: the mark and part of the content.
+// What an earlier saver killed in the middle of its bytes left: the mark and part of the content.
 std::string KilledSaversBytes() { return std::string(kUnfinishedMark) + "half a docu"; }
+
+// A temporary folder holding the given files, each holding its own name.
+void MakeFolder(const fs::path& folder, const std::vector<std::string_view>& files) {
+  fs::create_directory(folder);
+  for (const std::string_view name : files) WriteFileBytes(folder / name, name);
+}
 
 void Age(const fs::path& file) {
   fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(24 * 30));
@@ -117,26 +126,30 @@ TEST(ReplacingFileTest, SaversKilledMidSaveLeaveOneWholeDocument) {
         << "a mixed or cut file of " << bytes.size() << " bytes";
   }
 
-  // The leftovers go with the next save, however fresh, for they hold their mark; a saver killed
-  // before its first byte leaves an empty file, which goes once it is old. All that may stay is
-  // the whole document of a saver killed in the moment before its rename, told from no user's.
-  for (const std::string& name : FileNamesIn(DataDir())) {
-    if (fs::file_size(DataDir() / name) == 0) Age(DataDir() / name);
-  }
+  // The leftovers go with the next save, however fresh; nothing else does.
   Document('C', 10).SaveToFile(file);
+  EXPECT_EQ(FileNamesIn(DataDir()), std::vector<std::string>{"killed.qxmd"});
   EXPECT_EQ(ReadFileBytes(file), Whole('C', 10));
-  for (const std::string& name : FileNamesIn(DataDir())) {
-    if (name == file.filename()) continue;
-    const std::string bytes = ReadFileBytes(DataDir() / name);
-    EXPECT_TRUE(bytes == Whole('A') || bytes == Whole('B')) << name << " stayed";
-  }
 }
 
-// The temporary files of the same target that no writer holds and that begin with the mark go,
-// fresh or old: a killed writer's lock went with it. An empty one (a writer killed before its
-// first byte) goes once it is old. The file of a writer at work stays, and so do other names and
-// a user's files of such a name, also one that cannot be read.
-TEST(ReplacingFileTest, ASaveRemovesOnlyTheLeftTemporaryFilesOfItsOwnTarget) {
+// Savers of a document of about a megabyte are killed at random moments of their saves, from
+// before the first step to after the last, round after round: the file is always the old document
+// or the new one, whole, and the next save leaves nothing but its own file. brixo_killed_saves
+// runs the same rounds at length.
+TEST(ReplacingFileTest, ASaveKilledAtAnyMomentLeavesNothingTheNextSaveKeeps) {
+  const KilledSavesReport report =
+      KillSavesAtRandomMoments(DataDir() / "moment.qxmd", 40, 20261213);
+  EXPECT_EQ(report.rounds, 40);
+  EXPECT_EQ(report.faults, std::vector<std::string>{});
+}
+
+// The temporary folders of the same target that no writer holds go whole, fresh or old, in each
+// state a killed writer leaves one: empty, the mark alone, the mark and the content. A folder
+// that holds anything else, or the content without the mark, is a user's and stays. The files of
+// such names that earlier writers left go too: no writer holds them and they begin with the mark,
+// or they are empty and old. The folder of a writer at work stays, and so do other names and a
+// user's files of such a name, also one that cannot be read.
+TEST(ReplacingFileTest, ASaveRemovesOnlyTheLeftTemporariesOfItsOwnTarget) {
   const fs::path folder = DataDir();
   std::error_code error;
   const std::unique_ptr<ReplacingFile> atWork = ReplacingFile::Create(folder / "doc.bin", error);
@@ -147,7 +160,7 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheLeftTemporaryFilesOfItsOwnTarget) {
       "other.bin.Q1w2E3.saving", "doc.bin.Q1w2E3.saving.txt",
       "doc.bin.Users1.saving",  // a user's file of such a name
       "doc.bin.Users2.saving",  // the same, old
-      "doc.bin.Empty1.saving",  // empty and fresh: perhaps a writer that has not written yet
+      "doc.bin.Empty1.saving",  // empty and fresh: perhaps an earlier writer not yet written
       "doc.bin.Hidden.saving",  // one that cannot be read
   };
   for (const std::string& name : kept) WriteFileBytes(folder / name, "x");
@@ -163,19 +176,43 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheLeftTemporaryFilesOfItsOwnTarget) {
   fs::permissions(folder / "doc.bin.NoRead.saving", fs::perms::none);
   fs::permissions(folder / "doc.bin.Hidden.saving", fs::perms::none);
   Age(folder / "doc.bin.Hidden.saving");
-  fs::create_directory(folder / "doc.bin.Dir123.saving");  // not a file
+
+  const std::vector<std::string> keptFolders = {
+      "doc.bin.Notes1.saving",  // a user's folder of such a name
+      "doc.bin.NoMrk1.saving",  // the content without the mark
+      "doc.bin.Extra1.saving",  // the mark, the content and another file
+      "doc.bin.Folde1.saving",  // the mark and a folder of the content's name
+      "other.bin.Mark11.saving",
+  };
+  MakeFolder(folder / "doc.bin.Notes1.saving", {"notes.txt"});
+  MakeFolder(folder / "doc.bin.NoMrk1.saving", {kContentFile});
+  MakeFolder(folder / "doc.bin.Extra1.saving", {kUnfinishedMarkFile, kContentFile, "notes.txt"});
+  MakeFolder(folder / "doc.bin.Folde1.saving", {kUnfinishedMarkFile});
+  fs::create_directory(folder / "doc.bin.Folde1.saving" / kContentFile);
+  MakeFolder(folder / "other.bin.Mark11.saving", {kUnfinishedMarkFile, kContentFile});
+  MakeFolder(folder / "doc.bin.Empty3.saving", {});
+  MakeFolder(folder / "doc.bin.Mark12.saving", {kUnfinishedMarkFile});
+  MakeFolder(folder / "doc.bin.Mark13.saving", {kUnfinishedMarkFile, kContentFile});
+  MakeFolder(folder / "doc.bin.Mark14.saving", {kUnfinishedMarkFile, kContentFile});
+  Age(folder / "doc.bin.Mark14.saving");
 
   {
     const ScopedPermissionChecks checks;
     Document('D', 4).SaveToFile(folder / "doc.bin");
   }
   std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), keptFolders.begin(), keptFolders.end());
   expected.push_back("doc.bin");
-  expected.push_back("doc.bin.Dir123.saving");
-  expected.push_back(atWork->TemporaryPath().filename().string());
+  expected.push_back(atWork->TemporaryPath().parent_path().filename().string());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FileNamesIn(folder), expected);
   EXPECT_EQ(ReadFileBytes(folder / "doc.bin.Users1.saving"), "x");
+  for (const std::string& name : keptFolders) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(fs::is_empty(folder / name));
+  }
+  EXPECT_EQ(FileNamesIn(folder / "doc.bin.Extra1.saving"),
+            (std::vector<std::string>{std::string(kUnfinishedMarkFile), "content", "notes.txt"}));
 
   // The writer at work still puts its whole file in place.
   const std::string bytes = Whole('W', 4);
@@ -184,10 +221,11 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheLeftTemporaryFilesOfItsOwnTarget) {
   EXPECT_EQ(ReadFileBytes(folder / "doc.bin"), bytes);
 }
 
-// A temporary file begins with the mark from its creation on, whatever is written at its start,
-// and the finished file holds exactly its content: shorter than the mark, as long, longer, and
-// with its first bytes written again at the end as a movie's headers are.
-TEST(ReplacingFileTest, OnlyTheUnfinishedFileCarriesTheMark) {
+// While a writer works, its temporary folder holds the mark and the content and nothing else,
+// and the content holds exactly what was written, also with its first bytes written again at the
+// end as a movie's headers are; the committed file holds exactly its content and the folder is
+// gone: empty, shorter than the mark of earlier writers, as long, longer, patched.
+TEST(ReplacingFileTest, TheFinishedFileHoldsExactlyItsContent) {
   const fs::path file = DataDir() / "marked.bin";
   const std::size_t mark = kUnfinishedMark.size();
   const struct {
@@ -206,14 +244,17 @@ TEST(ReplacingFileTest, OnlyTheUnfinishedFileCarriesTheMark) {
     std::error_code error;
     const std::unique_ptr<ReplacingFile> writer = ReplacingFile::Create(file, error);
     ASSERT_NE(writer, nullptr) << error.message();
-    EXPECT_EQ(ReadFileBytes(writer->TemporaryPath()), kUnfinishedMark);
+    const fs::path temporary = writer->TemporaryPath().parent_path();
+    EXPECT_EQ(FileNamesIn(temporary),
+              (std::vector<std::string>{std::string(kUnfinishedMarkFile), "content"}));
     ASSERT_FALSE(writer->Append(c.content.data(), c.content.size()));
     ASSERT_FALSE(writer->WriteAt(0, c.patch.data(), c.patch.size()));
-    EXPECT_TRUE(ReadFileBytes(writer->TemporaryPath()).starts_with(kUnfinishedMark));
-    ASSERT_FALSE(writer->Commit());
     std::string expected = c.content;
     expected.replace(0, std::min(c.patch.size(), expected.size()), c.patch);
+    EXPECT_EQ(ReadFileBytes(writer->TemporaryPath()), expected);
+    ASSERT_FALSE(writer->Commit());
     EXPECT_EQ(ReadFileBytes(file), expected);
+    EXPECT_EQ(FileNamesIn(DataDir()), std::vector<std::string>{"marked.bin"});
   }
 }
 
@@ -275,8 +316,8 @@ TEST(ReplacingFileTest, ASaveThroughASymbolicLinkReplacesItsTarget) {
 }
 
 // A target whose name takes the longest file name the file system takes is written too: its
-// temporary file carries as much of the name as fits (cut after a whole character), and one of
-// those that a killed saver left is removed as any other.
+// temporary folder carries as much of the name as fits (cut after a whole character), and the
+// folders and files of such a name that killed savers left are removed as any other.
 TEST(ReplacingFileTest, ATargetOfTheLongestNameIsWritten) {
   const fs::path folder = DataDir();
   std::string name;
@@ -287,6 +328,7 @@ TEST(ReplacingFileTest, ATargetOfTheLongestNameIsWritten) {
   const std::string stem = name.substr(0, 240);  // 80 whole characters of 241 bytes
   const std::string stale = stem + ".Q1w2E3.saving";
   WriteFileBytes(folder / stale, KilledSaversBytes());
+  MakeFolder(folder / (stem + ".Q1w2E4.saving"), {kUnfinishedMarkFile, kContentFile});
   Document('L', 4).SaveToFile(folder / name);
   EXPECT_EQ(ReadFileBytes(folder / name), Whole('L', 4));
   EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{name});

@@ -43,6 +43,12 @@ void LoadCore(CManageCore& core, const std::vector<std::uint8_t>& bytes, int ver
   core.LoadCore(ar, version);
 }
 
+// What a save asks of the bytes it is about to write.
+void CheckCore(const std::vector<std::uint8_t>& bytes) {
+  Archive ar(bytes);
+  CManageCore::CheckCore(ar, kVersion);
+}
+
 // Rounding rules that differ from the defaults in every field a document holds.
 CUnitFilter OtherFilter() {
   CUnitFilter filter;
@@ -201,6 +207,8 @@ struct RefusedRow {
   std::vector<std::uint8_t> bytes;
 };
 
+// A refused document changes nothing; the check a save makes of what it is about to write
+// refuses the same documents, passes the sound one, and keeps nothing either.
 TEST_F(SampleDocumentTest, ARefusedDocumentChangesNeitherTheDocumentNorAnySetting) {
   CCase source;
   FillSampleCase(source, 2);
@@ -236,13 +244,17 @@ TEST_F(SampleDocumentTest, ARefusedDocumentChangesNeitherTheDocumentNorAnySettin
   CCase* const activeBefore = document_.GetActiveCase();
   document_.SetModify(true);
   for (const RefusedRow& row : rows) {
+    EXPECT_THROW(CheckCore(row.bytes), ArchiveException) << row.what;
     EXPECT_THROW(LoadCore(document_, row.bytes), ArchiveException) << row.what;
     EXPECT_EQ(StoredCore(document_), before) << row.what;
     EXPECT_EQ(CurrentSettings(), settingsBefore) << row.what;
     EXPECT_EQ(document_.GetActiveCase(), activeBefore) << row.what;
     EXPECT_TRUE(document_.IsModify()) << row.what;
   }
-  LoadCore(document_, sound);  // and the sound one loads
+  CheckCore(sound);  // and the sound one passes the check, which keeps nothing
+  EXPECT_EQ(StoredCore(document_), before);
+  EXPECT_EQ(CurrentSettings(), settingsBefore);
+  LoadCore(document_, sound);  // and loads
   EXPECT_EQ(document_.GetCaseArray().GetCase(0)->GetInUse(), 1);
   EXPECT_EQ(CCoreConfig::GetUnitFilter(), OtherFilter());
 }

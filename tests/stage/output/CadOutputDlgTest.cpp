@@ -349,8 +349,8 @@ TEST_F(CadOutputDlgTest, AFailedWriteSaysWhyAndKeepsTheOlderFile) {
     EXPECT_EQ(FileNamesIn(folder_), std::vector<std::string>{"section.dxf"});
   };
   {
-    const ScopedFileSizeLimit fullDisk(2000);
-    fail("ディスクの空き容量が足りません。");
+    const ScopedFileSizeLimit sizeLimit(2000);
+    fail("ファイルの大きさの上限を超えるため、書き込めません。");
   }
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
   {

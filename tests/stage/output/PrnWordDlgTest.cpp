@@ -69,6 +69,28 @@ TEST_F(PrnWordDlgTest, SameChoiceLeavesTheDocumentUnmodified) {
   EXPECT_FALSE(core_.IsModify());
 }
 
+// An output whose choices are the stored ones changes nothing the document stores: neither the
+// first report of the session nor one of another step than the last marks it modified, in the
+// order the steps' result dialogs may ask for them.
+TEST_F(PrnWordDlgTest, AnOutputOfTheStoredChoicesLeavesTheDocumentUnmodified) {
+  for (const int kind : {2, 3, 1, 3, 2, 1, 2}) {
+    SCOPED_TRACE(kind);
+    if (kind == 1) {
+      CPrnWordMultiDlg dialog(core_, kind);
+      dialog.show();
+      QTest::mouseClick(Item<QPushButton>(dialog, 3070), Qt::LeftButton);
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    } else {
+      CPrnWordSummaryDlg dialog(core_, kind);
+      dialog.show();
+      QTest::mouseClick(Item<QPushButton>(dialog, 1), Qt::LeftButton);
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(Prn().GetPrnStage(), kind);
+    EXPECT_FALSE(core_.IsModify());
+  }
+}
+
 TEST_F(PrnWordDlgTest, DocxWithoutAChosenCaseStaysOpen) {
   CPrnWordMultiDlg dialog(core_, 1);
   dialog.show();

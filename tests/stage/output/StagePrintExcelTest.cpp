@@ -491,14 +491,14 @@ TEST_F(ExcelWorkbookTest, AFailedWriteSaysWhyAndKeepsTheOlderFile) {
     EXPECT_FALSE(name.ends_with(".saving")) << name;
   }
 
-  // A full disk, made with a file-size limit, and a folder without rights, which bind root too.
+  // A file-size limit and a folder without rights, which bind root too.
   const std::filesystem::path folder = DataDir() / "books";
   std::filesystem::create_directory(folder);
   const std::filesystem::path target = folder / "out.xlsx";
   WriteFileBytes(target, "older file");
   {
-    const ScopedFileSizeLimit fullDisk(1000);
-    fail(target, "ディスクの空き容量が足りません。");
+    const ScopedFileSizeLimit sizeLimit(1000);
+    fail(target, "ファイルの大きさの上限を超えるため、書き込めません。");
   }
   std::filesystem::permissions(
       folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);

@@ -783,8 +783,8 @@ TEST_F(WordReportTest, UnwritableTargetSaysWhyAndKeepsTheOlderFile) {
     EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{"a.docx"});
   };
   {
-    const ScopedFileSizeLimit fullDisk(1000);
-    fail("ディスクの空き容量が足りません。");
+    const ScopedFileSizeLimit sizeLimit(1000);
+    fail("ファイルの大きさの上限を超えるため、書き込めません。");
   }
   std::filesystem::permissions(
       folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
