@@ -95,9 +95,10 @@ class CDPolyArray {
   // The last shape that contains p; it becomes the selected and the found shape. Null when no
   // shape contains p (the selection then stays).
   CDPoly* FindPolygon(const CDPoint* p);
-  // The smallest shape by area that contains p, the later of two of one area; null when none
-  // does. Where shapes overlap (a closed stratum line makes a polygon inside its host, which still
-  // covers it) this is the innermost one, whatever the order of the list. The selection stays.
+  // The smallest shape by area that contains p (CDPoly::ContainsExactly), the later of two of one
+  // area; null when none does. Where shapes overlap (a closed stratum line makes a polygon inside
+  // its host, which still covers it) this is the innermost one, whatever the order of the list;
+  // a point a hair outside the inner one's pointed end is its host's. The selection stays.
   const CDPoly* FindSmallestPolygon(const CDPoint& p) const;
   // The shapes' edges for the inside test copied into one flat list, each shape's ordered by x
   // from the right, with each shape's greatest x and y, and the same edges sorted into slabs

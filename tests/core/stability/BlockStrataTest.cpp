@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/CoreSettings.h"
 #include "core/geometry/DPolyArray.h"
 #include "core/model/Danmen.h"
 #include "core/model/PrmStab.h"
@@ -406,6 +407,72 @@ TEST(BlockStrataTest, TheRunsThroughALensBlockEqualTheMethodByHand) {
   ASSERT_EQ(whole.startBlock, 0);
   ASSERT_EQ(whole.endBlock, 6);
   EXPECT_DOUBLE_EQ(whole.fsN, std::floor(byHand.fs * 1000) / 1000);
+}
+
+// A lens (unit weight 17, the diamond 10..20, 3 m thick at x 15) with a lens inside it (16, the
+// diamond 13..17, 1.6 m thick), in a host 6 m thick (19), listed as recognition lists them: the
+// host, then each lens after the stratum around it. Divisions with a cut within a millimetre of
+// the inner lens's left tip, beside it or inside it, where a block ending there reads the outer
+// lens's layer a tenth of a millimetre from the tip (the inside test with the same-point distance
+// of its crossings took that for the inner lens), and cuts at the lenses' other ends: every block
+// weighs the trapezoids of the three soils by hand. A lens counts in a block where it has a height
+// at both cuts, reaching a cut from within the millimetre the cuts are kept apart, as the
+// division reads it.
+TEST(BlockStrataTest, TheLayersBesideANestedLensTipAreTheirStratums) {
+  HandSection flat({{0, 10}, {40, 10}}, {{{0, 10}, {40, 10}, {40, 4}, {0, 4}, {0, 10}},
+                                         {{10, 8}, {15, 9.5}, {20, 8}, {15, 6.5}, {10, 8}},
+                                         {{13, 8}, {15, 8.8}, {17, 8}, {15, 7.2}, {13, 8}}});
+  CDPolyArray& strata = *flat.ground.GetPolyArray();
+  SetSoil(*strata.GetAt(0), 19, 5, 30);
+  SetSoil(*strata.GetAt(1), 17, 3, 25);
+  SetSoil(*strata.GetAt(2), 16, 2, 20);
+  struct Lens {
+    double middle;
+    double halfLength;
+    double thickness;  // at the middle
+    // Its thickness at x, read at its end within a millimetre of it; none beyond.
+    std::optional<double> At(double x) const {
+      constexpr double kReach = 0.001;
+      const double off = std::fabs(x - middle);
+      if (off > halfLength + kReach) return std::nullopt;
+      return thickness * std::max(0.0, 1 - off / halfLength);
+    }
+    // Its thicknesses at a block's cuts, none where it has a height at only one of them.
+    std::pair<double, double> In(double left, double right) const {
+      const std::optional<double> l = At(left);
+      const std::optional<double> r = At(right);
+      return l && r ? std::pair{*l, *r} : std::pair{0.0, 0.0};
+    }
+  };
+  constexpr Lens kOuter{15, 5, 3};
+  constexpr Lens kInner{15, 2, 1.6};
+  const std::vector<std::vector<double>> divisions = {
+      {0, 5, 10, 12.94995, 12.99995, 14, 15.5, 17, 18.2, 20, 27, 33, 40},  // beside the tip
+      {0, 7, 10, 12.5004, 13.0004, 14.2, 16, 17, 18.5, 20, 26, 33, 40},    // inside it
+      {0, 6.5, 10, 12.0009, 13.0009, 15, 16.3, 17, 18, 20, 25, 32, 40}};   // a block 1 m wide
+  // The trapezoids unrounded, as the blocks weigh them with the rounding off.
+  const ScopedEnableRound unrounded(0);
+  for (const std::vector<double>& cuts : divisions) {
+    SCOPED_TRACE(testing::Message() << "cut at " << cuts[4]);
+    ASSERT_EQ(flat.Divide(cuts), static_cast<int>(cuts.size()) - 1);
+    EXPECT_TRUE(flat.list.FindLostStrata().empty());
+    for (int b = 0; b < flat.list.GetBlockSize(); ++b) {
+      const CBlock& block = *flat.list.GetBlockPtr(b);
+      const double left = block.GetLeftX();
+      const double right = block.GetRightX();
+      const auto [outerLeft, outerRight] = kOuter.In(left, right);
+      const auto [innerLeft, innerRight] = kInner.In(left, right);
+      // The host to the slip surface as the division works on it, lifted by 1e-8 into it.
+      const auto column = [](double outer, double inner) {
+        return 19 * (6 - 1e-8 - outer) + 17 * (outer - inner) + 16 * inner;
+      };
+      EXPECT_NEAR(
+          block.GetWeight(-1),
+          (column(outerLeft, innerLeft) + column(outerRight, innerRight)) / 2 * (right - left),
+          1e-9)
+          << left << " to " << right;
+    }
+  }
 }
 
 // Cuts a fraction of a millimetre short of and beyond the ends of a top soil that thins to the
