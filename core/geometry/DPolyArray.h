@@ -172,11 +172,20 @@ class CDPolyArray {
 
   // ---- Stratum polygons (DPolyArrayStrata.cpp) ----
 
+  // A stratum polygon that took its soil from the polygon of the earlier strata that its host,
+  // a larger polygon of this array holding its inner point, took its soil from too: a lens that a
+  // closed stratum line drew inside a stratum, which still needs a soil of its own.
+  struct InheritedSoil {
+    int stratum;
+    int host;
+    friend bool operator==(const InheritedSoil&, const InheritedSoil&) = default;
+  };
   // Every stratum polygon of this array takes the whole soil properties of the polygon of other
   // that contains its inner point (computed and kept here); polygons whose inner point lies in
   // none of other's keep theirs. Moves other's selection as FindPolygon does.
-  // A null other (no earlier strata) changes nothing.
-  void CopyStratumProp(CDPolyArray* other);
+  // A null other (no earlier strata) changes nothing. Returns the polygons that took the soil of
+  // a host around them, in the order of the list, each with its smallest such host.
+  std::vector<InheritedSoil> CopyStratumProp(CDPolyArray* other);
   // The index of the stratum block that takes the place of `before`, a stratum block of an
   // earlier recognition: of the blocks that hold before's inner point, the one nearest to it in
   // area (a closed stratum line's block lies inside its host's, and a lens added inside a stratum
@@ -288,6 +297,9 @@ class CDPolyArray {
   void Forget(const CDPoly* shape);
   // Whether the middle of the arc piece lies in a polygon (moves the selection like FindPolygon).
   bool IsInPolygon(const CDArc& piece);
+  // The polygons that took their soil from the same polygon of the earlier strata (sources, by
+  // index; null for none) as a larger polygon that holds their inner point (CopyStratumProp).
+  std::vector<InheritedSoil> SoilsTakenFromAHost(const std::vector<const CDPoly*>& sources) const;
 
   ShapeList shapes_;
   int selected_ = -1;
