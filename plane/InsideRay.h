@@ -132,6 +132,27 @@ void ForEachInsideEdge(std::size_t n, PointAt at, Visit visit) {
 // Whether p lies inside the polygon through the points, closed or not.
 bool PolygonContains(std::span<const CDPoint> polygon, const CDPoint& p);
 
+// Whether p lies inside the polygon of the n points that at(i) gives, closed by the edge from its
+// last point back to its first (of no length where the point repeats): a horizontal ray from p
+// to the right crosses an odd number of edges. An edge counts when its ends lie on either side of
+// p's height (an end at that height counts as above) and p lies left of it, by the sign of one
+// cross product. The test above takes a crossing that CrossLL finds within its same-point
+// distance (1e-4) of an edge's end, so a point that close outside a pointed end is inside there;
+// here nothing is taken within a tolerance, and only a point within the rounding of that product
+// (about 1e-12 on a section) of an edge may count either way.
+template <class PointAt>
+bool ContainsExactly(std::size_t n, PointAt at, const CDPoint& p) {
+  bool inside = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const CDPoint& a = at(i);
+    const CDPoint& b = at(i + 1 < n ? i + 1 : 0);
+    if ((a.y > p.y) == (b.y > p.y)) continue;
+    const double side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+    if (side != 0 && (side > 0) == (b.y > a.y)) inside = !inside;
+  }
+  return inside;
+}
+
 // The ray's point takes p's coordinates alone: the test never reads its flag, and a copy of the
 // flag would read it with its padding, a piece wider than the store that has mostly just written
 // it, which cannot be forwarded.

@@ -10,6 +10,7 @@
 #include "core/base/CoreConfig.h"
 #include "core/case/ManageCore.h"
 #include "core/geometry/DPoly.h"
+#include "core/geometry/DPolyArray.h"
 #include "core/section/SpStratum.h"
 #include "platform/UiRegistry.h"
 #include "stage/controls/StageDialog.h"
@@ -39,11 +40,20 @@
 
 namespace {
 
-std::string RecognisedStrataText(int count, int withoutSoil) {
+// The recognition's report: how many strata, how many without a soil, and each new stratum that
+// took the soil of the stratum around it, so that the user can give it its own.
+std::string RecognisedStrataText(int count, int withoutSoil,
+                                 const std::vector<CDPolyArray::InheritedSoil>& inherited,
+                                 const CDPolyArray& strata) {
   std::string text = std::to_string(count) + "個の地層を認識しました。";
   if (withoutSoil > 0) {
     text += "\n(まだ属性が未設定の地層が " + std::to_string(withoutSoil) + "個あります)";
   }
+  for (const CDPolyArray::InheritedSoil& taken : inherited) {
+    text += "\n" + strata.GetAt(taken.stratum)->GetName() + " は " +
+            StratumEntry(*strata.GetAt(taken.host)) + "の中にあり、その土質を引き継ぎました。";
+  }
+  if (!inherited.empty()) text += "土質が異なる場合は［土質定数］で設定してください。";
   return text;
 }
 
@@ -322,29 +332,29 @@ long CManageStage::CmdCommonPolygon() {
                       MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
     return 0;
   }
-  if (active->CreateTisoPoly() == 0) return 0;
+  std::vector<CDPolyArray::InheritedSoil> inherited;
+  if (active->CreateTisoPoly(&inherited) == 0) return 0;
   active->SetModify(true);
 
-  int count = 0;
+  // A successful recognition leaves at least one stratum polygon.
+  CDPolyArray& strata = *active->GetGround().GetPolyArray();
+  const int count = strata.GetSize();
   int withoutSoil = 0;
-  if (CDPolyArray* const strata = active->GetGround().GetPolyArray()) {
-    count = strata->GetSize();
-    for (int i = 0; i < count; ++i) {
-      auto* const stratum = dynamic_cast<CSpStratumBlock*>(strata->GetAt(i));
-      if (stratum == nullptr) continue;
-      stratum->SetIndex(i + 1);
-      CStratumProp* const prop = stratum->GetPropPtr();
-      if (prop->GetName().empty()) {
-        ++withoutSoil;
-        prop->SetName(stratum->GetName());
-      }
+  for (int i = 0; i < count; ++i) {
+    auto* const stratum = dynamic_cast<CSpStratumBlock*>(strata.GetAt(i));
+    if (stratum == nullptr) continue;
+    stratum->SetIndex(i + 1);
+    CStratumProp* const prop = stratum->GetPropPtr();
+    if (prop->GetName().empty()) {
+      ++withoutSoil;
+      prop->SetName(stratum->GetName());
     }
   }
   if (divided) active->ClearDivisionDanmen();
   if (calculated) active->ClearResultsReading(CalcInput::kTerrain);
 
-  Ui().MessageBox(RecognisedStrataText(count, withoutSoil), GetAppTitle(), MsgButtons::Ok,
-                  MsgIcon::Information);
+  Ui().MessageBox(RecognisedStrataText(count, withoutSoil, inherited, strata), GetAppTitle(),
+                  MsgButtons::Ok, MsgIcon::Information);
   RedrawSection();
   return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/base/Constants.h"
 #include "core/base/CoreConfig.h"
@@ -466,21 +468,24 @@ void CCase::SetDanmenDataDiv() { PointSectionsAt(danmenDiv_, groundDiv_, strataD
 namespace {
 
 // The stratum polygons of the ground and its lines closed at the base level, with the soil
-// properties of the ground's present polygons; 1 when the ground took them.
-int BuildStratumPolygons(CSpGround& ground, const CDPolyArray& lines, double baseY) {
+// properties of the ground's present polygons; 1 when the ground took them. inherited, when
+// given, receives the polygons that took the soil of a polygon around them.
+int BuildStratumPolygons(CSpGround& ground, const CDPolyArray& lines, double baseY,
+                         std::vector<CDPolyArray::InheritedSoil>* inherited = nullptr) {
   CDPolyArray input;
   input.Add(ground.PlainCopy());
   for (int i = 0; i < lines.GetSize(); ++i) input.Add(lines.GetAt(i)->Copy());
   std::unique_ptr<CDPolyArray> polygons = input.CreatePolygon(baseY);
   if (polygons == nullptr || polygons->IsEmpty()) return 0;
-  polygons->CopyStratumProp(ground.GetPolyArray());
+  std::vector<CDPolyArray::InheritedSoil> taken = polygons->CopyStratumProp(ground.GetPolyArray());
+  if (inherited != nullptr) *inherited = std::move(taken);
   ground.SetPolyArray(std::move(polygons));
   return 1;
 }
 
 }  // namespace
 
-int CCase::CreateTisoPoly() {
+int CCase::CreateTisoPoly(std::vector<CDPolyArray::InheritedSoil>* inherited) {
   // The strata are numbered anew; the slide mass chosen among them is looked for among the new.
   std::unique_ptr<CDPoly> chosen;
   const CDPolyArray* before = ground_.GetPolyArray();
@@ -488,7 +493,7 @@ int CCase::CreateTisoPoly() {
   if (before != nullptr && index >= 0 && index < before->GetSize()) {
     chosen = before->GetAt(index)->Copy();
   }
-  if (BuildStratumPolygons(ground_, strata_, grid_.y1) == 0) return 0;
+  if (BuildStratumPolygons(ground_, strata_, grid_.y1, inherited) == 0) return 0;
   blockList_.SetStratumIndex(chosen != nullptr ? ground_.GetPolyArray()->FindSuccessor(*chosen)
                                                : -1);
   return 1;

@@ -161,7 +161,9 @@ class CCase {
   // grid's lower edge and carries the soil properties over; 1 on success, 0 (nothing changed)
   // when nothing was built. The block list's chosen stratum follows the polygon it named to its
   // new number (CDPolyArray::FindSuccessor), or becomes none when no new polygon takes its place.
-  int CreateTisoPoly();
+  // inherited, when given, receives the new strata that took the soil of a stratum around them
+  // (CDPolyArray::CopyStratumProp), by their new numbers.
+  int CreateTisoPoly(std::vector<CDPolyArray::InheritedSoil>* inherited = nullptr);
   int CreateTisoPolyDiv();
   // Drops the divided section and the division made on the present strata (its positions, start
   // x and angle with it); the chosen stratum stays.

@@ -235,6 +235,9 @@ class CDPoly {
   // Point-in-polygon test: a ray from the point to the right and upwards crosses an odd number
   // of the edges.
   bool PolyRgn(const CDPoint* p) const;
+  // The inside test without PolyRgn's tolerance at the edges' ends (plane's ContainsExactly): a
+  // point just outside a pointed end is outside.
+  bool ContainsExactly(const CDPoint& p) const;
   // The inside test's margin, edges and ray (plane/InsideRay.h), by the names the core gives them.
   static constexpr double kInsideTestMargin = inside_ray::kMargin;
   using InsideEdge = ::InsideEdge;

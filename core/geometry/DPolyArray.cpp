@@ -289,7 +289,7 @@ const CDPoly* CDPolyArray::FindSmallestPolygon(const CDPoint& p) const {
   const CDPoly* smallest = nullptr;
   double smallestArea = 0;
   for (const auto& shape : shapes_) {
-    if (!shape->PolyRgn(&p)) continue;
+    if (!shape->ContainsExactly(p)) continue;
     const double area = EnclosedArea(*shape);
     if (smallest == nullptr || area <= smallestArea) {
       smallest = shape.get();

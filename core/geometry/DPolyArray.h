@@ -95,9 +95,10 @@ class CDPolyArray {
   // The last shape that contains p; it becomes the selected and the found shape. Null when no
   // shape contains p (the selection then stays).
   CDPoly* FindPolygon(const CDPoint* p);
-  // The smallest shape by area that contains p, the later of two of one area; null when none
-  // does. Where shapes overlap (a closed stratum line makes a polygon inside its host, which still
-  // covers it) this is the innermost one, whatever the order of the list. The selection stays.
+  // The smallest shape by area that contains p (CDPoly::ContainsExactly), the later of two of one
+  // area; null when none does. Where shapes overlap (a closed stratum line makes a polygon inside
+  // its host, which still covers it) this is the innermost one, whatever the order of the list;
+  // a point a hair outside the inner one's pointed end is its host's. The selection stays.
   const CDPoly* FindSmallestPolygon(const CDPoint& p) const;
   // The shapes' edges for the inside test copied into one flat list, each shape's ordered by x
   // from the right, with each shape's greatest x and y, and the same edges sorted into slabs
@@ -171,11 +172,20 @@ class CDPolyArray {
 
   // ---- Stratum polygons (DPolyArrayStrata.cpp) ----
 
+  // A stratum polygon that took its soil from the polygon of the earlier strata that its host,
+  // a larger polygon of this array holding its inner point, took its soil from too: a lens that a
+  // closed stratum line drew inside a stratum, which still needs a soil of its own.
+  struct InheritedSoil {
+    int stratum;
+    int host;
+    friend bool operator==(const InheritedSoil&, const InheritedSoil&) = default;
+  };
   // Every stratum polygon of this array takes the whole soil properties of the polygon of other
   // that contains its inner point (computed and kept here); polygons whose inner point lies in
   // none of other's keep theirs. Moves other's selection as FindPolygon does.
-  // A null other (no earlier strata) changes nothing.
-  void CopyStratumProp(CDPolyArray* other);
+  // A null other (no earlier strata) changes nothing. Returns the polygons that took the soil of
+  // a host around them, in the order of the list, each with its smallest such host.
+  std::vector<InheritedSoil> CopyStratumProp(CDPolyArray* other);
   // The index of the stratum block that takes the place of `before`, a stratum block of an
   // earlier recognition: of the blocks that hold before's inner point, the one nearest to it in
   // area (a closed stratum line's block lies inside its host's, and a lens added inside a stratum
@@ -287,6 +297,9 @@ class CDPolyArray {
   void Forget(const CDPoly* shape);
   // Whether the middle of the arc piece lies in a polygon (moves the selection like FindPolygon).
   bool IsInPolygon(const CDArc& piece);
+  // The polygons that took their soil from the same polygon of the earlier strata (sources, by
+  // index; null for none) as a larger polygon that holds their inner point (CopyStratumProp).
+  std::vector<InheritedSoil> SoilsTakenFromAHost(const std::vector<const CDPoly*>& sources) const;
 
   ShapeList shapes_;
   int selected_ = -1;

@@ -385,6 +385,10 @@ bool CDPoly::PolyRgn(const CDPoint* p) const {
   return count % 2 == 1;
 }
 
+bool CDPoly::ContainsExactly(const CDPoint& p) const {
+  return ::ContainsExactly(points_.size(), PointAtOf(points_), p);
+}
+
 bool CDPoly::IsOnline(const CDPoint* p) const {
   double dist = kAreaNotSet;
   int segment = -1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/Constants.h"
+#include "core/base/Utility.h"
 #include "core/geometry/DPolyArray.h"
 #include "core/geometry/ViewInfo.h"
 #include "platform/Archive.h"
@@ -112,4 +113,15 @@ std::unique_ptr<CDPoly> CSpStratumBlock::CutPolyWithLine2(const CDPoly* line) co
     if (h != kNoValue && h < inner.y) return pieces->Release(i);
   }
   return nullptr;
+}
+
+std::string SoilName(const CDPoly& polygon) {
+  const auto* stratum = dynamic_cast<const CSpStratumBlock*>(&polygon);
+  return stratum != nullptr ? stratum->GetPropPtr()->GetName() : "";
+}
+
+std::string StratumEntry(const CDPoly& polygon) {
+  const std::string soil = SoilName(polygon);
+  if (soil.empty() || soil == polygon.GetName()) return polygon.GetName();
+  return polygon.GetName() + "（" + Excerpt(soil, 40) + "）";
 }

@@ -4,6 +4,7 @@
 // carries the soil properties of its stratum.
 
 #include <memory>
+#include <string>
 
 #include "core/geometry/DPoly.h"
 #include "core/section/StratumProp.h"
@@ -66,3 +67,9 @@ class CSpStratumBlock : public CDPoly {
   int index_ = -1;
   int extraInt_ = 0;
 };
+
+// The name of the soil a stratum polygon carries; empty for a shape that is not a stratum polygon.
+std::string SoilName(const CDPoly& polygon);
+// A stratum as the program names it to the user: the polygon's own name and, where it differs,
+// its soil's beside it, 地層2（崩積土）, the soil's name cut to 40 characters.
+std::string StratumEntry(const CDPoly& polygon);

@@ -149,20 +149,6 @@ std::string NarrowWarning(const CBlockList::NarrowBlocks& narrow) {
          "か？";
 }
 
-// The name of the soil a stratum polygon carries; empty for a polygon without one.
-std::string SoilName(const CDPoly& polygon) {
-  const auto* stratum = dynamic_cast<const CSpStratumBlock*>(&polygon);
-  return stratum != nullptr ? stratum->GetPropPtr()->GetName() : "";
-}
-
-// A stratum as the stratum combo lists it: the polygon's own name and, where it differs, its
-// soil's beside it, 地層2（崩積土）, the soil's name cut as the lost-strata question cuts it.
-std::string StratumEntry(const CDPoly& polygon) {
-  const std::string soil = SoilName(polygon);
-  if (soil.empty() || soil == polygon.GetName()) return polygon.GetName();
-  return polygon.GetName() + "（" + Excerpt(soil, 40) + "）";
-}
-
 constexpr const char* kChooseStratum =
     "分割層が選ばれていません。\n［分割層選択］で、すべり土塊の地層を選んでください。";
 

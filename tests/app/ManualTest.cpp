@@ -265,12 +265,28 @@ TEST(Manual, FacesOtherThanTheJapaneseMembersAreRefused) {
   }
 }
 
+// A manual of its contents and three chapters whose first two hold a few lines each: laid out,
+// the second and the third chapter move up under the short chapter before them, one page break
+// a pass, and the contents, which start without page numbers, take those of the chapters.
+QString ShortManualSource() {
+  QString source = QStringLiteral("# 説明書\n\n@CONTENTS@\n\n");
+  for (int chapter = 1; chapter <= 3; ++chapter) {
+    source += QStringLiteral("# %1　第 %1 章\n\n## %1.1　節\n\n").arg(chapter);
+    source += QStringLiteral("この章の本文です。\n\n").repeated(chapter == 3 ? 40 : 3);
+  }
+  return source;
+}
+
 // The build refuses a manual whose layout has not settled within its passes: page breaks that
 // still moved in the last pass of a layout, or contents' page numbers that still changed in the
-// last layout. Laid out in the build's faces, the manual needs more than one of either.
+// last layout. Laid out in the build's faces, the short manual above needs more than one of
+// either, and settles within the passes the build gives.
 TEST(Manual, ALayoutThatHasNotSettledWithinItsPassesIsRefused) {
   QString error;
   ASSERT_TRUE(LoadManualFaces(QtPath(kBuildsFaces), &error)) << error.toStdString();
+  const fs::path source = TestFolder() / "manual.md";
+  WriteText(source, ShortManualSource());
+  const auto read = [&source] { return ReadManual(QtPath(source), QStringLiteral("1.0")); };
   const struct {
     LayoutPasses passes;
     const char* reason;
@@ -281,12 +297,15 @@ TEST(Manual, ALayoutThatHasNotSettledWithinItsPassesIsRefused) {
        "the contents' page numbers have not settled: they still changed in layout 1, the last"},
   };
   for (const auto& c : cases) {
-    const std::optional<Manual> manual = ReadTheManual();
+    const std::optional<Manual> manual = read();
     ASSERT_TRUE(manual);
     error.clear();
     EXPECT_FALSE(LayOutManualPages(*manual->document, &error, c.passes)) << c.reason;
     EXPECT_EQ(error.toStdString(), c.reason);
   }
+  const std::optional<Manual> manual = read();
+  ASSERT_TRUE(manual);
+  EXPECT_TRUE(LayOutManualPages(*manual->document, &error)) << error.toStdString();
 }
 
 // Made from the Korean members of the collection (make-manual-faces' own make_face given their

@@ -466,6 +466,43 @@ TEST_F(Step1Test, StrataRecognitionCountsTheStrataWithoutSoil) {
   }
 }
 
+// 地層認識 again after a closed stratum line drew a lens (and a lens inside it) in the colluvium:
+// each lens takes the soil of the stratum around it, and the message names it with that
+// stratum and its soil, so that the user can give it its own.
+TEST_F(Step1Test, StrataRecognitionNamesTheLensesThatTookTheSoilAroundThem) {
+  CCase& active = Case();
+  active.GetGround().Copy(MakePoly<CSpGround>({{0, 0}, {30, 0}}).get());
+  for (const double depth : {2.0, 6.0}) {
+    active.GetStratum().Add(MakePoly<CSpStratumLine>({{0, -depth}, {30, -depth}}));
+  }
+  active.SetGridAutoRange();
+  TestUi().ExpectMessageBox(MsgResult::Ok,
+                            "3個の地層を認識しました。\n(まだ属性が未設定の地層が 3個あります)");
+  ClickFlow(kPolygon);
+  CDPolyArray* strata = active.GetGround().GetPolyArray();
+  ASSERT_EQ(strata->GetSize(), 3);
+  const char* const soils[] = {"表土", "崩積土", "風化岩"};
+  for (int i = 0; i < 3; ++i) {
+    dynamic_cast<CSpStratumBlock&>(*strata->GetAt(i)).GetPropPtr()->SetName(soils[i]);
+  }
+
+  active.GetStratum().Add(
+      MakePoly<CSpStratumLine>({{10, -4}, {15, -3}, {20, -4}, {15, -5}, {10, -4}}));
+  active.GetStratum().Add(
+      MakePoly<CSpStratumLine>({{13, -4}, {15, -3.6}, {17, -4}, {15, -4.4}, {13, -4}}));
+  TestUi().ExpectMessageBox(MsgResult::Ok,
+                            "5個の地層を認識しました。\n"
+                            "地層3 は 地層2（崩積土）の中にあり、その土質を引き継ぎました。\n"
+                            "地層4 は 地層3（崩積土）の中にあり、その土質を引き継ぎました。"
+                            "土質が異なる場合は［土質定数］で設定してください。");
+  ClickFlow(kPolygon);
+  strata = active.GetGround().GetPolyArray();
+  ASSERT_EQ(strata->GetSize(), 5);
+  for (const int lens : {2, 3}) {
+    EXPECT_EQ(SoilName(*strata->GetAt(lens)), "崩積土") << lens;
+  }
+}
+
 // The soil dialog opens from its flow button and, in step 1, from a double click on the view;
 // a case without strata gets the message instead, and in step 2 the double click does nothing.
 TEST_F(Step1Test, TheSoilDialogOpensFromTheFlowButtonAndTheViewsDoubleClick) {

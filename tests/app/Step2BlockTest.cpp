@@ -162,10 +162,11 @@ TEST_F(Step2BlockTest, CancelOrAnUnchangedOkEndTheDialogThroughTheFrame) {
 }
 
 // 地層認識 again after a closed stratum line (a lens in the top soil, above the slide mass) was
-// added: the strata are numbered anew, the division made on the old ones goes, and the chosen
-// stratum is still the slide mass under its new number; the block dialog opens on it, named with
-// its soil, without the old positions, start x and angle. When no new stratum lies where the
-// slide mass was (the section moved away), the choice is cleared and the dialog asks for one.
+// added: the strata are numbered anew, the message names the lens, which took the top soil's
+// soil, the division made on the old ones goes, and the chosen stratum is still the slide mass
+// under its new number; the block dialog opens on it, named with its soil, without the old
+// positions, start x and angle. When no new stratum lies where the slide mass was (the section
+// moved away), the choice is cleared and the dialog asks for one.
 TEST_F(Step2BlockTest, StrataRecognitionThatRenumbersKeepsTheSlideMassChosen) {
   FillSlipUnderTopSoilInput(Case());
   const int before = StratumHolding(Case().GetGround(), kSlipUnderTopSoilMass);
@@ -185,7 +186,12 @@ TEST_F(Step2BlockTest, StrataRecognitionThatRenumbersKeepsTheSlideMassChosen) {
   TestUi().ExpectMessageBox(
       MsgResult::Yes,
       "地層認識の更新により、ブロック分割とすべての計算結果をクリアします。\nよろしいですか？");
-  TestUi().ExpectMessageBox(MsgResult::Ok, std::to_string(strata + 1) + "個の地層を認識しました。");
+  TestUi().ExpectMessageBox(MsgResult::Ok,
+                            std::to_string(strata + 1) +
+                                "個の地層を認識しました。\n"
+                                "地層3 は 地層2（表土）の中にあり、"
+                                "その土質を引き継ぎました。"
+                                "土質が異なる場合は［土質定数］で設定してください。");
   p_.ClickFlowButton(0, kPolygonButton);
   const int after = StratumHolding(Case().GetGround(), kSlipUnderTopSoilMass);
   EXPECT_NE(after, before);  // renumbered: the lens comes before it

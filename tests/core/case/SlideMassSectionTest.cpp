@@ -37,10 +37,6 @@ std::uint64_t DigestOf(const std::vector<std::uint8_t>& bytes) {
   return digest.Value();
 }
 
-const std::string& SoilName(const CDPoly& polygon) {
-  return dynamic_cast<const CSpStratumBlock&>(polygon).GetPropPtr()->GetName();
-}
-
 struct Division {
   const char* name;
   void (*fill)(CCase&);

@@ -464,6 +464,30 @@ TEST(PolyArrayFindTest, FindPolygonSearchesFromTheLastShape) {
   }
 }
 
+// A lens (the triangle (0,0) (1,0.25) (1,1)) inside its host, listed ahead of the host or
+// behind it: a point in the lens is the lens's, whatever the order (the last polygon that holds
+// the point would be the host where the lens comes first), a point a hair outside the lens's
+// pointed end is the host's, and a point outside both is nobody's. The selection stays.
+TEST(PolyArrayFindTest, FindSmallestPolygonTakesTheInnermostWhateverTheOrder) {
+  const std::vector<CDPoint> lensPoints = {{0, 0}, {1, 0.25}, {1, 1}, {0, 0}};
+  for (const bool lensFirst : {true, false}) {
+    SCOPED_TRACE(lensFirst ? "lens first" : "host first");
+    CDPolyArray array;
+    if (lensFirst) array.Add(MakePoly(lensPoints));
+    array.Add(Square(-1, -1, 2, 2));
+    if (!lensFirst) array.Add(MakePoly(lensPoints));
+    array.SetActiveShapeID(0);
+    const CDPoly* lens = array.GetAt(lensFirst ? 0 : 1);
+    const CDPoly* host = array.GetAt(lensFirst ? 1 : 0);
+    EXPECT_EQ(array.FindSmallestPolygon(CDPoint(0.9, 0.5)), lens);
+    EXPECT_EQ(array.FindSmallestPolygon(CDPoint(1e-5, 5e-6)), lens);
+    EXPECT_EQ(array.FindSmallestPolygon(CDPoint(-4e-5, -3e-5)), host);
+    EXPECT_EQ(array.FindSmallestPolygon(CDPoint(1.5, 0.5)), host);
+    EXPECT_EQ(array.FindSmallestPolygon(CDPoint(3, 3)), nullptr);
+    EXPECT_EQ(array.GetActiveShapeID(), 0);
+  }
+}
+
 // FindPolygon over outlines taken from the array finds, for every point, the shape the plain
 // search over a copy of the array finds, and leaves the same selection.
 void ExpectOutlinesFindAsThePlainSearch(CDPolyArray& array, const std::vector<CDPoint>& points) {

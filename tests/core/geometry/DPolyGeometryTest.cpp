@@ -487,7 +487,10 @@ TEST(DPolyInsideTest, PolyRgnOnAConcaveUShape) {
   };
   for (const auto& points : {u, open}) {
     auto polygon = MakePoly(points);
-    for (const Case& c : cases) EXPECT_EQ(polygon->PolyRgn(&c.p), c.inside) << c.what;
+    for (const Case& c : cases) {
+      EXPECT_EQ(polygon->PolyRgn(&c.p), c.inside) << c.what;
+      EXPECT_EQ(polygon->ContainsExactly(c.p), c.inside) << c.what;
+    }
     // A point on an edge or at a vertex is not defined as inside or outside: the ray counts only
     // crossings strictly inside both the ray and an edge, so the ray's start on an edge is not
     // counted and the answer depends on the edges the ray meets further on. Either answer is
@@ -498,6 +501,40 @@ TEST(DPolyInsideTest, PolyRgnOnAConcaveUShape) {
     }
   }
   EXPECT_FALSE(CDPoly().PolyRgn(&cases[0].p));
+  EXPECT_FALSE(CDPoly().ContainsExactly(cases[0].p));
+}
+
+// PolyRgn takes a crossing that CrossLL finds within its same-point distance of an edge's end, so
+// the triangle (0,0) (1,0.25) (1,1) holds (-4e-5, -3e-5), a point outside its pointed end. The
+// exact test holds no point outside that end, however close, and every point inside it, in
+// either order of the points, closed by a repeated point or not.
+TEST(DPolyInsideTest, ContainsExactlyHoldsNothingOutsideAPointedEnd) {
+  const std::vector<CDPoint> triangle = {{0, 0}, {1, 0.25}, {1, 1}, {0, 0}};
+  const CDPoint beside(-4e-5, -3e-5);
+  EXPECT_TRUE(MakePoly(triangle)->PolyRgn(&beside));
+  struct Case {
+    const char* what;
+    CDPoint p;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"beside the end, below it", beside, false},
+      {"before the end at its height", {-1e-9, 0}, false},
+      {"on the longer edge behind the end", {-1e-6, -1e-6}, false},
+      {"behind the end, above it", {-1e-5, 1e-6}, false},
+      {"just under the lower edge", {1e-5, 2.4e-6}, false},
+      {"just over the upper edge", {1e-5, 1.001e-5}, false},
+      {"inside, close to the end", {1e-5, 5e-6}, true},
+      {"inside, a hair above the lower edge", {1e-5, 2.6e-6}, true},
+      {"inside, far from the end", {0.9, 0.5}, true},
+  };
+  std::vector<CDPoint> reversed(triangle.rbegin(), triangle.rend());
+  std::vector<CDPoint> open = triangle;
+  open.pop_back();
+  for (const auto& points : {triangle, reversed, open}) {
+    auto polygon = MakePoly(points);
+    for (const Case& c : cases) EXPECT_EQ(polygon->ContainsExactly(c.p), c.inside) << c.what;
+  }
 }
 
 // ---- Nearest points ----

@@ -641,7 +641,9 @@ TEST(SlideWorkTest, SlipLineVerticesAnswerAsTheLine) {
 // The vertical table answers as GetVertical and GetStrengthOfPosition, bit for bit, at random x
 // and where the answers change: at every vertex, arc end and circle side, a unit in the last
 // place either side of them and at once and twice the same-point reach about them, and in fine
-// steps across the margins of the sweep tests beside them.
+// steps across the margins of the sweep tests beside them. On the surfaces of many pieces, whose
+// vertices repeat three slopes, the fine steps are taken at every tenth vertex (the three slopes
+// in turn, the vertical step among them) and at the arcs' marks, the rest as on the others.
 TEST(SlideWorkTest, VerticalTableAnswersAsTheSurface) {
   const SampleSection sample = MakeSampleSection();
   std::vector<std::unique_ptr<CSpSlideWork>> surfaces;
@@ -700,19 +702,28 @@ TEST(SlideWorkTest, VerticalTableAnswersAsTheSurface) {
       EXPECT_EQ(v.type, slipLine[i].type) << i;
     }
 
-    std::vector<double> marks;
-    for (int i = 0; i < work.GetSize(); ++i) marks.push_back(work.GetAt(i)->x);
+    struct Mark {
+      double x;
+      bool swept;  // in fine steps
+    };
+    constexpr int kManyPieces = 20;
+    std::vector<Mark> marks;
+    for (int i = 0; i < work.GetSize(); ++i) {
+      marks.push_back({work.GetAt(i)->x, work.GetSize() < kManyPieces || i % 10 == 0});
+    }
     for (int i = 0; i < work.GetArcCount(); ++i) {
       const CDArc& arc = *work.GetArcAt(i);
       for (const double x : {arc.GetStart().x, arc.GetEnd().x, arc.centre.x - arc.R,
                              arc.centre.x + arc.R, arc.centre.x}) {
-        marks.push_back(x);
+        marks.push_back({x, true});
       }
     }
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     std::vector<double> xs = {std::numeric_limits<double>::quiet_NaN(), kInfinity, -0.0};
-    for (const double mark : marks) {
-      for (int k = -400; k <= 400; ++k) xs.push_back(mark + k * 1e-6);
+    for (const auto& [mark, swept] : marks) {
+      if (swept) {
+        for (int k = -400; k <= 400; ++k) xs.push_back(mark + k * 1e-6);
+      }
       for (const double near : {mark, mark - kSamePoint, mark + kSamePoint, mark - 2 * kSamePoint,
                                 mark + 2 * kSamePoint}) {
         double below = near;

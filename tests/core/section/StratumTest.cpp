@@ -502,6 +502,31 @@ TEST(StratumArrayTest, CopyStratumPropCarriesPropertiesToTheRebuiltPolygons) {
   EXPECT_TRUE(prop(0).IsSame(SampleProp()));
 }
 
+// Recognised again after closed stratum lines drew a lens in the colluvium and a lens inside that
+// lens, listed ahead of the strata around them: each lens takes the colluvium's soil and is
+// named with the smallest stratum around it that took the same soil; the top soil and the
+// colluvium, which took soils of their own, and a stratum where no earlier one lay are not.
+TEST(StratumArrayTest, CopyStratumPropNamesTheLensesThatTookTheSoilAroundThem) {
+  CDPolyArray old;
+  old.Add(MakeRect(0, 5, 10, 10, NamedProp("表土")));
+  old.Add(MakeRect(0, 0, 10, 5, NamedProp("崩積土")));
+
+  CDPolyArray rebuilt;
+  rebuilt.Add(MakeBlock({{1.5, 2.5}, {2, 2.3}, {2.5, 2.5}, {2, 2.7}, {1.5, 2.5}}, {}));
+  rebuilt.Add(MakeRect(0, 5, 10, 10));
+  rebuilt.Add(MakeRect(0, 0, 10, 5));
+  rebuilt.Add(MakeBlock({{1, 2.5}, {2, 2}, {3, 2.5}, {2, 3}, {1, 2.5}}, {}));
+  rebuilt.Add(MakeRect(20, 0, 30, 5));
+
+  const std::vector<CDPolyArray::InheritedSoil> expected = {{0, 3}, {3, 2}};
+  EXPECT_EQ(rebuilt.CopyStratumProp(&old), expected);
+  for (const int lens : {0, 3}) {
+    EXPECT_EQ(static_cast<const CSpStratumBlock*>(rebuilt.GetAt(lens))->GetPropPtr()->GetName(),
+              "崩積土");
+  }
+  EXPECT_TRUE(rebuilt.CopyStratumProp(nullptr).empty());
+}
+
 // A stratum recognised anew is found where the one of the earlier recognition was: the polygon
 // holding the old one's inner point, of several (a lens inside its host) the one nearest in
 // area; else one whose inner point the old one holds; else none.

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "core/base/CoreSettings.h"
 #include "core/geometry/DPolyArray.h"
 #include "core/model/Danmen.h"
 #include "core/model/PrmStab.h"
@@ -333,50 +335,26 @@ struct HandMethod {
   }
 };
 
-// The lens section above, its heights raised by (40 - x) / 2, so that it falls 1 : 2 to the
-// right and every vertical thickness, hence every trapezoid, stays as it was; divided where the
-// question offers, and step 2 run. The first row of pairs starts from the whole slide mass's head
-// block, each pair from the Fs of the one before; every pair equals the method by hand from the
-// coordinates and the soils, the runs through the lens's two blocks among them: the host's
-// weights and the lens's, and the host's c and phi on every base. The whole mass, blocks 1 to 7,
-// ends on a wide block whose end face holds, and is filed with its Fs truncated to 3 decimals.
-TEST(BlockStrataTest, TheRunsThroughALensBlockEqualTheMethodByHand) {
-  const auto raised = [](std::vector<CDPoint> points) {
-    for (CDPoint& p : points) p.y += (40 - p.x) / 2;
-    return points;
-  };
-  HandSection sloped(raised({{0, 10}, {40, 10}}),
-                     {raised({{0, 10}, {40, 10}, {40, 4}, {0, 4}, {0, 10}}),
-                      raised({{12, 8}, {15, 9}, {18, 8}, {15, 7}, {12, 8}})});
-  CDPolyArray& strata = *sloped.ground.GetPolyArray();
-  SetSoil(*strata.GetAt(0), 19, 5, 30);
-  SetSoil(*strata.GetAt(1), 16, 2, 20);
-  CDanmenStab stab;
-  stab.SendInfo(sloped.section);
-  tagCALCCONDITION cond = stab.GetCalcCond();
-  cond.normalOn = 1;
-  stab.SetCalcCond(cond);
-  CBlockList& list = sloped.list;
-  list.SetDanmenStab(&stab);
-  ASSERT_EQ(sloped.Divide({0, 10, 20, 30, 40}), 4);
-  const std::vector<CBlockList::LostStratum> offered = {{1, 1, 12}, {1, 1, 15, true}, {1, 1, 18}};
-  ASSERT_EQ(list.FindLostStrata(), offered);
-  list.AddCuts({12, 15, 18});
-  ASSERT_EQ(sloped.Divide(Positions(list)), 7);
+// The points raised by (40 - x) / 2: a flat section of the tests above falls 1 : 2 to the right,
+// and every vertical thickness, hence every trapezoid, stays as it was.
+std::vector<CDPoint> Raised(std::vector<CDPoint> points) {
+  for (CDPoint& p : points) p.y += (40 - p.x) / 2;
+  return points;
+}
 
-  CPrmStab prm;
-  CResStab2 result;
-  CCalcStabMlt job({.normal = &stab, .prm = &prm, .result = &result, .blocks = &list});
-  job.CalcStart();
+// The weights of a block's columns per metre of width at its left and its right cut.
+using ColumnWeights = std::function<std::pair<double, double>(double left, double right)>;
 
+// Step 2's first row of pairs on a raised section 6 m thick, cut at the cuts, against the method
+// by hand: each pair from the Fs of the one before, the blocks weighed by their columns, the
+// host's c 5 and phi 30 on every base, the lengths as `length` takes them. Returns the whole
+// mass's run by hand.
+HandMethod::Result ExpectTheFirstRowByHand(const CBlockList& list, CCalcStabMlt& job,
+                                           const std::vector<double>& cuts,
+                                           const ColumnWeights& columns, double (*length)(double)) {
   const auto top = [](double x) { return 10 + (40 - x) / 2; };
   // The slip surface as the division works on it: lifted by 1e-8 into the stratum above.
   const auto base = [](double x) { return 4 + (40 - x) / 2 + 1e-8; };
-  const auto lens = [](double x) { return x == 15 ? 2.0 : 0.0; };  // its thickness at a cut
-  const auto weight = [&](double h, double lensH) { return 19 * (h - lensH) + 16 * lensH; };
-  // Half up to the millimetre, as lengths are rounded.
-  const auto mm = [](double length) { return std::floor(length * 1000 + 0.5) / 1000; };
-  const std::array<double, 8> cuts = {0, 10, 12, 15, 18, 20, 30, 40};
   HandMethod hand{.blocks = {}, .c = 5, .tanPhi = std::tan(30 * std::numbers::pi / 180)};
   double start = 1.5;  // each pair starts from the Fs of the one before
   HandMethod::Result byHand{};
@@ -384,14 +362,15 @@ TEST(BlockStrataTest, TheRunsThroughALensBlockEqualTheMethodByHand) {
     const double left = cuts[k];
     const double right = cuts[k + 1];
     const double b = right - left;
-    ASSERT_NEAR(list.GetBlockPtr(static_cast<int>(k))->GetLeftX(), left, 1e-9);
+    EXPECT_NEAR(list.GetBlockPtr(static_cast<int>(k))->GetLeftX(), left, 1e-9);
     const double fall = base(left) - base(right);
     const double rise = top(right) - base(left);  // the diagonal from the base at the left cut
-    hand.blocks.push_back({.weight = (weight(6, lens(left)) + weight(6, lens(right))) / 2 * b,
-                           .length = mm(std::hypot(fall, b)),
+    const auto [atLeft, atRight] = columns(left, right);
+    hand.blocks.push_back({.weight = (atLeft + atRight) / 2 * b,
+                           .length = length(std::hypot(fall, b)),
                            .alpha = std::atan2(fall, b),
-                           .endWeight = weight(6, lens(left)) * b / 2,
-                           .endLength = mm(std::hypot(rise, b)),
+                           .endWeight = atLeft * b / 2,
+                           .endLength = length(std::hypot(rise, b)),
                            .endAngle = std::atan2(rise, b)});
     if (k == 0) continue;
     const int last = static_cast<int>(k);
@@ -402,10 +381,162 @@ TEST(BlockStrataTest, TheRunsThroughALensBlockEqualTheMethodByHand) {
     EXPECT_NEAR(program.tN, byHand.t, 1e-9);
     start = byHand.fs == kNoValue ? 1.5 : byHand.fs;
   }
-  const CMltPoint& whole = *result.GetResult()->GetMltPoint(5);
-  ASSERT_EQ(whole.startBlock, 0);
-  ASSERT_EQ(whole.endBlock, 6);
-  EXPECT_DOUBLE_EQ(whole.fsN, std::floor(byHand.fs * 1000) / 1000);
+  return byHand;
+}
+
+// The normal case of step 2 on a section's division.
+struct NormalRun {
+  explicit NormalRun(HandSection& sloped) {
+    stab.SendInfo(sloped.section);
+    tagCALCCONDITION cond = stab.GetCalcCond();
+    cond.normalOn = 1;
+    stab.SetCalcCond(cond);
+    sloped.list.SetDanmenStab(&stab);
+  }
+  CDanmenStab stab;
+  CPrmStab prm;
+  CResStab2 result;
+};
+
+// The lens section above, its heights raised by (40 - x) / 2, so that it falls 1 : 2 to the
+// right and every vertical thickness, hence every trapezoid, stays as it was; divided where the
+// question offers, and step 2 run. The first row of pairs starts from the whole slide mass's head
+// block, each pair from the Fs of the one before; every pair equals the method by hand from the
+// coordinates and the soils, the runs through the lens's two blocks among them: the host's
+// weights and the lens's, and the host's c and phi on every base. The whole mass, blocks 1 to 7,
+// ends on a wide block whose end face holds, and is filed with its Fs truncated to 3 decimals.
+TEST(BlockStrataTest, TheRunsThroughALensBlockEqualTheMethodByHand) {
+  HandSection sloped(Raised({{0, 10}, {40, 10}}),
+                     {Raised({{0, 10}, {40, 10}, {40, 4}, {0, 4}, {0, 10}}),
+                      Raised({{12, 8}, {15, 9}, {18, 8}, {15, 7}, {12, 8}})});
+  CDPolyArray& strata = *sloped.ground.GetPolyArray();
+  SetSoil(*strata.GetAt(0), 19, 5, 30);
+  SetSoil(*strata.GetAt(1), 16, 2, 20);
+  NormalRun run(sloped);
+  CBlockList& list = sloped.list;
+  ASSERT_EQ(sloped.Divide({0, 10, 20, 30, 40}), 4);
+  const std::vector<CBlockList::LostStratum> offered = {{1, 1, 12}, {1, 1, 15, true}, {1, 1, 18}};
+  ASSERT_EQ(list.FindLostStrata(), offered);
+  list.AddCuts({12, 15, 18});
+  ASSERT_EQ(sloped.Divide(Positions(list)), 7);
+  CCalcStabMlt job({.normal = &run.stab, .prm = &run.prm, .result = &run.result, .blocks = &list});
+  job.CalcStart();
+
+  const auto column = [](double x) {
+    const double lens = x == 15 ? 2.0 : 0.0;  // its thickness at a cut
+    return 19 * (6 - lens) + 16 * lens;
+  };
+  // Half up to the millimetre, as lengths are rounded.
+  const auto mm = [](double length) { return std::floor(length * 1000 + 0.5) / 1000; };
+  const HandMethod::Result whole = ExpectTheFirstRowByHand(
+      list, job, {0, 10, 12, 15, 18, 20, 30, 40},
+      [&column](double left, double right) {
+        return std::pair{column(left), column(right)};
+      },
+      mm);
+  const CMltPoint& filed = *run.result.GetResult()->GetMltPoint(5);
+  ASSERT_EQ(filed.startBlock, 0);
+  ASSERT_EQ(filed.endBlock, 6);
+  EXPECT_DOUBLE_EQ(filed.fsN, std::floor(whole.fs * 1000) / 1000);
+}
+
+// A lens (unit weight 17, the diamond 10..20, 3 m thick at x 15) with a lens inside it (16, the
+// diamond 13..17, 1.6 m thick), in a host 6 m thick (19) over 0..40, listed as recognition lists
+// them: the host, then each lens after the stratum around it; raised as above or flat.
+struct NestedLenses : HandSection {
+  explicit NestedLenses(bool raised)
+      : HandSection(Points(raised, {{0, 10}, {40, 10}}),
+                    {Points(raised, {{0, 10}, {40, 10}, {40, 4}, {0, 4}, {0, 10}}),
+                     Points(raised, {{10, 8}, {15, 9.5}, {20, 8}, {15, 6.5}, {10, 8}}),
+                     Points(raised, {{13, 8}, {15, 8.8}, {17, 8}, {15, 7.2}, {13, 8}})}) {
+    CDPolyArray& strata = *ground.GetPolyArray();
+    SetSoil(*strata.GetAt(0), 19, 5, 30);
+    SetSoil(*strata.GetAt(1), 17, 3, 25);
+    SetSoil(*strata.GetAt(2), 16, 2, 20);
+  }
+  static std::vector<CDPoint> Points(bool raised, std::vector<CDPoint> flat) {
+    return raised ? Raised(std::move(flat)) : flat;
+  }
+};
+
+// Divisions of the nested lenses with a cut within a millimetre of the inner lens's left tip,
+// beside it or inside it, and cuts at the lenses' other ends.
+const std::vector<std::vector<double>> kCutsBesideTheInnerTip = {
+    {0, 5, 10, 12.94995, 12.99995, 14, 15.5, 17, 18.2, 20, 27, 33, 40},  // beside the tip
+    {0, 7, 10, 12.5004, 13.0004, 14.2, 16, 17, 18.5, 20, 26, 33, 40},    // inside it
+    {0, 6.5, 10, 12.0009, 13.0009, 15, 16.3, 17, 18, 20, 25, 32, 40}};   // a block 1 m wide
+
+// The weights of a block's columns of the nested lenses by hand, unrounded. A lens counts in a
+// block where it has a height at both cuts, reaching a cut from within the millimetre the cuts
+// are kept apart, as the division reads it.
+std::pair<double, double> NestedLensColumns(double left, double right) {
+  struct Lens {
+    double middle;
+    double halfLength;
+    double thickness;  // at the middle
+    // Its thickness at x, read at its end within a millimetre of it; none beyond.
+    std::optional<double> At(double x) const {
+      constexpr double kReach = 0.001;
+      const double off = std::fabs(x - middle);
+      if (off > halfLength + kReach) return std::nullopt;
+      return thickness * std::max(0.0, 1 - off / halfLength);
+    }
+    // Its thicknesses at a block's cuts, none where it has a height at only one of them.
+    std::pair<double, double> In(double l, double r) const {
+      const std::optional<double> atL = At(l);
+      const std::optional<double> atR = At(r);
+      return atL && atR ? std::pair{*atL, *atR} : std::pair{0.0, 0.0};
+    }
+  };
+  constexpr Lens kOuter{15, 5, 3};
+  constexpr Lens kInner{15, 2, 1.6};
+  // The host to the slip surface as the division works on it, lifted by 1e-8 into it.
+  const auto column = [](double outer, double inner) {
+    return 19 * (6 - 1e-8 - outer) + 17 * (outer - inner) + 16 * inner;
+  };
+  const auto [outerLeft, outerRight] = kOuter.In(left, right);
+  const auto [innerLeft, innerRight] = kInner.In(left, right);
+  return {column(outerLeft, innerLeft), column(outerRight, innerRight)};
+}
+
+// Every block of the nested lenses' divisions weighs the trapezoids of the three soils by hand,
+// unrounded. On the flat section a block ending at the cut beside the inner lens's tip reads the
+// outer lens's layer a tenth of a millimetre from the tip, level with it (the inside test with
+// the same-point distance of its crossings took that for the inner lens).
+TEST(BlockStrataTest, TheLayersBesideANestedLensTipAreTheirStratums) {
+  const ScopedEnableRound unrounded(0);
+  NestedLenses flat(false);
+  for (const std::vector<double>& cuts : kCutsBesideTheInnerTip) {
+    SCOPED_TRACE(testing::Message() << "cut at " << cuts[4]);
+    ASSERT_EQ(flat.Divide(cuts), static_cast<int>(cuts.size()) - 1);
+    EXPECT_TRUE(flat.list.FindLostStrata().empty());
+    for (int b = 0; b < flat.list.GetBlockSize(); ++b) {
+      const CBlock& block = *flat.list.GetBlockPtr(b);
+      const double left = block.GetLeftX();
+      const double right = block.GetRightX();
+      const auto [atLeft, atRight] = NestedLensColumns(left, right);
+      EXPECT_NEAR(block.GetWeight(-1), (atLeft + atRight) / 2 * (right - left), 1e-9)
+          << left << " to " << right;
+    }
+  }
+}
+
+// The same divisions of the nested lenses raised: every pair of the first row of step 2 equals
+// the method by hand, unrounded.
+TEST(BlockStrataTest, TheRunsBesideANestedLensTipEqualTheMethodByHand) {
+  const ScopedEnableRound unrounded(0);
+  NestedLenses sloped(true);
+  NormalRun run(sloped);
+  CBlockList& list = sloped.list;
+  for (const std::vector<double>& cuts : kCutsBesideTheInnerTip) {
+    SCOPED_TRACE(testing::Message() << "cut at " << cuts[4]);
+    ASSERT_EQ(sloped.Divide(cuts), static_cast<int>(cuts.size()) - 1);
+    CCalcStabMlt job(
+        {.normal = &run.stab, .prm = &run.prm, .result = &run.result, .blocks = &list});
+    job.CalcStart();
+    ExpectTheFirstRowByHand(list, job, cuts, NestedLensColumns,
+                            [](double length) { return length; });
+  }
 }
 
 // Cuts a fraction of a millimetre short of and beyond the ends of a top soil that thins to the

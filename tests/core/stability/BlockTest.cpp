@@ -262,6 +262,33 @@ TEST_F(BlockTest, SetHangLinksLayersToTheirPolygonAndMarksVoids) {
   EXPECT_EQ(voids.GetWeight(1), 0);
 }
 
+// A lens (a diamond 2 m thick) in a host 6 m thick, listed ahead of its host or behind it; a
+// block cut through the lens's thickest part: the layer between the lens's top and base is the
+// lens's, the layers above and below it the host's, whatever the order of the strata.
+TEST_F(BlockTest, SetHangLinksALensListedAheadOfItsHost) {
+  const auto host = Stratum("母層", {19, 19, 5, 30}, {{0, 10}, {0, 4}, {40, 4}, {40, 10}, {0, 10}});
+  const auto lens =
+      Stratum("レンズ", {16, 16, 2, 20}, {{12, 8}, {15, 9}, {18, 8}, {15, 7}, {12, 8}});
+  for (const bool lensFirst : {true, false}) {
+    SCOPED_TRACE(lensFirst ? "lens first" : "host first");
+    CDPolyArray strata;
+    strata.Add((lensFirst ? lens : host)->Copy());
+    strata.Add((lensFirst ? host : lens)->Copy());
+    const CDPoly* inLens = strata.GetAt(lensFirst ? 0 : 1);
+    const CDPoly* inHost = strata.GetAt(lensFirst ? 1 : 0);
+    // The entries as the division links them first: each boundary to the polygon it comes from.
+    CBlock block = Block(14, 16,
+                         {{10, 10, inHost, 0},
+                          {8 + 2.0 / 3, 8 + 2.0 / 3, inLens, 0},
+                          {7 + 1.0 / 3, 7 + 1.0 / 3, inLens, 0},
+                          {4, 4, &base_, 0}});
+    block.SetHang(&strata);
+    EXPECT_EQ(block.GetIndexDEVY(0)->shape, inHost);
+    EXPECT_EQ(block.GetIndexDEVY(1)->shape, inLens);
+    EXPECT_EQ(block.GetIndexDEVY(2)->shape, inHost);
+  }
+}
+
 TEST_F(BlockTest, SearchDevyStratumLooksUpwardFromTheEntry) {
   const CBlock block = Block(
       0, 2,

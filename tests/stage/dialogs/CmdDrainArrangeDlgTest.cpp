@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include "core/deformation/Reinforce.h"
 #include "core/section/SpGround.h"
@@ -253,6 +257,46 @@ TEST_F(CmdDrainArrangeDlgTest, ClosingRestoresTheDrawingAndCancelTheBars) {
     EXPECT_EQ(Case().GetReinfArrange().GetSize(), ok ? 0 : 3);
     EXPECT_FALSE(Case().GetPrmReinf().ranges[0].active);
   }
+}
+
+// Text a number cell refuses changes nothing: typed into a bar's x or a range's upper x, the
+// cell keeps it with the entry warning, the bar and the range stay as they were and nothing is
+// redrawn. Pasted with a number beside it, the cell keeps its number and only the number pasted
+// beside it reaches the bar.
+TEST_F(CmdDrainArrangeDlgTest, RefusedTextInTheGridsChangesNothing) {
+  constexpr const char* kEntryWarning = "値が正しくありません。\n\n（数値を入力してください。）";
+  CCmdDrainArrangeDlg d(Case());
+  ASSERT_TRUE(ShowActive(d));
+  CSheetGrid& bars = *Ctl<CSheetGrid>(d, kBarGrid);
+  CSheetGrid& ranges = *Ctl<CSheetGrid>(d, kRangeGrid);
+  const CReinforce& bar = *Case().GetReinfArrange().GetAt(0);
+  const CReinforce barBefore = bar;
+  const CDPoint rangeStart = Range(d, 0).start;
+  for (const auto& [grid, col] : {std::pair{&bars, 4}, std::pair{&ranges, 1}}) {
+    SCOPED_TRACE(col);
+    const QString shown = grid->Text(col, 1);
+    const std::size_t frameMessages = TestUi().FrameMessages().size();
+    TestUi().ExpectMessageBox(MsgResult::Ok, kEntryWarning);
+    TypeIntoCell(*grid, col, 1, QStringLiteral("14abc"));
+    EXPECT_EQ(grid->Text(col, 1), "14abc");
+    EXPECT_TRUE(bar.IsSame(barBefore));
+    EXPECT_EQ(Range(d, 0).start, rangeStart);
+    EXPECT_EQ(TestUi().FrameMessages().size(), frameMessages);
+    TypeIntoCell(*grid, col, 1, shown);
+  }
+
+  bars.setFocus();
+  bars.SetActiveCell(4, 2);
+  const QString secondX = bars.Text(4, 2);
+  const double heldX = Case().GetReinfArrange().GetAt(1)->head.x;
+  QGuiApplication::clipboard()->setText(QStringLiteral("14abc\t3"));
+  TestUi().ExpectMessageBox(MsgResult::Ok, kEntryWarning);
+  QTest::keyClick(&bars, Qt::Key_V, Qt::ControlModifier);
+  const CReinforce& second = *Case().GetReinfArrange().GetAt(1);
+  EXPECT_EQ(bars.Text(4, 2), secondX);
+  EXPECT_EQ(second.head.x, heldX);
+  EXPECT_EQ(second.head.y, 3.0);
+  d.OnCancel();
 }
 
 TEST_F(CmdDrainArrangeDlgTest, Screenshot) {

@@ -280,6 +280,28 @@ TEST_F(ShearResultDlgTest, AxisEntriesTheGraphCannotUseAreRefused) {
   EXPECT_FALSE(Case().IsModified());
 }
 
+// Text a number cell refuses changes nothing: typed into each cell of the axes, the cell keeps it
+// with the entry warning and the graph keeps its axes (a number at the text's start, which the
+// axes' reading would take, does not reach them).
+TEST_F(ShearResultDlgTest, RefusedTextInTheAxesChangesNothing) {
+  constexpr const char* kEntryWarning = "値が正しくありません。\n\n（数値を入力してください。）";
+  CCmdShearReslutDlg dlg(core_);
+  ASSERT_TRUE(ShowActive(dlg));
+  CSheetGrid& axes = *Ctl<CSheetGrid>(dlg, kAxes);
+  for (int row = 1; row <= 2; ++row) {
+    for (int col = 1; col <= 3; ++col) {
+      SCOPED_TRACE(testing::Message() << "column " << col << ", row " << row);
+      const CDrawResGraphSet before = Result().graph;
+      const QString shown = axes.Text(col, row);
+      TestUi().ExpectMessageBox(MsgResult::Ok, kEntryWarning);
+      TypeIntoCell(axes, col, row, shown + "5abc");
+      EXPECT_EQ(axes.Text(col, row), shown + "5abc");
+      EXPECT_TRUE(Result().graph.IsSame(before));
+      TypeIntoCell(axes, col, row, shown);
+    }
+  }
+}
+
 // Results that are all zero at a design kh of 0 would give both axes a zero width.
 TEST_F(ShearResultDlgTest, AutoRangeWidensAZeroRange) {
   Case().GetPrmStab().kh = 0;
