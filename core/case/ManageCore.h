@@ -40,9 +40,9 @@ class CManageCore {
   // document and every process-wide setting stay as they were. The program calls it without
   // emptying the document first.
   void LoadCore(Archive& ar, int version);
-  // After a load: the cases whose division keeps an outline their cuts no longer give
-  // (CCase::HasStaleDivision), named in one notice that says how to rebuild it; none when there
-  // are none.
+  // After a load: the cases whose division keeps blocks or an outline their cuts no longer give
+  // (CCase::DivisionStaleness), named in one notice that says what that means and how to rebuild
+  // them, the cases with such blocks first; none when there are none.
   std::optional<std::string> StaleDivisionNotice() const;
   // The active case in its own view, for the current design step.
   void DrawCore();
