@@ -2,7 +2,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "core/base/CoreSettings.h"
 #include "core/base/Utility.h"
@@ -59,27 +58,25 @@ std::optional<std::string> CManageCore::StaleDivisionNotice() const {
       oldOutlines += line;
     }
   }
-  std::vector<std::string> paragraphs;
+  std::string notice;
+  const auto add = [&notice](const std::string& paragraph) {
+    notice += (notice.empty() ? "" : "\n\n") + paragraph;
+  };
   if (!staleBlocks.empty()) {
-    paragraphs.push_back(
-        "次のケースのブロック分割は、保存されているブロックの数または位置が、分割位置から作られる"
-        "ブロックと合いません。ファイルが壊れているか、書き換えられています。このブロックでは、"
-        "ステップ 2 から 4 の計算を行いません。\n" +
+    add("次のケースのブロック分割は、保存されているブロックの数または位置が、分割位置から作られる"
+        "ブロックと合いません。このブロックでは、ステップ 2 から 4 の計算を行いません。\n" +
         staleBlocks +
         "\n\nブロック分割の画面で［OK］を押すと、分割位置からブロックを作り直します。そのとき、"
         "この分割に基づく計算結果はクリアされます。");
   }
   if (!oldOutlines.empty()) {
-    paragraphs.push_back(
-        "次のケースのブロック分割は、いまの分割位置から作られるすべり土塊の外形と異なる、"
+    add("次のケースのブロック分割は、いまの分割位置から作られるすべり土塊の外形と異なる、"
         "古い外形を持っています。ステップ 3 と 4 は、この外形の上端から高さを測ります。\n" +
         oldOutlines +
         "\n\nブロック分割の画面で［OK］を押すと、外形を作り直します。そのとき、この分割に"
         "基づく計算結果はクリアされます。");
   }
-  if (paragraphs.empty()) return std::nullopt;
-  std::string notice = paragraphs.front();
-  for (std::size_t i = 1; i < paragraphs.size(); ++i) notice += "\n\n" + paragraphs[i];
+  if (notice.empty()) return std::nullopt;
   return notice;
 }
 

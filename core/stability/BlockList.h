@@ -188,9 +188,9 @@ class CBlockList {
     // The outline (the ground copy and the slide copy): a division made before the outline was
     // taken from the blocks' tops, or one whose head cut had no base.
     bool outline = false;
-    // The blocks, by their number or the x of their cuts: a damaged or hand-edited document (the
-    // program never writes one). A step run on them would compute a division the cuts do not
-    // give.
+    // The blocks, by their number or the x of their cuts: a damaged or hand-edited document, or
+    // one divided by rules the division no longer follows. A step run on them would compute a
+    // division the cuts do not give.
     bool blocks = false;
     bool Any() const { return outline || blocks; }
   };

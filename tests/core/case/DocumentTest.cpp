@@ -289,8 +289,8 @@ TEST(StaleBlocksTest, BlocksThatDifferFromTheirCutsAreNamedAndNoStepRunsOnThem) 
   EXPECT_FALSE(c.DivisionStaleness().outline);
   EXPECT_EQ(core.StaleDivisionNotice(),
             "次のケースのブロック分割は、保存されているブロックの数または位置が、分割位置から"
-            "作られるブロックと合いません。ファイルが壊れているか、書き換えられています。この"
-            "ブロックでは、ステップ 2 から 4 の計算を行いません。\n\n・1: 測線 No.1\n\n"
+            "作られるブロックと合いません。このブロックでは、ステップ 2 から 4 の計算を行いません。"
+            "\n\n・1: 測線 No.1\n\n"
             "ブロック分割の画面で［OK］を押すと、分割位置からブロックを作り直します。そのとき、"
             "この分割に基づく計算結果はクリアされます。");
 

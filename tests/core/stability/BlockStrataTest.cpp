@@ -479,6 +479,36 @@ TEST_F(TaperedTopSoilTest, AnOutlineTheCutsNoLongerGiveIsStale) {
   EXPECT_TRUE(list_.FindStaleness().outline);
 }
 
+// Blocks kept with a division that are not those its cuts give today, in number or in the x of a
+// block's cuts, are stale; the outline, made from the cuts, is not.
+TEST_F(TaperedTopSoilTest, BlocksThatDifferFromTheCutsAreStale) {
+  list_.CopyStX({6, 10, 13, 20, 27, 34, 41, 48, 52, 56});
+  ASSERT_EQ(list_.CreateBlock(nullptr, nullptr), 9);
+  EXPECT_FALSE(list_.FindStaleness().blocks);
+  std::vector<CBlock> blocks;
+  for (int i = 0; i < list_.GetBlockSize(); ++i) blocks.push_back(*list_.GetBlockPtr(i));
+  const struct {
+    const char* what;
+    std::vector<CBlock> kept;
+  } cases[] = {
+      {"the last block dropped", {blocks.begin(), blocks.end() - 1}},
+      {"a block's right cut moved",
+       [&blocks] {
+         std::vector<CBlock> moved = blocks;
+         moved[4].SetLeftRightX(moved[4].GetLeftX(), moved[4].GetRightX() - 0.5);
+         return moved;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBlockList damaged;
+    damaged.Copy(&list_);
+    damaged.CopyBlock(c.kept);
+    EXPECT_TRUE(damaged.FindStaleness().blocks);
+    EXPECT_FALSE(damaged.FindStaleness().outline);
+  }
+}
+
 // Where the working surface is cut short of a cut (stretched ends fitted to the ground cut it
 // back at a gully), the blocks there have no base, and the first such cut is named.
 TEST(BlockStrataTest, ACutWithoutABaseIsFound) {
