@@ -2,7 +2,6 @@
 // become the active case's section (CManageStage::ImportCad).
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +9,7 @@
 
 #include "bridge/Z_PtarvIn.h"
 #include "core/base/AppIdentity.h"
-#include "core/base/Constants.h"
+#include "core/base/InputRange.h"
 #include "core/base/Utility.h"
 #include "core/case/Case.h"
 #include "core/geometry/DPoly.h"
@@ -63,19 +62,20 @@ CadSection ReadCadSection() {
   return section;
 }
 
-bool WithinSection(const CDPoint& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::abs(p.x) <= kCoordinateLimit &&
-         std::abs(p.y) <= kCoordinateLimit;
-}
-
-// Surveyed drawings often lie far from the origin; the section takes only coordinates within its
-// limits, and a document holding others could not be opened again.
-bool CadSectionFits(const CadSection& section) {
-  const auto fits = [](const std::vector<CDPoint>& points) {
-    return std::all_of(points.begin(), points.end(), WithinSection);
-  };
-  return fits(section.ground) && fits(section.water) &&
-         std::all_of(section.strata.begin(), section.strata.end(), fits);
+// Surveyed drawings often lie far from the origin; the section takes only coordinates within the
+// entry range, and a document holding others could not be opened again. The first coordinate
+// beyond it; none when every one fits.
+std::optional<double> CoordinateBeyondSection(const CadSection& section) {
+  std::vector<const std::vector<CDPoint>*> lines{&section.ground, &section.water};
+  for (const std::vector<CDPoint>& stratum : section.strata) lines.push_back(&stratum);
+  for (const std::vector<CDPoint>* line : lines) {
+    for (const CDPoint& p : *line) {
+      for (const double v : {p.x, p.y}) {
+        if (!IsEntryCoordinate(v)) return v;
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 // The points as the section holds them: each coordinate rounded as a click in the view is.
@@ -138,10 +138,9 @@ void CManageStage::ImportCad() {
   CCase& active = *GetActiveCase();
   const CadSection section = ReadCadSection();
   Z_PtarvIn_Exit();
-  if (!CadSectionFits(section)) {
-    Ui().MessageBox("CADデータの座標が ±" + FormatFixed(kCoordinateLimit, 3) +
-                        " の範囲を超えています。\n「地形座標の最小値を指定」で座標をずらして読み込"
-                        "んでください。",
+  if (const std::optional<double> far = CoordinateBeyondSection(section)) {
+    Ui().MessageBox("CADデータの" + CoordinateBeyondEntryRange(*far) +
+                        "\n「地形座標の最小値を指定」で座標をずらして読み込んでください。",
                     GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
     return;
   }

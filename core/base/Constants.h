@@ -8,7 +8,10 @@
 #include "plane/PlaneConstants.h"  // the same-point distance kSamePoint
 #include "platform/DevTypes.h"
 
-// Entered coordinates lie within ±kCoordinateLimit; a value outside becomes no value.
+// The entry range of a coordinate: what the user types, pastes, interpolates or imports lies within
+// ±kCoordinateLimit, and a value outside is refused where it is entered (IsEntryCoordinate,
+// core/base/InputRange.h); a shape's ChangeValid makes it no value. Stored documents may hold
+// somewhat more (record_check::kStoredCoordinateLimit).
 inline constexpr double kCoordinateLimit = 9999.999;
 
 // Quantity codes of the rounding rules (CUnitFilter) that the shapes use.

@@ -12,6 +12,7 @@
 
 #include "core/base/AppIdentity.h"
 #include "core/base/Constants.h"
+#include "core/base/InputRange.h"
 #include "core/case/Case.h"
 #include "core/format/ZCmnStructure.h"
 #include "core/geometry/RecordCheck.h"
@@ -66,8 +67,8 @@ bool TakesPoints(const CZCmnFeature& feature) {
          feature.IsWater();
 }
 
-// The message for the first point of the kinds of feature the case takes that a stored shape
-// could not hold: a document holding it could never be opened again. None when every point fits.
+// The message for the first coordinate of the kinds of feature the case takes that lies beyond the
+// entry range: no input may give the case such a point. None when every point fits.
 std::optional<std::string> FarPointRefusal(const CZCmnStructure& data) {
   for (int f = 0; f < data.GetSizeFeature(); ++f) {
     const CZCmnFeature& feature = *data.GetAtFeature(f);
@@ -75,11 +76,12 @@ std::optional<std::string> FarPointRefusal(const CZCmnStructure& data) {
     for (int s = 0; s < feature.GetSizeShape(); ++s) {
       const CZCmnShape& shape = *feature.GetAtShape(s);
       const std::optional<CDPoint> p = ShapePoint(data, shape);
-      if (!p || (record_check::IsSoundCoordinate(p->x) && record_check::IsSoundCoordinate(p->y))) {
-        continue;
+      if (!p) continue;
+      for (const double v : {p->x, p->y}) {
+        if (IsEntryCoordinate(v)) continue;
+        return "ファイルの読み込みに失敗しました。\n\n頂点 " + FormatInt(shape.GetVertexNum()) +
+               " の" + CoordinateBeyondEntryRange(v);
       }
-      return "ファイルの読み込みに失敗しました。\n\n頂点 " + FormatInt(shape.GetVertexNum()) +
-             " の座標が " + record_check::CoordinateRangeText() + " の範囲を超えています。";
     }
   }
   return std::nullopt;
@@ -96,7 +98,7 @@ std::optional<CPrmGrid> SiteGrid(const CZCmnJobSite& site) {
   Ui().MessageBox(
       "地形データのグリッドの設定が正しくないため、読み込めません。\n"
       "グリッド間隔には描画範囲の設定が必要で、範囲と間隔は" +
-          record_check::CoordinateRangeText() + "以内の数値です。",
+          record_check::StoredCoordinateRangeText() + "以内の数値です。",
       GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
   return std::nullopt;
 }

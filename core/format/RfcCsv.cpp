@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "core/geometry/RecordCheck.h"
+#include "core/base/InputRange.h"
 #include "platform/NumberText.h"
 #include "platform/Text.h"
 
@@ -41,7 +41,7 @@ class FieldReader {
     const auto parsed = ParseIntPrefix(text);
     if (!parsed || parsed->used != text.size()) Refuse(Column(field), "が整数ではありません。");
   }
-  // Two fields as a point's x and y, each no value or within the coordinates a section can hold.
+  // Two fields as a point's x and y, each no value or within the entry range of a coordinate.
   CDPoint Point(int xField) {
     const double x = Coordinate(xField);
     const double y = Coordinate(xField + 1);
@@ -64,10 +64,7 @@ class FieldReader {
  private:
   double Coordinate(int field) {
     const double v = Number(field);
-    if (!record_check::IsSoundCoordinate(v)) {
-      Refuse(Column(field),
-             "の座標が " + record_check::CoordinateRangeText() + " の範囲を超えています。");
-    }
+    if (!IsEntryCoordinate(v)) Refuse(Column(field), "の" + CoordinateBeyondEntryRange(v));
     return v;
   }
   static std::string_view TrimBlanks(std::string_view text) {

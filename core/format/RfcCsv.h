@@ -20,10 +20,10 @@
 // A line with fewer fields than its section needs is skipped. A data line with an empty piece
 // between the fields its section reads (it would shift later values into the wrong field), a
 // field that is not a finite number where one is read (blanks around it allowed), a coordinate
-// beyond the limit of stored coordinates (the message names it) or a sum of bolt forces that leaves
-// the doubles makes the whole file refused with a message naming the line and the column (both from
-// 1). Empty pieces before the first and after the last field read (leading, trailing or doubled
-// commas there) are ignored.
+// beyond the entry range ±9999.999 (the message names the value) or a sum of bolt forces that
+// leaves the doubles makes the whole file refused with a message naming the line and the column
+// (both from 1). Empty pieces before the first and after the last field read (leading, trailing or
+// doubled commas there) are ignored.
 //
 // The case's import (CCase::ImportRfcCsv) asks for the file, reads it with ReadRfcCsvFile, shows
 // the reason of a refused file and applies the plan of a valid one; when the plan holds a rock-bolt

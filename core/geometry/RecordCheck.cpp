@@ -19,10 +19,10 @@ std::string Shown(double v) { return FormatScientific(v); }
 }  // namespace
 
 bool IsSoundCoordinate(double v) {
-  return v == kNoValue || (std::isfinite(v) && std::fabs(v) <= kCoordinateLimit);
+  return v == kNoValue || (std::isfinite(v) && std::fabs(v) <= kStoredCoordinateLimit);
 }
 
-std::string CoordinateRangeText() { return "±" + FormatFixed(kCoordinateLimit, 0); }
+std::string StoredCoordinateRangeText() { return "±" + FormatFixed(kStoredCoordinateLimit, 0); }
 
 void Refuse(std::string_view record, const std::string& what) {
   throw ArchiveException(ArchiveException::Cause::BadFormat, std::string(record) + ": " + what);
@@ -31,8 +31,8 @@ void Refuse(std::string_view record, const std::string& what) {
 void RequireCoordinate(std::string_view record, std::string_view what, double v) {
   if (IsSoundCoordinate(v)) return;
   Refuse(record, std::string(what) + " is " + Shown(v) +
-                     ", neither no value nor a coordinate within +-" +
-                     FormatFixed(kCoordinateLimit, 0));
+                     ", neither no value nor a stored coordinate within +-" +
+                     FormatFixed(kStoredCoordinateLimit, 0));
 }
 
 void RequirePoint(std::string_view record, std::string_view what, const CDPoint& p) {

@@ -16,16 +16,18 @@
 
 namespace record_check {
 
-// The largest size of a stored coordinate. Entered coordinates lie within +-9999.999 (larger ones
-// become no value) and computed shapes (stretched slide ends, base lines, fitted pieces) stay
-// close to that range, so ten times the range leaves every sound document ample room. A value
+// The largest size of a stored coordinate. Entered coordinates lie within the entry range
+// +-kCoordinateLimit (9999.999, core/base/Constants.h: every input path refuses a larger one) and
+// computed shapes (stretched slide ends, base lines, fitted pieces) stay close to that range, so
+// ten times the range leaves every sound document ample room, older documents included. A value
 // beyond it would make an arc through it huge and the cuts along that arc endless.
-inline constexpr double kCoordinateLimit = 1e5;
+inline constexpr double kStoredCoordinateLimit = 1e5;
 
-// No value, or a finite number within +-kCoordinateLimit.
+// No value, or a finite number within +-kStoredCoordinateLimit.
 bool IsSoundCoordinate(double v);
-// The limit as the user reads it in the messages of the imports: "±100000".
-std::string CoordinateRangeText();
+// The stored limit as the user reads it in the message of the terrain import's grid settings:
+// "±100000".
+std::string StoredCoordinateRangeText();
 
 // Each throws ArchiveException (BadFormat) with a message naming the record and what is wrong.
 [[noreturn]] void Refuse(std::string_view record, const std::string& what);

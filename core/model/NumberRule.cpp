@@ -29,3 +29,7 @@ std::string NumberRule::RangeText() const {
   return BoundText(min) + (minIncluded ? "以上" : "より大きく") + BoundText(max) +
          (maxIncluded ? "以下" : "未満") + "の数値";
 }
+
+std::string NumberRule::RowRequest(int row) const {
+  return std::to_string(row) + "行目の" + label + "には" + RangeText() + "を入力してください。";
+}

@@ -16,4 +16,7 @@ struct NumberRule {
   bool Takes(double value) const;
   // The range in the user's words: "0より大きく100以下の数値", "0以上90未満の数値".
   std::string RangeText() const;
+  // What the user is asked for in a row of a grid whose cell breaks the rule, naming the value
+  // and its range: "2行目の湿潤単位体積重量γtには0より大きく100以下の数値を入力してください。".
+  std::string RowRequest(int row) const;
 };

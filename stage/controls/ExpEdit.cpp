@@ -12,6 +12,7 @@
 #include <climits>
 #include <string_view>
 
+#include "core/base/AppIdentity.h"
 #include "platform/NumberText.h"
 #include "platform/Text.h"
 #include "platform/UiRegistry.h"
@@ -262,6 +263,10 @@ void CExpEdit::PasteWithinRoom() {
 void ReportNotANumber() {
   Ui().MessageBox("値が正しくありません。\n\n（数値を入力してください。）", kCheckCaption,
                   MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void ShowRuleBreach(const std::string& message) {
+  Ui().MessageBox(message, GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void CExpEdit::ReportFailedCheck(int result) const {

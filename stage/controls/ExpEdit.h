@@ -85,6 +85,9 @@ class CExpEdit : public QLineEdit {
 
 // The warning every number entry gives for text that is not a number.
 void ReportNotANumber();
+// Tells the user of a broken rule of a number (NumberRule::RowRequest) in a warning box under the
+// product title.
+void ShowRuleBreach(const std::string& message);
 
 // A decimal field with its id (the object name): values from min to max with the given decimals,
 // at most maxBytes characters typed, empty text for the unset value.

@@ -13,6 +13,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/model/NumberRule.h"
 #include "stage/controls/ExpEdit.h"
 #include "stage/controls/KeyCode.h"
 #include "stage/controls/QtColor.h"
@@ -22,7 +23,6 @@ using sheet_grid::DataRun;
 using sheet_grid::HeaderRowIndex;
 using sheet_grid::HeaderSpan;
 using sheet_grid::IsHeaderRow;
-using sheet_grid::IsNumberOrEmpty;
 using sheet_grid::kBlack;
 using sheet_grid::kMaxDecimals;
 using sheet_grid::kTextCell;
@@ -32,6 +32,7 @@ using sheet_grid::SheetCell;
 using sheet_grid::SheetDelegate;
 using sheet_grid::SheetHeader;
 using sheet_grid::SheetModel;
+using sheet_grid::WholeNumber;
 
 namespace {
 
@@ -354,6 +355,10 @@ void CSheetGrid::SetDecimalPlaces(const SheetBlock& block, int decimals) {
   model_->Update(block, [places](SheetCell& cell) { cell.decimals = places; });
 }
 
+void CSheetGrid::SetNumberRule(const SheetBlock& block, const NumberRule& rule) {
+  model_->SetRule(block, rule);
+}
+
 SheetCellType CSheetGrid::CellType(int col, int row) const {
   const QModelIndex index = IndexOf(col, row);
   return index.isValid() && model_->At(index.row(), index.column()).checkBox
@@ -414,6 +419,10 @@ bool CSheetGrid::CheckNumberCells() {
 }
 
 bool CSheetGrid::HoldsRefusedText() const { return FirstNonNumberCell().isValid(); }
+
+bool CSheetGrid::HoldsRefusedText(int col, int row) const {
+  return HoldsNonNumber(IndexOf(col, row));
+}
 
 void CSheetGrid::SetSelection(int col, int row, int col2, int row2) {
   const Run cols = DataRun(col, col2, MaxCols());
@@ -573,7 +582,7 @@ QModelIndex CSheetGrid::IndexOf(int col, int row) const {
 bool CSheetGrid::HoldsNonNumber(const QModelIndex& index) const {
   if (!index.isValid()) return false;
   const SheetCell& cell = model_->At(index.row(), index.column());
-  return !cell.locked && cell.HoldsNumbers() && !IsNumberOrEmpty(cell.text);
+  return !cell.locked && !model_->Takes(cell, cell.text);
 }
 
 QModelIndex CSheetGrid::FirstNonNumberCell() const {
@@ -591,8 +600,15 @@ void CSheetGrid::SetNotANumberWarning(std::function<void(int col, int row)> warn
 }
 
 void CSheetGrid::WarnNotANumber(const QModelIndex& index) const {
+  WarnRefused(index, model_->At(index.row(), index.column()).text);
+}
+
+void CSheetGrid::WarnRefused(const QModelIndex& index, const QString& text) const {
+  const NumberRule* rule = model_->RuleOf(model_->At(index.row(), index.column()));
   if (warnNotANumber_) {
     warnNotANumber_(index.column() + 1, index.row() + 1);
+  } else if (rule != nullptr && WholeNumber(text)) {
+    ShowRuleBreach(rule->RowRequest(index.row() + 1));
   } else {
     ReportNotANumber();
   }

@@ -7,8 +7,9 @@
 //
 // A cell given decimal places is a number cell: one the user can edit holds a number or nothing,
 // so a user's move out of a cell holding other text is refused with the entry warning every
-// number field gives. Such text changes nothing: the cell keeps it for the user to mend, and no
-// Change is raised for it.
+// number field gives. A number cell may also keep a rule (a range): a number outside it is refused
+// in the same way, in the rule's words. Refused text changes nothing: the cell keeps it for the
+// user to mend, and no Change is raised for it.
 //
 // A model of our own holds the cells (one flat array, so that tens of thousands of rows with a
 // colour per cell fill in a blink); the view paints only what is visible.
@@ -18,6 +19,7 @@
 
 #include "platform/DevTypes.h"
 
+struct NumberRule;
 class QAbstractButton;
 namespace sheet_grid {
 class SheetModel;
@@ -91,6 +93,11 @@ class CSheetGrid : public QTableView {
   // −1 for a text cell.
   int DecimalPlaces(int col, int row) const;
   void SetDecimalPlaces(const SheetBlock& block, int decimals);
+  // The number cells of the block take only a number the rule takes, or nothing; the rule
+  // outlives the grid (one of the rules of core/model). A number outside it is refused as text
+  // that is no number is, with the rule's words (NumberRule::RowRequest) unless the grid names
+  // its refusals itself (SetNotANumberWarning).
+  void SetNumberRule(const SheetBlock& block, const NumberRule& rule);
   SheetCellType CellType(int col, int row) const;
   void SetCellType(const SheetBlock& block, SheetCellType type);
   // Empties the unlocked cells of the block.
@@ -106,17 +113,21 @@ class CSheetGrid : public QTableView {
   int ActiveRow() const;
   void SetActiveCell(int col, int row);
   // Moves the active cell as the user does: a number cell the user can edit is left only when it
-  // holds a number or nothing (else the entry warning, and the cell stays), then LeaveCell may
-  // veto the move.
+  // holds a number it takes or nothing (else the entry warning, and the cell stays), then
+  // LeaveCell may veto the move.
   void MoveActiveCell(int col, int row);
-  // The first number cell the user can edit that holds other text gets the entry warning and
-  // becomes the active cell: false then. True when every such cell holds a number or nothing.
+  // The first number cell the user can edit that holds text it does not take gets the entry
+  // warning and becomes the active cell: false then. True when every such cell holds a number it
+  // takes or nothing.
   bool CheckNumberCells();
-  // Whether some number cell the user can edit holds text that is not a number, as CheckNumberCells
+  // Whether some number cell the user can edit holds text it does not take, as CheckNumberCells
   // would find, without a word and without moving the active cell.
   bool HoldsRefusedText() const;
-  // Gives the warning for a number cell holding other text: by default the entry warning of the
-  // number fields; a grid whose cells carry rules of their own names the cell and its rule.
+  // Whether the cell is one such cell.
+  bool HoldsRefusedText(int col, int row) const;
+  // Gives the warning for a number cell holding text it does not take: by default the entry
+  // warning of the number fields, or the words of the cell's rule for a number outside it; a grid
+  // whose cells carry rules of the dialog's own names the cell and its rule.
   void SetNotANumberWarning(std::function<void(int col, int row)> warn);
   void SetSelection(int col, int row, int col2, int row2);
   // Selected block number index, kAll for whole rows or columns; the active cell when there is
@@ -133,7 +144,8 @@ class CSheetGrid : public QTableView {
 
   // The clipboard as tab-separated text, one line per row; rows. A paste fills the cells from the
   // first selected one on as a user's typing would: locked cells keep their text, a number cell
-  // takes only a number or nothing, and the first that refuses its text gets the entry warning.
+  // takes only a number (its rule takes) or nothing, and the first that refuses its text gets the
+  // entry warning.
   // The keys of copy and paste do the same, the paste then selecting the cells it filled and
   // reporting each cell it changed; a clipboard of several cells pasted into a cell's editor goes
   // into the grid the same way.
@@ -189,11 +201,13 @@ class CSheetGrid : public QTableView {
   static bool ClipboardHoldsSeveralCells();
   QModelIndex IndexOf(int col, int row) const;
   SheetBlock FirstSelectedBlock() const;
-  // A number cell the user can edit, holding text that is not a number.
+  // A number cell the user can edit, holding text it does not take.
   bool HoldsNonNumber(const QModelIndex& index) const;
   // The first such cell, row by row; invalid when there is none.
   QModelIndex FirstNonNumberCell() const;
   void WarnNotANumber(const QModelIndex& index) const;
+  // The warning for text the cell refuses: the rule's words for a number, else the entry warning.
+  void WarnRefused(const QModelIndex& index, const QString& text) const;
   // Asks the dialog whether the active cell may move to target, after the cell's own check.
   bool MayLeaveFor(const QModelIndex& target);
   // Raises BlockSelected when the user's selection became a new block of several cells.

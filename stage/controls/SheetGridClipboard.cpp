@@ -68,5 +68,7 @@ void CSheetGrid::Paste(PasteBy by) {
     SetSelection(block.col, block.row, lastCol, lastRow);
     for (const sheet_grid::CellAt& cell : outcome.changed) emit Change(cell.col + 1, cell.row + 1);
   }
-  if (outcome.refused) WarnNotANumber(model_->index(outcome.refused->row, outcome.refused->col));
+  if (outcome.refused) {
+    WarnRefused(model_->index(outcome.refused->row, outcome.refused->col), outcome.refusedText);
+  }
 }

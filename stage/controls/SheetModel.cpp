@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/model/NumberRule.h"
 #include "platform/NumberText.h"
 #include "stage/controls/QtColor.h"
 
@@ -26,11 +27,11 @@ QString NumberCellText(const QString& text, int decimals) {
   return QString::fromStdString(FormatFixed(parsed->value, decimals));
 }
 
-bool IsNumberOrEmpty(const QString& text) {
+std::optional<double> WholeNumber(const QString& text) {
   const std::string trimmed = text.trimmed().toStdString();
-  if (trimmed.empty()) return true;
   const auto parsed = ParseDoublePrefix(trimmed);
-  return parsed && parsed->used == trimmed.size() && std::isfinite(parsed->value);
+  if (!parsed || parsed->used != trimmed.size() || !std::isfinite(parsed->value)) return {};
+  return parsed->value;
 }
 
 QString CheckBoxText(const QString& text) {
@@ -173,6 +174,24 @@ void SheetModel::Clear(const SheetBlock& block) {
   CellsChanged(rows.first, cols.first, rows.last, cols.last);
 }
 
+void SheetModel::SetRule(const SheetBlock& block, const NumberRule& rule) {
+  auto known = std::find(rules_.begin(), rules_.end(), &rule);
+  if (known == rules_.end()) known = rules_.insert(rules_.end(), &rule);
+  const auto index = static_cast<std::int8_t>(known - rules_.begin());
+  Update(block, [index](SheetCell& cell) { cell.rule = index; });
+}
+
+const NumberRule* SheetModel::RuleOf(const SheetCell& cell) const {
+  return cell.rule == kNoRule ? nullptr : rules_[static_cast<std::size_t>(cell.rule)];
+}
+
+bool SheetModel::Takes(const SheetCell& cell, const QString& text) const {
+  if (!cell.HoldsNumbers() || text.trimmed().isEmpty()) return true;
+  const std::optional<double> number = WholeNumber(text);
+  const NumberRule* rule = RuleOf(cell);
+  return number && (rule == nullptr || rule->Takes(*number));
+}
+
 PasteOutcome SheetModel::Paste(int row, int col, const std::vector<QStringList>& table) {
   PasteOutcome outcome;
   int lastCol = col;
@@ -185,8 +204,11 @@ PasteOutcome SheetModel::Paste(int row, int col, const std::vector<QStringList>&
       lastCol = std::max(lastCol, c);
       SheetCell& cell = At(r, c);
       if (cell.locked) continue;
-      if (cell.HoldsNumbers() && !IsNumberOrEmpty(line[j])) {
-        if (!outcome.refused) outcome.refused = CellAt{r, c};
+      if (!Takes(cell, line[j])) {
+        if (!outcome.refused) {
+          outcome.refused = CellAt{r, c};
+          outcome.refusedText = line[j];
+        }
         continue;
       }
       const QString before = cell.text;

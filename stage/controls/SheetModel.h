@@ -15,11 +15,14 @@
 #include "platform/DevTypes.h"
 #include "stage/controls/SheetGrid.h"
 
+struct NumberRule;
+
 namespace sheet_grid {
 
 inline constexpr Color kWhite = Color::Rgb(255, 255, 255);
 inline constexpr Color kBlack = Color::Rgb(0, 0, 0);
 inline constexpr int kTextCell = -1;
+inline constexpr int kNoRule = -1;
 inline constexpr int kMaxDecimals = 7;
 
 inline bool IsHeaderRow(int row) {
@@ -42,8 +45,8 @@ Run DataRun(int a, int b, int count);
 // Text as a number cell shows it: a whole number with the cell's decimals, other text as it is.
 QString NumberCellText(const QString& text, int decimals);
 
-// Whether a number cell's text is a number the cell can hold, or nothing.
-bool IsNumberOrEmpty(const QString& text);
+// The finite number the whole text is (blanks around it allowed); nothing for other text.
+std::optional<double> WholeNumber(const QString& text);
 
 // A check box holds "1" when its text reads as a number other than 0, "0" otherwise; empty text
 // leaves it empty.
@@ -56,6 +59,7 @@ struct SheetCell {
   Color back = kWhite;
   Color fore = kBlack;
   std::int8_t decimals = kTextCell;
+  std::int8_t rule = kNoRule;  // the grid's rule the number must keep, by its index
   bool ownBack = false;  // the back colour was set; otherwise a locked cell takes the lock colour
   bool locked = false;
   bool checkBox = false;
@@ -73,11 +77,12 @@ struct CellAt {
   int col;
 };
 
-// What a paste did: the cells whose text it changed, in row order, and the first number cell that
-// refused its text.
+// What a paste did: the cells whose text it changed, in row order, and the first cell that refused
+// its text.
 struct PasteOutcome {
   std::vector<CellAt> changed;
   std::optional<CellAt> refused;
+  QString refusedText;
 };
 
 struct HeaderSpan {
@@ -120,9 +125,17 @@ class SheetModel : public QAbstractTableModel {
   void Update(const SheetBlock& block, const std::function<void(SheetCell&)>& change);
   void Clear(const SheetBlock& block);
 
+  // The rule the number cells of the block keep from now on; it outlives the grid.
+  void SetRule(const SheetBlock& block, const NumberRule& rule);
+  // The rule the cell keeps; null for none.
+  const NumberRule* RuleOf(const SheetCell& cell) const;
+  // Whether the cell takes the text: any text for a text cell or a check box; for a number cell
+  // nothing, or a finite number its rule takes.
+  bool Takes(const SheetCell& cell, const QString& text) const;
+
   // Writes a table of texts with its top-left corner at (row, col), leaving locked cells and
-  // whatever falls outside the grid. A number cell takes a number or nothing and keeps its text
-  // otherwise, as it does when a user types.
+  // whatever falls outside the grid. A cell that does not take its text keeps what it holds, as
+  // when a user's typing is refused.
   PasteOutcome Paste(int row, int col, const std::vector<QStringList>& table);
 
   void InsertRows(int first, int count);
@@ -175,6 +188,7 @@ class SheetModel : public QAbstractTableModel {
   std::array<QString, 2> cornerTexts_;
   std::vector<QString> rowHeaders_;  // empty: the row's number
   std::vector<HeaderSpan> spans_;
+  std::vector<const NumberRule*> rules_;  // the rules cells keep, by their index
   bool notify_ = true;
   bool pending_ = false;
 };

@@ -3,10 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "core/base/AppIdentity.h"
 #include "core/model/NumberRule.h"
 #include "platform/NumberText.h"
-#include "platform/UiRegistry.h"
 #include "stage/controls/ExpEdit.h"
 #include "stage/controls/SheetCell.h"
 #include "stage/controls/SheetGrid.h"
@@ -16,6 +14,7 @@ std::optional<double> ReadCellNumber(const CSheetGrid& grid, int col, int row, i
   const std::string text = grid.Value(col, row).trimmed().toStdString();
   if (text == DblToText(decimals, held)) return held;
   if (text.empty()) return kNoValue;
+  if (grid.HoldsRefusedText(col, row)) return std::nullopt;
   const auto parsed = ParseDoublePrefix(text);
   if (!parsed || parsed->used != text.size() || !std::isfinite(parsed->value)) return std::nullopt;
   return parsed->value;
@@ -25,12 +24,7 @@ std::optional<std::string> CellRuleBreach(const CSheetGrid& grid, int col, int r
                                           double held, const NumberRule& rule) {
   const std::optional<double> value = ReadCellNumber(grid, col, row, decimals, held);
   if (value && rule.Takes(*value)) return std::nullopt;
-  return FormatInt(row) + "行目の" + rule.label + "には" + rule.RangeText() +
-         "を入力してください。";
-}
-
-void ShowRuleBreach(const std::string& message) {
-  Ui().MessageBox(message, GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
+  return rule.RowRequest(row);
 }
 
 void NameRuleOfNotANumber(CSheetGrid& grid, CellBreachOf breach) {

@@ -10,7 +10,8 @@
 class CSheetGrid;
 struct NumberRule;
 
-// kNoValue for an empty cell; nothing when the cell holds text that is not a whole number.
+// kNoValue for an empty cell; nothing when the cell holds text that is not a whole number, or a
+// number the grid's rule for the cell refuses (CSheetGrid::SetNumberRule).
 // `held` is the value the cell was written with, `decimals` the decimals it was written with.
 std::optional<double> ReadCellNumber(const CSheetGrid& grid, int col, int row, int decimals,
                                      double held);
@@ -20,8 +21,6 @@ std::optional<double> ReadCellNumber(const CSheetGrid& grid, int col, int row, i
 // さい。"; nothing for a cell that keeps the rule. `held` and `decimals` as for ReadCellNumber.
 std::optional<std::string> CellRuleBreach(const CSheetGrid& grid, int col, int row, int decimals,
                                           double held, const NumberRule& rule);
-// Tells the user of a broken rule in a warning box under the product title.
-void ShowRuleBreach(const std::string& message);
 
 // The rule a grid's cell breaks, named (as CellRuleBreach names it); nothing for a cell that keeps
 // its rule or has none.

@@ -21,6 +21,7 @@
 #include "core/base/Utility.h"
 #include "core/case/Case.h"
 #include "core/deformation/Reinforce.h"
+#include "core/model/CoordinateRules.h"
 #include "core/section/SpGround.h"
 #include "platform/UiRegistry.h"
 #include "stage/controls/ExpEdit.h"
@@ -50,6 +51,7 @@ constexpr int kBarNumberCol = 1;
 constexpr int kBarNameCol = 2;
 constexpr int kBarDrillCol = 3;
 constexpr int kBarXCol = 4;
+constexpr int kBarYCol = 5;
 constexpr int kBarLastCol = 9;
 constexpr const char* kBarHeaders[] = {"No",
                                        "材質",
@@ -79,8 +81,8 @@ int IntOf(const CExpEdit& field) {
 
 QString CellText(double value) { return QString::fromStdString(DblToText(kCellDecimals, value)); }
 
-// The number in the cell; a cell that still shows `held` gives it exactly, text that is not a
-// number keeps it.
+// The number in the cell; a cell that still shows `held` gives it exactly, text the cell refuses
+// (no number, or a coordinate beyond the entry range) keeps it.
 double CellValue(const CSheetGrid& grid, int col, int row, double held) {
   return ReadCellNumber(grid, col, row, kCellDecimals, held).value_or(held);
 }
@@ -138,6 +140,8 @@ void CCmdDrainArrangeDlg::BuildControls() {
   rangeGrid_->SetText(SheetBlock(CSheetGrid::kRowHeaderCol, CSheetGrid::kHeaderRow),
                       QStringLiteral("ﾏｳｽ可"));
   rangeGrid_->SetDecimalPlaces(SheetBlock(1, 1, 2, 2), kCellDecimals);
+  rangeGrid_->SetNumberRule(SheetBlock(1, 1, 1, 2), kCoordinateX);
+  rangeGrid_->SetNumberRule(SheetBlock(2, 1, 2, 2), kCoordinateY);
   rangeGrid_->SetColWidth(1, 100);
   rangeGrid_->SetColWidth(2, 100);
   rangeGrid_->setFixedSize(
@@ -381,6 +385,7 @@ void CCmdDrainArrangeDlg::SetPoint(double x, double y) {
   const int row = nextPoint_ == 0 ? kUpperRow : kLowerRow;
   rangeGrid_->SetText(SheetBlock(1, row), CellText(x));
   rangeGrid_->SetText(SheetBlock(2, row), CellText(y));
+  if (!rangeGrid_->CheckNumberCells()) return;  // a point beyond the entry range stays refused
   const int next = 1 - nextPoint_;
   rangeGrid_->SetActiveCell(1, next == 0 ? kUpperRow : kLowerRow);
   SetNextPoint(next);
@@ -502,6 +507,8 @@ void CCmdDrainArrangeDlg::FillBarGrid() {
   if (count > 0) {
     barGrid_->SetLock(SheetBlock(kBarNumberCol, 1, kBarDrillCol, count), true);
     barGrid_->SetDecimalPlaces(SheetBlock(kBarXCol, 1, kBarLastCol, count), kCellDecimals);
+    barGrid_->SetNumberRule(SheetBlock(kBarXCol, 1, kBarXCol, count), kCoordinateX);
+    barGrid_->SetNumberRule(SheetBlock(kBarYCol, 1, kBarYCol, count), kCoordinateY);
     barGrid_->SetActiveCell(1, 1);
     case_.GetReinfArrange().SetReinfActive(0);
   }

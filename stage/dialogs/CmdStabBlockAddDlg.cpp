@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "core/model/CoordinateRules.h"
 #include "core/stability/BlockList.h"
 #include "platform/UiRegistry.h"
 #include "stage/controls/KeyCode.h"
@@ -29,6 +30,7 @@ CCmdStabBlockAddDlg::CCmdStabBlockAddDlg(QWidget* parent)
   grid_->SetMaxCols(1);
   grid_->SetMaxRows(kRows);
   grid_->SetDecimalPlaces(SheetBlock(kColX, CSheetGrid::kAll), kDecimals);
+  grid_->SetNumberRule(SheetBlock(kColX, CSheetGrid::kAll), kCoordinateX);
   grid_->SetText(SheetBlock(kColX, CSheetGrid::kHeaderRow), QStringLiteral("X座標 (m)"));
 
   const OkCancelRow buttons = MakeOkCancelRow();

@@ -20,13 +20,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/AppIdentity.h"
+#include "core/base/Constants.h"
 #include "core/base/Utility.h"
 #include "core/case/Case.h"
 #include "core/geometry/DPoly.h"
 #include "core/geometry/DPolyArray.h"
+#include "core/model/CoordinateRules.h"
 #include "core/section/SpStratum.h"
 #include "platform/Canvas.h"
 #include "platform/UiRegistry.h"
@@ -134,7 +137,7 @@ std::string Factor(double times) {
 std::string NarrowWarning(const CBlockList::NarrowBlocks& narrow) {
   const std::string wide = Factor(CBlockList::kWideEnough);
   return "幅が高さの " + wide + " 倍より小さいブロックが" + std::to_string(narrow.count) +
-         "個あります。\n最も細いブロック " + std::to_string(narrow.slenderest + 1) +
+         "個あります。\n最も幅の狭いブロック " + std::to_string(narrow.slenderest + 1) +
          "：幅 b = " + XText(narrow.width) + " m、高さ H = " + XText(narrow.height) +
          " m\n\nすべり面は終点ブロックの対角線を通って地表に出るので、このようなブロックで終わる"
          "すべり面は出口が急になり、最小安全率が数十 %（測った斜面では最大で約 " +
@@ -163,29 +166,30 @@ std::string StratumEntry(const CDPoly& polygon) {
 constexpr const char* kChooseStratum =
     "分割層が選ばれていません。\n［分割層選択］で、すべり土塊の地層を選んでください。";
 
-// The strata the division leaves out of blocks, each with the blocks and the x where to cut, and
-// the question whether to cut there; `again` after cuts were added and the blocks rebuilt.
+// The strata the division leaves out of blocks, one line for each stratum and block with the x
+// where to cut it, and the question whether to cut there; `again` after cuts were added and the
+// blocks rebuilt.
 std::string LostStrataQuestion(const std::vector<CBlockList::LostStratum>& lost,
                                const CBlockList& list, const CDPolyArray& strata, bool again) {
   std::string lines;
-  std::vector<int> named;
+  std::vector<std::pair<int, int>> named;  // stratum and block
   for (const CBlockList::LostStratum& first : lost) {
-    if (std::find(named.begin(), named.end(), first.stratum) != named.end()) continue;
-    named.push_back(first.stratum);
+    const std::pair<int, int> place(first.stratum, first.block);
+    if (std::find(named.begin(), named.end(), place) != named.end()) continue;
+    named.push_back(place);
     const std::string name = SoilName(*strata.GetAt(first.stratum));
+    const CBlock& block = *list.GetBlockPtr(first.block);
     lines += "\n・" +
-             (name.empty() ? "地層 " + std::to_string(first.stratum + 1) : Excerpt(name, 40)) +
-             "：";
-    std::string places;
+             (name.empty() ? "地層" + std::to_string(first.stratum + 1) : Excerpt(name, 40)) +
+             "：ブロック " + std::to_string(first.block + 1) + "（X = " + XText(block.GetLeftX()) +
+             "～" + XText(block.GetRightX()) + "）の X = ";
+    std::string xs;
     for (const CBlockList::LostStratum& l : lost) {
-      if (l.stratum != first.stratum) continue;
-      const CBlock& block = *list.GetBlockPtr(l.block);
-      if (!places.empty()) places += "、";
-      places += "ブロック " + std::to_string(l.block + 1) + "（X = " + XText(block.GetLeftX()) +
-                "～" + XText(block.GetRightX()) + "）の X = " + XText(l.x) +
-                (l.thickest ? "（最も厚い所）" : "");
+      if (l.stratum != first.stratum || l.block != first.block) continue;
+      if (!xs.empty()) xs += "、";
+      xs += XText(l.x) + (l.thickest ? "（最も厚い所）" : "");
     }
-    lines += places;
+    lines += xs;
   }
   const bool withThickest = std::any_of(
       lost.begin(), lost.end(), [](const CBlockList::LostStratum& l) { return l.thickest; });
@@ -346,7 +350,7 @@ CCmdStabBlockDlg::CCmdStabBlockDlg(CCase& target, QWidget* parent)
       case_(target),
       stratum_(new QComboBox),
       startLabel_(new QLabel(QString::fromUtf8(kStartMarked))),
-      startX_(MakeDecimalField(5409, -9999.999, 9999.999, 9, 3)),
+      startX_(MakeDecimalField(5409, -kCoordinateLimit, kCoordinateLimit, 9, 3)),
       angle_(MakeDecimalField(kAngleId, kAngleMin, kAngleMax, 4, 1)),
       grid_(new CSheetGrid),
       preview_(new CBlockPreview),
@@ -466,6 +470,7 @@ void CCmdStabBlockDlg::SetupGrid() {
   grid_->SetDecimalPlaces(SheetBlock(kColX, CSheetGrid::kAll, kColHeight, CSheetGrid::kAll),
                           kGridDecimals);
   grid_->SetDecimalPlaces(SheetBlock(kColWater, CSheetGrid::kAll), kGridDecimals);
+  grid_->SetNumberRule(SheetBlock(kColX, CSheetGrid::kAll), kCoordinateX);
   grid_->SetLock(SheetBlock(kColTop, CSheetGrid::kAll, kColWater, CSheetGrid::kAll), true);
   const char* const headers[kColCount] = {kHeaderX,   "地表面\nY座標 (m)", "すべり面\nY座標 (m)",
                                           "高さ (m)", "角度 (度)",         "水位\nY座標 (m)"};

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/base/AppIdentity.h"
+#include "core/base/Constants.h"
 #include "core/base/CoreConfig.h"
 #include "core/base/UnitFilter.h"
 #include "core/base/Utility.h"
@@ -64,7 +65,7 @@ CCmdStabPatternDlg::CCmdStabPatternDlg(QWidget* parent) : StageDialog(parent) {
   fspReference_ = MakeButton("参考値", 5423);
   kh_ = MakeDecimalField(5210, 0.0, 9.999, 6, filter.Digit(kSeismicCoefficientCode));
   khReference_ = MakeButton("参考値", 5422);
-  bottom_ = MakeDecimalField(5211, -9999.999, 9999.999, 9, 3);
+  bottom_ = MakeDecimalField(5211, -kCoordinateLimit, kCoordinateLimit, 9, 3);
   bottomFromCase_ = MakeButton("下端代入", 5425);
   water_ = Switch("間隙水圧を考慮する", 5424);
   gammaW_ = MakeDecimalField(5474, 0.0, 999.999, 8, 3);

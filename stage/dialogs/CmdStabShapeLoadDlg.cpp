@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/base/Constants.h"
 #include "core/base/Utility.h"
 #include "platform/UiRegistry.h"
 #include "stage/controls/ExpEdit.h"
@@ -70,8 +71,8 @@ CCmdStabShapeLoadDlg::CCmdStabShapeLoadDlg(QWidget* parent) : StageDialog(parent
   direction_ = new QButtonGroup(this);
   QRadioButton* const resisting = MakeRadio("抵抗力に加算", 5365, *direction_, 0);
   QRadioButton* const sliding = MakeRadio("滑動力に加算", 5266, *direction_, 1);
-  x1_ = Sized(MakeDecimalField(5368, -9999.999, 9999.999, 9, 3));
-  x2_ = Sized(MakeDecimalField(5369, -9999.999, 9999.999, 9, 3));
+  x1_ = Sized(MakeDecimalField(5368, -kCoordinateLimit, kCoordinateLimit, 9, 3));
+  x2_ = Sized(MakeDecimalField(5369, -kCoordinateLimit, kCoordinateLimit, 9, 3));
   mouse_ = Switch("マウス入力", 5259);
   q_ = Sized(MakeDecimalField(5370, 0.01, 999.99, 6, 2));
 

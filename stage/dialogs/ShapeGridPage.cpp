@@ -14,6 +14,7 @@
 #include "core/case/Case.h"
 #include "core/geometry/DLine.h"
 #include "core/geometry/DPoly.h"
+#include "core/model/CoordinateRules.h"
 #include "platform/UiRegistry.h"
 #include "stage/controls/KeyCode.h"
 #include "stage/controls/SheetCell.h"
@@ -69,6 +70,9 @@ CShapeGridPage::CShapeGridPage(QWidget* parent)
   grid_->SetMaxRows(1);
   // A typed or pasted coordinate shows as a loaded one does, and the line takes it as shown.
   grid_->SetDecimalPlaces(SheetBlock(kColX, CSheetGrid::kAll, kColY, CSheetGrid::kAll), kDecimals);
+  // A coordinate beyond the entry range is refused in its cell, as text that is no number is.
+  grid_->SetNumberRule(SheetBlock(kColX, CSheetGrid::kAll), kCoordinateX);
+  grid_->SetNumberRule(SheetBlock(kColY, CSheetGrid::kAll), kCoordinateY);
   grid_->SetText(SheetBlock(kColX, CSheetGrid::kHeaderRow), QStringLiteral("X (m)"));
   grid_->SetText(SheetBlock(kColY, CSheetGrid::kHeaderRow), QStringLiteral("Y (m)"));
   grid_->SetHeaderBackColor(Color{0xFFFFDB});
@@ -120,6 +124,7 @@ void CShapeGridPage::SetMousePoint(double x, double y) {
   if (row < 1 || EditedLine() == nullptr) return;
   EndEdit();
   SetCellPoint(*grid_, row, CDPoint(RoundOff(x, kPointPitch), RoundOff(y, kPointPitch)));
+  if (!grid_->CheckNumberCells()) return;  // a point beyond the entry range stays refused
   StorePage();
   FitRows();
   const int next = std::min(row + 1, grid_->MaxRows());
@@ -159,6 +164,7 @@ void CShapeGridPage::InterpolateCell(int col) {
     const double y = line.GetY(SpreadGetDbl(*grid_, kColX, row));
     SpreadSetDbl(*grid_, kColY, row, kDecimals, {}, RoundOff(y, kPointPitch));
   }
+  if (!grid_->CheckNumberCells()) return;  // the line reaches beyond the entry range there
   StorePage();
   FitRows();
   grid_->SetActiveCell(kColX, std::min(row + 1, grid_->MaxRows()));

@@ -9,7 +9,9 @@
 // any length survives an edit. A cell left empty gives the unset value kNoValue, which the
 // editor's OK drops. The cells are number cells of three decimals: what is typed or pasted shows
 // as the loaded points do, the line takes it rounded as shown, and text that is no number is
-// refused with the entry warning.
+// refused with the entry warning; a coordinate beyond the entry range ±9999.999 is refused in its
+// cell in the words of its rule (kCoordinateX, kCoordinateY), whether typed, pasted, picked or
+// interpolated.
 //
 // The section line pages and the water page derive from it: they say which line is edited, which
 // highlight kind the case draws, and what else a change does.
@@ -46,12 +48,13 @@ class CShapeGridPage : public QWidget {
   // text that is no number, the line keeps what it holds.
   void StorePage();
   // A point picked in the view goes into the active row, rounded to 0.001; the next row becomes
-  // active.
+  // active. A point beyond the entry range stays refused in its cells, with the rule's warning.
   void SetMousePoint(double x, double y);
   // The rows with data in reverse order. These two read the points the rows hold: a cell holding
   // text that is no number gets the entry warning first, and nothing changes.
   void ReverseRows();
-  // The active cell's coordinate on the straight line through two neighbouring points.
+  // The active cell's coordinate on the straight line through two neighbouring points; one beyond
+  // the entry range stays refused in its cell, with the rule's warning.
   void InterpolateCell(int col);
   // Highlights the selected rows in the view and redraws it.
   void ShowSelection();

@@ -116,6 +116,10 @@ class CStagePrintWord : public CStagePrintBase {
   void WordMultiKh();
   void WordMultiKhHosei();
   void WordMultiFormula(int k);
+  // The method's sentence on the pair case k registered as its representative slip surface, and
+  // the reference to the list of the pairs at or below the planned safety factor where the report
+  // holds that list.
+  void SetRepresentativeRuleFields(int k);
   void WordMultiFormulaParam(int k);
   // The block model: its figure, the boundaries, the parameters of the list and the calculation
   // conditions of every block.

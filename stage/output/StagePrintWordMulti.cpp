@@ -187,6 +187,54 @@ RunSums PrintedRunSums(CCase& c, const CMltPoint& point, int k) {
   return stored;
 }
 
+// The pair of the least safety factor of case k among every pair the calculation made, the first
+// of equal ones in the calculation's order; null when none has one. The filter of the results
+// list does not apply: the report names the division's minimum.
+const CMltPoint* LeastPair(const CResStab2& results, int k) {
+  const CMltBlocks* points = results.GetResult();
+  if (points == nullptr) return nullptr;
+  const CMltPoint* least = nullptr;
+  for (int i = 0; i < points->GetSize(); ++i) {
+    const CMltPoint* point = points->GetMltPoint(i);
+    if (point == nullptr || !point->HasValidFs(k)) continue;
+    if (least == nullptr || point->Fs(k) < least->Fs(k)) least = point;
+  }
+  return least;
+}
+
+// Whether the registered pair of case k holds the division's least safety factor (another pair
+// of the same safety factor may hold it too).
+bool HoldsLeast(const CMltPoint& registered, const CMltPoint* least, int k) {
+  return least != nullptr && registered.HasValidFs(k) && registered.Fs(k) == least->Fs(k);
+}
+
+// The block number (1-based) of a 0-based index; empty for none.
+std::string BlockNumber(int index) { return index >= 0 ? Int(index + 1) : std::string(); }
+
+// A pair's blocks in the report's words: "ブロック 4～11".
+std::string PairText(const CMltPoint& pair) {
+  return "ブロック " + BlockNumber(pair.startBlock) + "～" + BlockNumber(pair.endBlock);
+}
+
+// The sentence of the method section that says which pair case k registered: the pair of the
+// least safety factor, or another one with the least beside it. Empty without a registered pair,
+// unless no pair has a safety factor, which it says.
+std::string RegisteredPairRule(const CResStab2& results, int k) {
+  const CMltPoint* registered = results.GetSelectRepPt(k);
+  if (registered == nullptr) {
+    return results.NoPairHasValidFs(k)
+               ? "この計算では、安全率を算出できた組合せがないため、代表すべり面はない。"
+               : std::string();
+  }
+  const CMltPoint* least = LeastPair(results, k);
+  if (HoldsLeast(*registered, least, k)) {
+    return "この計算では、安全率が最小となる組合せ（" + PairText(*registered) + "）を登録した。";
+  }
+  const std::string rule = "この計算では、" + PairText(*registered) + " を登録した";
+  return least == nullptr ? rule + "。"
+                          : rule + "（安全率が最小となる組合せは" + PairText(*least) + "）。";
+}
+
 // The stratum polygons of the ground; empty when the strata are not recognised.
 std::vector<const CSpStratumBlock*> StratumBlocks(const CCase& c) {
   std::vector<const CSpStratumBlock*> blocks;
@@ -448,6 +496,7 @@ void CStagePrintWord::WordMultiFormula(int k) {
     pages_->PageReturn();
     WordMultiFormulaParam(0);
     pages_->CheckPageReturn(21, 1);
+    SetRepresentativeRuleFields(0);
     pages_->Block("ＺＰ＿ＦＯＲＭＵＬＡ＿Ｎ２", 25);
   } else {
     pages_->Block("ＺＰ＿ＦＯＲＭＵＬＡ＿Ｑ", 0);
@@ -456,8 +505,21 @@ void CStagePrintWord::WordMultiFormula(int k) {
     pages_->CheckPageReturn(36, 1);
     pages_->Block("ＺＰ＿ＦＯＲＭＵＬＡ＿Ｑ２", 10);
     pages_->CheckPageReturn(32, 1);
+    SetRepresentativeRuleFields(1);
     pages_->Block("ＺＰ＿ＦＯＲＭＵＬＡ＿Ｑ３", 16);
   }
+}
+
+void CStagePrintWord::SetRepresentativeRuleFields(int k) {
+  const CResStab2& results = m_pCase->GetResStab2();
+  Field("ＲｅｐＲｕｌｅ", RegisteredPairRule(results, k));
+  // The list of the pairs at or below the planned safety factor follows the registered run's
+  // quantities, when the print settings ask for it.
+  const bool listed = m_pPrnInfo->GetPrnMultiListOutFs() != 0 &&
+                      results.GetSelectRepPt(k) != nullptr && !results.NoPairHasValidFs(k);
+  Field("ＬｉｓｔＲｅｆ", listed ? "計画安全率以下の組合せは「" + ResultsSection(k) +
+                                       ".4 計画安全率以下のブロック一覧」に示す。"
+                                 : std::string());
 }
 
 void CStagePrintWord::WordMultiFormulaParam(int k) {
@@ -655,12 +717,25 @@ void CStagePrintWord::WordMultiCalcRes(int k) {
     return;
   }
   const CPrmStab& stab = m_pCase->GetPrmStab();
+  // The registered pair is the representative slip surface; it is called the minimum only where
+  // its safety factor is the least of the division, which is otherwise given beside it.
+  const CMltPoint* least = LeastPair(results, k);
+  const bool holdsLeast = HoldsLeast(*point, least, k);
   // A row registered before its pair's Fs was judged may hold one the method cannot give.
   Field("Ｆｓ", point->HasValidFs(k) ? Dbl(Fs(*point, k), kCodeFs) : kNoSafetyFactor);
+  Field("ｓＢＬＯＣＫ", BlockNumber(point->startBlock));
+  Field("ｅＢＬＯＣＫ", BlockNumber(point->endBlock));
+  Field("ＲｅｐＮｏｔｅ", holdsLeast ? "この分割の最小安全率" : "登録された組合せ");
   CreateBitmapWord(ByCase(k, "DANMEN_RESULT_MULTI_N", "DANMEN_RESULT_MULTI_Q"), kSectionFigure);
   pages_->Block(ByCase(k, "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＤＡＮＭＥＮ＿Ｎ",
                        "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＤＡＮＭＥＮ＿Ｑ"),
                 20);
+  if (!holdsLeast && least != nullptr) {
+    Field("Ｆｓ", Dbl(Fs(*least, k), kCodeFs));
+    Field("ｓＢＬＯＣＫ", BlockNumber(least->startBlock));
+    Field("ｅＢＬＯＣＫ", BlockNumber(least->endBlock));
+    pages_->Block("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＬＥＡＳＴ", 1);
+  }
   WordMultiNoFsCount(k);
   Field("Ｍｏｄｅ", ModeText(k));
   Field("Ｆｓｐ", Dbl(k == 0 ? stab.planFsNormal : stab.planFsQuake, kCodePlanFs));

@@ -138,15 +138,19 @@ void CStagePrintWord::WordShearFitCurve() {
 }
 
 void CStagePrintWord::SetShearJudgeFields() {
+  // Each row shows the allowable value its judgement took, the one the calculation kept (as the
+  // result dialog does): the strain against the allowable strain, the displacement against the
+  // allowable displacement.
   const CResShear& result = m_pCase->GetResShear();
   Field("ｋｈ", Dbl(m_pCase->GetPrmStab().kh, kCodeKh));
   Field("Ｈｉｚｕｍｉ", Dbl(result.design.cumStrain, kCodeValue3));
-  Field("ＫｙｏｙｏＨ", Dbl(CPrmShear::GetSendanHizumi(), kCodeValue3));
-  Field("ＳｅｎｄａｎＨｉｚｕｍｉ", Dbl(CPrmShear::GetSendanHizumi() * 100, kCodeDistance));
+  Field("ＫｙｏｙｏＨ", Dbl(result.allowStrain, kCodeValue3));
+  Field("ＳｅｎｄａｎＨｉｚｕｍｉ",
+        Dbl(result.allowStrain != kNoValue ? result.allowStrain * 100 : kNoValue, kCodeDistance));
   Field("δ", Dbl(result.design.cumDisp, kCodeValue0));
   Field("ＰｅｒｍＤｉｓｐ", Dbl(result.allowDisp, kCodeValue0));
   Field("Ｊｕｄｇｅ１", Judge(result.IsAssJudge()));
-  Field("Ｊｕｄｇｅ２", Judge(result.IsAssJudge()));
+  Field("Ｊｕｄｇｅ２", Judge(result.design.IsJudge(result.allowDisp)));
 }
 
 void CStagePrintWord::WordShearKh() {

@@ -213,7 +213,7 @@ TEST(CadImport, AFarDrawingIsRefusedAndImportsWhenShifted) {
 
   ExpectImport(file, "G", "(未設定)");
   TestUi().ExpectMessageBox(MsgResult::Ok,
-                            "CADデータの座標が ±9999.999 の範囲を超えています。\n"
+                            "CADデータの座標 45000 が ±9999.999 の範囲を超えています。\n"
                             "「地形座標の最小値を指定」で座標をずらして読み込んでください。");
   p.Command(CMainFrame::kImportCad)->trigger();
   TestUi().VerifyAllAnswered();

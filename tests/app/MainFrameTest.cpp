@@ -776,7 +776,8 @@ TEST(MainFrame, AnImportThatDoesNotHappenChangesNothing) {
       {"a case in use, the question cancelled", true, MsgResult::Cancel, std::nullopt, {}},
       {"a case in use, a file that is no terrain data", true, MsgResult::Ok, other, {}},
       {"a case in use, a vertex beyond the coordinate limit", true, MsgResult::Ok, far,
-       "ファイルの読み込みに失敗しました。\n\n頂点 1 の座標が ±100000 の範囲を超えています。"},
+       "ファイルの読み込みに失敗しました。\n\n頂点 1 の座標 200000 が ±9999.999 "
+       "の範囲を超えています。"},
       // Drawing a grid with a pitch and no area never ended.
       {"a case in use, a grid pitch without an area",
        true,

@@ -16,6 +16,8 @@
 
 #include "core/case/Case.h"
 #include "core/deformation/Reinforce.h"
+#include "core/deformation/ResFocus.h"
+#include "core/deformation/ResSlide.h"
 #include "core/stability/Block.h"
 #include "core/stability/BlockList.h"
 #include "core/stability/MltPoint.h"
@@ -23,6 +25,7 @@
 #include "tests/app/TutorialInProgram.h"
 #include "tests/support/ManualTables.h"
 #include "tests/support/SampleDocument.h"
+#include "tests/support/SampleSection.h"
 #include "tests/support/TutorialCase.h"
 
 namespace {
@@ -140,6 +143,262 @@ TEST_F(ManualTutorial, GivesTheBoltsDeformationsAndRopeNetCheckTheManualPrints) 
   EXPECT_NEAR(focus.GetT(), check[1], 5e-3);
   EXPECT_NEAR(focus.trn, check[2], 5e-3);
   EXPECT_NEAR(focus.fsRN, check[3], 5e-4);
+}
+
+// The appendix works the tutorial's minimum run by hand from the chapter's numbers: a table of
+// its blocks (hw, the angle, l, W and U of each base and of the end face) and, for each load case,
+// the forces N, R and E the march gives at the Fs it prints. The blocks are the program's; the
+// forces, the root of the march and its T and S follow from the table alone by the formulas of the
+// appendix, and they are the program's.
+struct HandFace {
+  double alpha;   // the base's inclination, or the end face's, in radians
+  double length;  // l
+  double weight;  // W, the end body's on the end face
+  double water;   // U, Ue on the end face
+};
+
+struct HandForces {
+  double n;
+  double r;
+  double e;  // on the end face: what the end body can take
+};
+
+struct HandMarch {
+  std::vector<HandForces> forces;  // one for each base and the end face last
+  double residual = 0;             // what the end body can take less the force that arrives
+  double t = 0;
+};
+
+// The march of the appendix (14.3) over the bases and the end face, at a trial Fs.
+HandMarch March(const std::vector<HandFace>& bases, const HandFace& end, double c, double tanPhi,
+                double fs, double kh) {
+  HandMarch march;
+  double e = 0;
+  double thetaBefore = 0;
+  for (const HandFace& f : bases) {
+    const double theta = f.alpha / 3;
+    const double n = (f.weight * std::cos(theta) - kh * f.weight * std::sin(theta) +
+                      (c * f.length - f.water * tanPhi) * std::sin(theta - f.alpha) / fs -
+                      e * std::sin(theta - thetaBefore)) *
+                     fs / (fs * std::cos(f.alpha - theta) - tanPhi * std::sin(theta - f.alpha));
+    const double r = (std::max(n - f.water, 0.0) * tanPhi + c * f.length) / fs;
+    e = (f.weight * std::sin(f.alpha) + e * std::cos(f.alpha - thetaBefore) +
+         kh * f.weight * std::cos(f.alpha) - r) /
+        std::cos(f.alpha - theta);
+    march.forces.push_back({n, r, e});
+    march.t += r;
+    thetaBefore = theta;
+  }
+  const double turn = end.alpha + thetaBefore;
+  const double ne = (end.weight * std::cos(thetaBefore) - kh * end.weight * std::sin(thetaBefore) +
+                     (c * end.length - end.water * tanPhi) * std::sin(turn) / fs) *
+                    fs / (fs * std::cos(turn) - tanPhi * std::sin(turn));
+  const double re = (std::max(ne - end.water, 0.0) * tanPhi + c * end.length) / fs;
+  const double taken =
+      (end.weight * std::sin(end.alpha) + re - kh * end.weight * std::cos(end.alpha)) /
+      std::cos(turn);
+  march.forces.push_back({ne, re, taken});
+  march.t += re;
+  march.residual = taken - e;
+  return march;
+}
+
+// The Fs at which the end body takes what arrives, by halving from a bracket.
+double RootOf(const std::vector<HandFace>& bases, const HandFace& end, double c, double tanPhi,
+              double kh) {
+  double low = 0.5;
+  double high = 3.0;
+  const bool lowPositive = March(bases, end, c, tanPhi, low, kh).residual > 0;
+  for (int i = 0; i < 100; ++i) {
+    const double middle = (low + high) / 2;
+    (March(bases, end, c, tanPhi, middle, kh).residual > 0) == lowPositive ? low = middle
+                                                                           : high = middle;
+  }
+  return (low + high) / 2;
+}
+
+// A safety factor as the program files it: cut to three decimals.
+double Filed(double fs) { return std::floor(fs * 1000 + 1e-6) / 1000; }
+
+TEST_F(ManualTutorial, TheHandCalculationOfItsMinimumRunGivesTheProgramsFigures) {
+  const std::string& text = manual_.Text();
+  const CBlockList& blocks = Case().GetBlockList();
+  const bool rightUpper = blocks.IsRightUpper();
+  constexpr double kDegree = 180 / 3.14159265358979323846;
+  const std::vector<ManualTables::Row> rows = manual_.Body("練習のブロック");
+  ASSERT_EQ(static_cast<int>(rows.size()), input_.normal.endBlock - input_.normal.startBlock + 1);
+  std::vector<HandFace> bases;
+  HandFace end{};
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    const ManualTables::Row& row = rows[j];
+    SCOPED_TRACE(row.at(0));
+    const int number = input_.normal.startBlock + static_cast<int>(j);
+    EXPECT_EQ(ManualTables::Number(row.at(0)), number);
+    const CBlock& block = *blocks.GetBlockPtr(number - 1);
+    const bool isEnd = j + 1 == rows.size();
+    EXPECT_EQ(row.at(1), isEnd ? "端面" : "底面");
+    if (row.at(2) == "なし") {
+      EXPECT_LT(block.GetDepthWtoS(), 0);
+    } else {
+      EXPECT_NEAR(ManualTables::Number(row.at(2)), block.GetDepthWtoS(), 5e-4);
+    }
+    const double angle = isEnd ? -block.GetEndAngle(rightUpper) : block.GetBottomAngle();
+    const HandFace face{ManualTables::Number(row.at(3)) / kDegree, ManualTables::Number(row.at(4)),
+                        ManualTables::Number(row.at(5)), ManualTables::Number(row.at(6))};
+    EXPECT_NEAR(face.alpha * kDegree, angle * kDegree * (rightUpper ? 1 : -1), 5e-4);
+    EXPECT_NEAR(face.length, isEnd ? block.GetEndLength(rightUpper) : block.GetLength(), 5e-4);
+    EXPECT_NEAR(face.weight, isEnd ? block.GetEndWeight(rightUpper, -1) : block.GetWeight(-1),
+                5e-4);
+    EXPECT_NEAR(face.water, isEnd ? block.GetEndU(rightUpper) : block.GetU(), 5e-4);
+    (isEnd ? end : bases.emplace_back()) = face;
+  }
+  const std::vector<double> strength =
+      Printed(text, "表土の c = ([0-9.]+) kN/m<sup>2</sup>、tanφ = tan 30° = ([0-9.]+)");
+  ASSERT_EQ(strength.size(), 2U);
+
+  const MltFsResult program =
+      Case().StabPairUnrounded(input_.normal.startBlock - 1, input_.normal.endBlock - 1);
+  const std::vector<double> quoted =
+      Printed(text,
+              "プログラムの計算（丸める前の値）は、常時 Fs = ([0-9.]+)、T = ([0-9.]+) kN/m、"
+              "S = ([0-9.]+) kN/m、地震時 Fs = ([0-9.]+)、T = ([0-9.]+) kN/m、S = ([0-9.]+) "
+              "kN/m");
+  ASSERT_EQ(quoted.size(), 6U);
+  const struct {
+    const char* table;
+    const char* trial;  // the text that gives the Fs of the table
+    double kh;
+    TutorialMinimum minimum;
+    double fs, t, s;  // the program's, unrounded
+    int quotedAt;
+  } cases[] = {
+      {"常時の力", "kh = 0、Fs = ([0-9.]+) として", 0, input_.normal, program.fsN, program.tN,
+       program.sN, 0},
+      {"地震時の力",
+       "kh = ([0-9.]+)（地形効果震度法の下端標高は空欄なので、割増しはありません）、"
+       "Fs = ([0-9.]+) として",
+       0, input_.quake, program.fsQ, program.tQ, program.sQ, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    std::vector<double> given = Printed(text, c.trial);
+    ASSERT_FALSE(given.empty());
+    const double fs = given.back();
+    const double kh = given.size() == 2 ? given[0] : c.kh;
+    if (given.size() == 2) {
+      for (const TutorialSetting& setting : input_.Settings(tutorial_tables::kConditions)) {
+        if (setting.item == "設計水平震度 kh") {
+          EXPECT_EQ(ManualTables::Number(setting.value), kh);
+        }
+      }
+    }
+    EXPECT_NEAR(fs, c.fs, 5e-6);
+    const HandMarch march = March(bases, end, strength[0], strength[1], fs, kh);
+    const std::vector<ManualTables::Row> forces = manual_.Body(c.table);
+    ASSERT_EQ(forces.size(), march.forces.size());
+    for (std::size_t j = 0; j < forces.size(); ++j) {
+      SCOPED_TRACE(forces[j].at(0));
+      EXPECT_NEAR(ManualTables::Number(forces[j].at(1)), march.forces[j].n, 5e-4);
+      EXPECT_NEAR(ManualTables::Number(forces[j].at(2)), march.forces[j].r, 5e-4);
+      EXPECT_NEAR(ManualTables::Number(forces[j].at(3)), march.forces[j].e, 5e-4);
+    }
+    EXPECT_LE(std::abs(march.residual), 0.001);
+
+    const double root = RootOf(bases, end, strength[0], strength[1], kh);
+    EXPECT_NEAR(Filed(root), c.minimum.fs, 1e-9);
+    const HandMarch atRoot = March(bases, end, strength[0], strength[1], root, kh);
+    EXPECT_NEAR(atRoot.t, c.t, 2e-3);
+    EXPECT_NEAR(atRoot.t * root, c.s, 2e-3);
+    EXPECT_NEAR(quoted[c.quotedAt], c.fs, 5e-6);
+    EXPECT_NEAR(quoted[c.quotedAt + 1], c.t, 5e-4);
+    EXPECT_NEAR(quoted[c.quotedAt + 2], c.s, 5e-4);
+  }
+}
+
+// The rounding the manual states: the slide strain and displacement come from the unrounded Fsr,
+// not from the Fsr shown, and the rope net's safety factor is the rounded TRN's quotient rounded
+// half up.
+TEST_F(ManualTutorial, TheRoundingOfFsrAndFsRNIsTheOneTheManualStates) {
+  const std::string& text = manual_.Text();
+  const auto& design = Case().GetResSlide().designRow;
+  const double a = CResSlide::GetKeiA();
+  const double b = CResSlide::GetKeiB();
+  const double unrounded = std::pow(design.gammaS / a, 1 / b);
+  const std::vector<double> fsr = Printed(text, "丸める前の Fsr ([0-9.]+) から求めます");
+  ASSERT_EQ(fsr.size(), 1U);
+  EXPECT_NEAR(fsr[0], unrounded, 5e-6);
+  EXPECT_NEAR(std::floor(unrounded * 1000 + 1e-6) / 1000, design.fsr, 1e-9);
+  const std::vector<double> shown = Printed(text, "表示の ([0-9.]+) から計算すると ([0-9.]+) mm");
+  ASSERT_EQ(shown.size(), 2U);
+  EXPECT_NEAR(shown[0], design.fsr, 1e-9);
+  const double h = Case().GetPrmSlide().h;
+  EXPECT_NEAR(shown[1], h * a * std::pow(design.fsr, b) * 1000, 5e-4);
+  EXPECT_GT(std::abs(shown[1] - design.ds), 5e-3);
+
+  const CResFocus& focus = Case().GetResFocus();
+  const std::vector<double> quotient =
+      Printed(text, "練習では ([0-9.]+) / ([0-9.]+) = ([0-9.]+) から ([0-9.]+) です");
+  ASSERT_EQ(quotient.size(), 4U);
+  EXPECT_EQ(quotient[0], focus.capacity);
+  EXPECT_NEAR(quotient[1], focus.trn, 1e-9);
+  EXPECT_NEAR(quotient[2], focus.capacity / focus.trn, 5e-6);
+  EXPECT_NEAR(quotient[3], focus.fsRN, 1e-9);
+}
+
+// The example's section as 4.2 and 10.1 weigh it: the weathered rock cut at 6, 21 and 30, whose
+// block 6-21 holds a layer of two soils where the water crosses the top soil's base at x 9; cut
+// beside the crossing, where the water lies below that base, and exactly at it; and the top soil
+// cut at 6 and 12, whose base the water crosses at x 9.
+TEST(ManualSection, TheExamplesBlocksWhereTheWaterCrossesWeighWhatTheManualPrints) {
+  const ManualTables manual(BRIXO_MANUAL_SOURCE);
+  const std::string& text = manual.Text();
+  const CDPoint weatheredRock(15.0, 4.5);
+  const CDPoint topSoil(27.0, 14.0);
+  CCase example;
+  FillSectionInput(example, MakeSampleSection());
+  // The weight of the blocks between x 6 and 21 of a division.
+  const auto weightFrom6To21 = [&example, &weatheredRock](const std::vector<double>& xs) {
+    Divide(example, weatheredRock, xs);
+    double weight = 0;
+    const CBlockList& blocks = example.GetBlockList();
+    for (int i = 0; i < blocks.GetBlockSize(); ++i) {
+      const CBlock& block = *blocks.GetBlockPtr(i);
+      if (block.GetLeftX() >= 6 && block.GetRightX() <= 21) weight += block.GetWeight(-1);
+    }
+    return weight;
+  };
+  const std::vector<double> whole =
+      Printed(text, "X = 6、21、30 で分割すると、.*このブロックの重量は ([0-9.]+) kN/m です");
+  ASSERT_EQ(whole.size(), 1U);
+  EXPECT_NEAR(weightFrom6To21({6, 21, 30}), whole[0], 5e-4);
+  const std::vector<double> beside =
+      Printed(text,
+              "（この例では X = ([0-9.]+)）に分割位置を加えると、.*二つのブロックの重量の和は "
+              "([0-9.]+) kN/m になります");
+  ASSERT_EQ(beside.size(), 2U);
+  EXPECT_NEAR(weightFrom6To21({6, beside[0], 21, 30}), beside[1], 5e-4);
+  const std::vector<double> at =
+      Printed(text,
+              "交わる位置ちょうど（X = ([0-9.]+)）に加えると、.*（二つのブロックの重量の和は "
+              "([0-9.]+) kN/m）");
+  ASSERT_EQ(at.size(), 2U);
+  EXPECT_NEAR(weightFrom6To21({6, at[0], 21, 30}), at[1], 5e-4);
+
+  const std::vector<double> crossed =
+      Printed(text,
+              "表土を X = ([0-9.]+) と ([0-9.]+) で切ったブロックでは、.*hw = "
+              "\\([0-9.]+ \\+ 0\\) / 2 = ([0-9.]+) m です");
+  ASSERT_EQ(crossed.size(), 3U);
+  Divide(example, topSoil, {0, crossed[0], crossed[1], 30});
+  const CBlockList& blocks = example.GetBlockList();
+  int found = 0;
+  for (int i = 0; i < blocks.GetBlockSize(); ++i) {
+    const CBlock& block = *blocks.GetBlockPtr(i);
+    if (block.GetLeftX() != crossed[0] || block.GetRightX() != crossed[1]) continue;
+    ++found;
+    EXPECT_NEAR(block.GetDepthWtoS(), crossed[2], 5e-4);
+  }
+  EXPECT_EQ(found, 1);
 }
 
 // The run of the example's normal case the appendix recomputes: the registered one, whose blocks

@@ -390,28 +390,33 @@ TEST(CaseImportTest, PolygonsWithoutGroundAndCoordinatesRoundedHalfUp) {
   EXPECT_EQ(block.GetPropColor().ref, 0x00FF00u);
 }
 
-// A point that a stored shape could not hold would make the saved document unopenable: the
-// whole data is refused with a message that names the vertex and the limit, and the case stays
-// as it was. The check is on the rounded coordinate the case would take, and only on the kinds
-// of feature the case takes.
-TEST(CaseImportTest, APointBeyondWhatARecordHoldsRefusesTheWholeData) {
+// A point beyond the entry range of a coordinate is one no input may give a case (and far enough
+// out, one that would make the saved document unopenable): the whole data is refused with a
+// message that names the vertex, the value and the range, and the case stays as it was. The
+// check is on the rounded coordinate the case would take, and only on the kinds of feature the
+// case takes.
+TEST(CaseImportTest, APointBeyondTheEntryRangeRefusesTheWholeData) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const struct {
     const char* what;
     std::pair<double, double> far;  // vertex 1; vertex 0 is (0, 0)
     const char* type;
-    bool refused;
+    const char* named;  // the value the refusal names; null when the data is taken
   } rows[] = {
-      {"a ground at x = 200000", {200000, 0}, "ground", true},
-      {"a stratum line below -100000", {0, -100000.001}, "line", true},
-      {"a stratum polygon at NaN", {nan, 0}, "polygon", true},
-      {"a water line at infinity", {0, inf}, "water", true},
-      {"rounded onto the limit", {100000.0004, -100000.0004}, "line", false},
-      {"unset", {kNoValue, kNoValue}, "water", false},
+      {"a ground at x = 10000", {10000, 0}, "ground", "10000"},
+      {"a ground at x = 150000", {150000, 0}, "ground", "150000"},
+      {"a stratum line below -100000", {0, -100000.001}, "line", "-100000.001"},
+      {"a stratum polygon at 1e20", {1e20, 0}, "polygon", "1e+20"},
+      {"a stratum polygon at NaN", {nan, 0}, "polygon", "nan"},
+      {"a water line at infinity", {0, inf}, "water", "inf"},
+      {"rounded onto the range", {9999.9994, -9999.9994}, "line", nullptr},
+      {"rounded beyond the range", {9999.9996, 0}, "line", "10000"},
+      {"unset", {kNoValue, kNoValue}, "water", nullptr},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
+    const bool refused = row.named != nullptr;
     CZCmnStructure data;
     Fill(data, {{0, 0}, row.far}, {{"ground", "g", 1}, {row.type, "f", 2}});
     CCase target;
@@ -419,15 +424,15 @@ TEST(CaseImportTest, APointBeyondWhatARecordHoldsRefusesTheWholeData) {
     target.SetModify(false);
     CCase before;
     before.Copy(&target);
-    if (row.refused) {
+    if (refused) {
       TestUi().ExpectMessageBox(
-          MsgResult::Ok,
-          "ファイルの読み込みに失敗しました。\n\n頂点 1 の座標が ±100000 の範囲を超えています。");
+          MsgResult::Ok, std::string("ファイルの読み込みに失敗しました。\n\n頂点 1 の座標 ") +
+                             row.named + " が ±9999.999 の範囲を超えています。");
     }
-    EXPECT_EQ(target.ImportTerrain(data), !row.refused);
+    EXPECT_EQ(target.ImportTerrain(data), !refused);
     TestUi().VerifyAllAnswered();
-    EXPECT_EQ(target.IsSame(&before), row.refused);
-    EXPECT_EQ(target.IsModified(), !row.refused);
+    EXPECT_EQ(target.IsSame(&before), refused);
+    EXPECT_EQ(target.IsModified(), !refused);
   }
 }
 

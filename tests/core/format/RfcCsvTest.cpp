@@ -111,11 +111,13 @@ TEST(RfcCsvImportTest, ADamagedDataLineRefusesTheWholeFile) {
       {{kFirst, "補強材条件", "σck,なし", ""}, head + "3 行目の 2 列目が数値ではありません。"},
       {{kFirst, "補強材の範囲", "h", "h", "1,1,2,3,4,5,6.5", ""},
        head + "5 行目の 7 列目が整数ではありません。"},
-      // Coordinates far outside any section, and sums that leave the doubles.
-      {BoltFile({"1,10,2e5,2,30,5,0.5,10,1"}),
-       head + "4 行目の 3 列目の座標が ±100000 の範囲を超えています。"},
+      // Coordinates beyond the entry range of a section, named, and sums that leave the doubles.
+      {BoltFile({"1,10,10000,2,30,5,0.5,10,1"}),
+       head + "4 行目の 3 列目の座標 10000 が ±9999.999 の範囲を超えています。"},
+      {BoltFile({"1,-123456.789,20,2,30,5,0.5,10,1"}),
+       head + "4 行目の 2 列目の座標 -123456.789 が ±9999.999 の範囲を超えています。"},
       {{kFirst, "補強材の範囲", "h", "h", "1,1,2,-1e300,4,5,6", ""},
-       head + "5 行目の 4 列目の座標が ±100000 の範囲を超えています。"},
+       head + "5 行目の 4 列目の座標 -1e+300 が ±9999.999 の範囲を超えています。"},
       {BoltFile({"1,10,20,2,30,5,0.5,1e308,1", "2,10,20,2,30,5,0.5,1e308,1"}),
        head + "5 行目の 8 列目までの合計が大きすぎます。"},
   };
@@ -124,6 +126,26 @@ TEST(RfcCsvImportTest, ADamagedDataLineRefusesTheWholeFile) {
     EXPECT_FALSE(read.content) << c.message;
     EXPECT_EQ(read.reason, c.message);
   }
+}
+
+// The ends of the entry range are coordinates a section takes.
+TEST(RfcCsvImportTest, CoordinatesAtTheEndsOfTheEntryRangeImport) {
+  const CRfcCsvPlan plan = ValidPlan({
+      kFirst,
+      "補強材の範囲",
+      "h",
+      "h",
+      "1,-9999.999,9999.999,0,0,5,6",
+      "",
+      "補強材一覧",
+      "h",
+      "1,9999.999,-9999.999,2,30,5,0.5,10,1",
+      "",
+  });
+  ASSERT_TRUE(plan.ranges[0]);
+  EXPECT_EQ(plan.ranges[0]->start, CDPoint(-9999.999, 9999.999));
+  ASSERT_TRUE(plan.boltList);
+  EXPECT_EQ(plan.boltList->bolts.at(0).head, CDPoint(9999.999, -9999.999));
 }
 
 TEST(RfcCsvImportTest, ARefusalAfterAReadSectionKeepsThatSectionFromTheCase) {

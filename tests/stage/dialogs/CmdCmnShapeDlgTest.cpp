@@ -573,6 +573,23 @@ INSTANTIATE_TEST_SUITE_P(
         AsteriskCase{"VerticalLineLeavesYEmpty", {{"4", ""}, {"5", "0"}, {"5", "10"}}, 2, 1, ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The asterisk's point on the neighbours' line may lie beyond the entry range of a coordinate:
+// the cell shows it refused, with the range's words, and the line keeps the point it had.
+TEST_F(ShapeDlgTest, AnInterpolatedCoordinateBeyondTheEntryRangeIsRefused) {
+  Open();
+  CSheetGrid& grid = Grid(Tab::kTabGround);
+  TypePoints(grid, {{"0", "0"}, {"1", "5000"}, {"3", ""}});
+  const std::vector<std::pair<double, double>> before = PointsOf(Case().GetGround());
+  grid.setFocus();
+  grid.SetActiveCell(2, 3);
+  TestUi().ExpectMessageBox(MsgResult::Ok,
+                            "3行目のY座標には-9999.999以上9999.999以下の数値を入力してください。");
+  QTest::keyClick(&grid, Qt::Key_Asterisk, Qt::KeypadModifier);
+  TestUi().VerifyAllAnswered();
+  EXPECT_EQ(grid.Text(2, 3), "15000.000");
+  EXPECT_EQ(PointsOf(Case().GetGround()), before);
+}
+
 TEST_F(ShapeDlgTest, DeleteWhileEditingActsInsideTheCell) {
   SetLine(Case().GetGround(), 3);
   Open();

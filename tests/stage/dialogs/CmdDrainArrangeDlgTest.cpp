@@ -106,6 +106,32 @@ TEST_F(CmdDrainArrangeDlgTest, RangesAreSwitchedAndCleared) {
   EXPECT_EQ(Case().GetPrmReinf().ranges[1].start.x, kNoValue);  // キャンセル keeps the case's own
 }
 
+// A range point beyond the entry range of a coordinate, typed or picked, stays refused in its cell
+// with the range's words and reaches no range, not even through a switch of the range list, which
+// reads the grid back.
+TEST_F(CmdDrainArrangeDlgTest, ARangePointBeyondTheEntryRangeReachesNoRange) {
+  SetRange(Case().GetPrmReinf().ranges[0], 3);
+  CCmdDrainArrangeDlg d(Case());
+  ASSERT_TRUE(ShowActive(d));
+  CSheetGrid& grid = *Ctl<CSheetGrid>(d, kRangeGrid);
+  TestUi().ExpectMessageBox(MsgResult::Ok,
+                            "1行目のY座標には-9999.999以上9999.999以下の数値を入力してください。");
+  TypeIntoCell(grid, 2, 1, QStringLiteral("150000"));
+  TestUi().VerifyAllAnswered();
+  EXPECT_EQ(grid.Value(2, 1), QStringLiteral("150000"));
+  QComboBox* list = Ctl<QComboBox>(d, 6202);
+  list->setCurrentIndex(1);
+  emit list->activated(1);
+  EXPECT_EQ(Range(d, 0).start, CDPoint(18.0, 10.0));
+
+  TestUi().ExpectMessageBox(MsgResult::Ok,
+                            "1行目のX座標には-9999.999以上9999.999以下の数値を入力してください。");
+  d.SetPoint(20000.0, 12.0);
+  TestUi().VerifyAllAnswered();
+  EXPECT_EQ(Range(d, 1).start.x, kNoValue);
+  d.OnCancel();
+}
+
 // Unchecked, the box disables the range inputs and clicks enter nothing; the bars stay editable.
 TEST_F(CmdDrainArrangeDlgTest, WithoutTheConditionsBoxClicksDoNothing) {
   Case().GetPrmReinf().arrangeCheck = 0;

@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <fstream>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,7 +58,7 @@ constexpr const char* kChooseStratum =
 
 // The warning about blocks narrower than 1.5 times their height, naming the slenderest.
 std::string NarrowWarning(int count, int number, double width, double height) {
-  return kNarrowHead + std::to_string(count) + "個あります。\n最も細いブロック " +
+  return kNarrowHead + std::to_string(count) + "個あります。\n最も幅の狭いブロック " +
          std::to_string(number) + "：幅 b = " + DblToText(3, width) +
          " m、高さ H = " + DblToText(3, height) +
          " m\n\nすべり面は終点ブロックの対角線を通って地表に出るので、このようなブロックで終わる"
@@ -792,9 +795,9 @@ class TaperedTopSoilDlgTest : public BlockDlgTest {
 
 constexpr const char* kLostTopSoil =
     "ブロックの中で終わる地層があります。その地層は、そのブロックの重量と上端に入りません。\n"
-    "・表土：ブロック 1（X = 48.000～56.000）の X = 52.000、ブロック 7（X = 6.000～13.000）の "
-    "X = 10.000\n\nこれらの X 座標に分割位置を追加しますか？\n［いいえ］のときは、この分割を"
-    "採用せずに画面に戻ります。";
+    "・表土：ブロック 1（X = 48.000～56.000）の X = 52.000\n"
+    "・表土：ブロック 7（X = 6.000～13.000）の X = 10.000\n\nこれらの X 座標に分割位置を追加"
+    "しますか？\n［いいえ］のときは、この分割を採用せずに画面に戻ります。";
 
 // OK names the top soil, the two end blocks and where it ends in them. No leaves the dialog open
 // and takes nothing; Yes cuts there, runs the division's own checks on the new cuts (the blocks
@@ -923,8 +926,12 @@ constexpr const char* kLostTopSoilOverTheBowl =
 constexpr const char* kLostLensInTheBowl =
     "追加した分割位置で分割し直したブロックにも、ブロックの中で終わる地層があります。その地層は、"
     "そのブロックの重量と上端に入りません。\n・レンズ：ブロック 2（X = 31.000～40.000）の X = "
-    "34.000、ブロック 3（X = 20.000～31.000）の X = 26.000\n\nこれらの X 座標に分割位置を追加"
-    "しますか？\n［いいえ］のときは、この分割を採用せずに画面に戻ります。";
+    "34.000\n・レンズ：ブロック 3（X = 20.000～31.000）の X = 26.000\n\nこれらの X 座標に分割"
+    "位置を追加しますか？\n［いいえ］のときは、この分割を採用せずに画面に戻ります。";
+
+constexpr const char* kLostBeyondTheLimit =
+    "ブロックの中で終わる地層を、ブロック数の上限（300）以内の分割位置の追加では取り込めません。"
+    "この分割は採用できません。\n\n分割位置を減らすか、変えてください。";
 
 // OK names the top soil ending inside block 2. Cut there, the base chords come down to the lens,
 // which now rises above them in two blocks: OK asks again on the new blocks, No takes the first
@@ -979,15 +986,63 @@ TEST_F(BowlDlgTest, AutomaticDivisionAsksAgainAndStopsAtTheLimit) {
   const std::vector<double> divided = Positions(d.WorkingList());
   StartX().SetDouble(49.5);
   TestUi().ExpectMessageBox(MsgResult::Yes);
-  TestUi().ExpectMessageBox(
-      MsgResult::Ok,
-      "ブロックの中で終わる地層を、ブロック数の上限（300）以内の分割位置の追加では取り込めません。"
-      "この分割は採用できません。\n\n分割位置を減らすか、変えてください。");
+  TestUi().ExpectMessageBox(MsgResult::Ok, kLostBeyondTheLimit);
   Press(kAuto);
   ASSERT_EQ(boxes.size(), 5u);
   EXPECT_EQ(boxes[4].icon, MsgIcon::Warning);
   EXPECT_EQ(Positions(d.WorkingList()), divided);
   EXPECT_TRUE(d.WorkingList().FindLostStrata().empty());
+}
+
+constexpr const char* kThickestCut =
+    "一つのブロックの中に収まる地層には、両端のほかに最も厚い所にも分割位置を追加します。ブロック"
+    "の重量は分割位置での高さから台形で求めるので、両端だけで分割すると、その地層の厚さが重量に"
+    "入りません。";
+
+// A lens whose soil has no name, inside one block of a flat slide mass: the question names it as
+// the stratum combo does (地層n) and gives its block once, with the three x to cut at on one line.
+TEST_F(BlockDlgTest, ALensInsideOneBlockIsNamedOnceWithItsThreeCuts) {
+  const SampleSoil soils[] = {
+      {CDPoint(5.0, 6.0), "崩積土", Color::Rgb(200, 170, 120), 19.0, 20.0, 30.0, 5.0},
+      {CDPoint(5.0, 0.0), "基盤岩", Color::Rgb(160, 140, 110), 21.0, 22.0, 35.0, 50.0},
+  };
+  FillSectionInput(
+      Case(), MakeRecognisedSection(
+                  {{0, 10}, {40, 10}},
+                  {{{0, 4}, {40, 4}}, {{12, 8}, {15, 9}, {18, 8}, {15, 7}, {12, 8}}}, soils, {}));
+  const CDPolyArray& strata = *Case().GetGround().GetPolyArray();
+  const CDPoint inTheLens(15, 8);
+  const CDPoly* lens = strata.FindSmallestPolygon(inTheLens);
+  ASSERT_NE(lens, nullptr);
+  ASSERT_EQ(dynamic_cast<const CSpStratumBlock&>(*lens).GetPropPtr()->GetName(), "");
+  int lensIndex = -1;
+  for (int i = 0; i < strata.GetSize(); ++i) {
+    if (strata.GetAt(i) == lens) lensIndex = i;
+  }
+  CBlockList& blocks = Case().GetBlockList();
+  blocks.SetStratumIndex(StratumHolding(Case().GetGround(), CDPoint(5, 6)));
+  blocks.CopyStX({0, 10, 20, 30, 40});
+  blocks.CreateBlock(nullptr, nullptr);
+  int lensBlock = -1;
+  for (int b = 0; b < blocks.GetBlockSize(); ++b) {
+    if (blocks.GetBlockPtr(b)->GetLeftX() == 10) lensBlock = b;
+  }
+  ASSERT_GE(lensBlock, 0);
+  Case().SetModify(false);
+
+  Open();
+  TestUi().ExpectMessageBox(
+      MsgResult::No,
+      "ブロックの中で終わる地層があります。その地層は、そのブロックの重量と上端に入りません。\n"
+      "・地層" +
+          std::to_string(lensIndex + 1) + "：ブロック " + std::to_string(lensBlock + 1) +
+          "（X = 10.000～20.000）の X = 12.000、15.000（最も厚い所）、18.000\n\n" + kThickestCut +
+          "\n\nこれらの X 座標に分割位置を追加しますか？\n［いいえ］のときは、この分割を採用せずに"
+          "画面に戻ります。");
+  Press(1);
+  FlushDeletes();
+  EXPECT_FALSE(dlg_.isNull());
+  EXPECT_EQ(TestUi().MessageBoxes().size(), 1U);
 }
 
 TEST_F(BlockDlgTest, CancelAndTheCloseButtonLeaveTheCase) {
@@ -1075,6 +1130,36 @@ TEST_F(BlockDlgTest, KeysAndSize) {
   EXPECT_GT(d.Preview().width(), preview.width());
   EXPECT_GT(d.Preview().height(), preview.height());
   EXPECT_GT(Grid().height(), gridHeight);
+}
+
+// The manual quotes the block dialog's messages word for word (the lines as it breaks them
+// aside): those the tests above expect, the rebuilt blocks' question by its opening, and the
+// narrow-block warning with its numbers as the manual's placeholders (n, k, …).
+TEST(BlockDlgManualTest, QuotesTheDialogsMessagesWordForWord) {
+  std::ifstream in(BRIXO_MANUAL_SOURCE);
+  std::ostringstream source;
+  source << in.rdbuf();
+  // The text without its line breaks: a quote's "\" before a line break, and the breaks.
+  const auto unbroken = [](std::string text) {
+    for (const std::string br : {"\\\n", "\n"}) {
+      for (std::size_t at; (at = text.find(br)) != std::string::npos;) text.erase(at, br.size());
+    }
+    return text;
+  };
+  const std::string manual = unbroken(source.str());
+  const std::string again = kLostLensInTheBowl;
+  const std::string opening =
+      again.substr(0, again.find("あります。") + std::string("あります。").size());
+  std::string narrow = NarrowWarning(3, 12, 1.25, 2.5);
+  narrow = std::regex_replace(narrow, std::regex("ブロックが3個"), "ブロックがn個");
+  narrow = std::regex_replace(narrow, std::regex("ブロック 12：幅 b = 1.250 m、高さ H = 2.500 m"),
+                              "ブロック k：幅 b = … m、高さ H = … m");
+  for (const std::string& quote :
+       {"「" + std::string(kChooseStratum) + "」", "「" + std::string(kCannotDivide) + "」",
+        "「" + std::string(kLostTopSoil) + "」", "「" + std::string(kLostBeyondTheLimit) + "」",
+        "「" + std::string(kThickestCut) + "」", "「" + opening + "…」", "「" + narrow + "」"}) {
+    EXPECT_NE(manual.find(unbroken(quote)), std::string::npos) << quote;
+  }
 }
 
 }  // namespace

@@ -62,6 +62,12 @@ int TableHeaded(const QJsonObject& doc, const std::vector<std::string>& head, in
   return -1;
 }
 
+// A pair's blocks as the reports name them: "ブロック 4～11".
+std::string PairWords(const CMltPoint& pair) {
+  return "ブロック " + std::to_string(pair.startBlock + 1) + "～" +
+         std::to_string(pair.endBlock + 1);
+}
+
 std::string AllText(const QJsonObject& doc) {
   std::string text;
   for (const QJsonValue& p : doc["paragraphs"].toArray()) text += p.toString().toStdString() + "\n";
@@ -289,12 +295,14 @@ TEST_F(WordDocumentOutsideTest, FullReportReadsBackAndRendersPageForPage) {
     EXPECT_EQ(row[3], i < water.GetSize() ? SetWordDbl(water.GetAt(i)->y, 351) : "");
   }
 
-  // The Fs of each result block is the typical point's.
+  // The Fs of each result block is the typical point's, the division's least in the sample.
   for (const int k : {0, 1}) {
     const CMltPoint* typical = c.GetResStab2().GetSelectRepPt(k);
     ASSERT_NE(typical, nullptr);
-    const double fs = k == 0 ? typical->fsN : typical->fsQ;
-    EXPECT_NE(text.find("最小安全率　Fs = " + SetWordDbl(fs, 163)), std::string::npos) << k;
+    EXPECT_NE(text.find("代表すべり面の安全率　Fs = " + SetWordDbl(typical->Fs(k), 163) + "（" +
+                        PairWords(*typical) + "、この分割の最小安全率）"),
+              std::string::npos)
+        << k;
   }
 
   // The normal case's list: the pairs at or below the planned Fs, lowest first.
@@ -340,6 +348,57 @@ TEST_F(WordDocumentOutsideTest, SummaryGivesOnePagePerChosenCase) {
   SavePages(file, pdf, "WordMultiSummary");
 }
 
+// The engineer registered the least pair of the normal case and another pair of the seismic
+// case: the report calls each registered pair the representative slip surface with its safety
+// factor, says 最小 only of the normal one, gives the seismic minimum with its pair beside the
+// registered one, and its method says which pair each case registered. The full report and its
+// summary render page for page.
+TEST_F(WordDocumentOutsideTest, ARegisteredPairThatIsNotTheLeastIsNotCalledTheMinimum) {
+  CResStab2& results = Case().GetResStab2();
+  CMltPoint& leastN = *results.GetSelectRepPt(0);
+  CMltPoint& leastQ = *results.GetSelectRepPt(1);
+  const std::vector<CMltPoint*>& serial = results.GetSerial();
+  CMltPoint& registeredQ = **std::find_if(serial.begin(), serial.end(), [&](const CMltPoint* p) {
+    return p->HasValidFs(1) && p->fsQ > leastQ.fsQ;
+  });
+  leastQ.typicalQ = 0;
+  registeredQ.typicalQ = 1;
+  const std::string registeredFs = SetWordDbl(registeredQ.fsQ, 163);
+  for (const int summary : {1, 0}) {
+    Prn().SetPrnMode(1, summary);
+    const std::string shot = summary == 1 ? "WordMultiRegisteredSummary" : "WordMultiRegistered";
+    const std::filesystem::path file = Output(shot + ".docx");
+    ASSERT_EQ(RunMulti(file), 1);
+    EXPECT_EQ(writer_.LastMissingKeys(), std::vector<std::string>());
+    const std::filesystem::path pdf = ToPdf(file);
+    EXPECT_EQ(PdfPages(pdf), CountBreaksOfTheSameRun() + 1) << shot;
+    SavePages(file, pdf, shot);
+  }
+  const QJsonObject doc = ReadDocx(Output("WordMultiRegistered.docx"));
+  const std::string text = AllText(doc);
+  for (const std::string& line :
+       {"代表すべり面の安全率　Fs = " + SetWordDbl(leastN.fsN, 163) + "（" + PairWords(leastN) +
+            "、この分割の最小安全率）",
+        "代表すべり面の安全率　Fs = " + registeredFs + "（" + PairWords(registeredQ) +
+            "、登録された組合せ）",
+        "この分割の最小安全率は Fs = " + SetWordDbl(leastQ.fsQ, 163) + "（" + PairWords(leastQ) +
+            "）である。",
+        std::string(
+            "代表すべり面は、結果一覧で登録した始点・終点ブロックの組合せとし、その安全率が"),
+        "この計算では、安全率が最小となる組合せ（" + PairWords(leastN) + "）を登録した。",
+        "この計算では、" + PairWords(registeredQ) + " を登録した（安全率が最小となる組合せは" +
+            PairWords(leastQ) + "）。"}) {
+    EXPECT_NE(text.find(line + "\n"), std::string::npos) << line;
+  }
+  EXPECT_EQ(text.find("安全率を算出できた組合せのうち最小となる"), std::string::npos);
+  // No line says 最小 of the registered seismic safety factor.
+  for (const QJsonValue& paragraph : doc["paragraphs"].toArray()) {
+    const std::string line = paragraph.toString().toStdString();
+    if (line.find("Fs = " + registeredFs) == std::string::npos) continue;
+    EXPECT_EQ(line.find("最小"), std::string::npos) << line;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -375,7 +434,7 @@ TEST_F(WordDocumentOutsideTest, SlideReportHoldsTheResultRowsAndJudgements) {
   result.rows.back() = {result.rows.back().kh, 99.999, kNoValue, kNoValue};
   const QJsonObject doc = WriteAndRender(2, 0, "Slide");
   const CResSlide& slide = Case().GetResSlide();
-  const auto rows = BodyRows(doc, {"kh", "Fsr", "γs", "Ds"}, 2);
+  const auto rows = BodyRows(doc, {"kh", "Fsr", "γs", "δs"}, 2);
   ASSERT_EQ(rows.size(), slide.rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const tagSLIDERES& r = slide.rows[i];
@@ -391,7 +450,19 @@ TEST_F(WordDocumentOutsideTest, SlideReportHoldsTheResultRowsAndJudgements) {
   EXPECT_NE(AllText(doc).find("「算出不可」とし、すべりひずみとすべり変形量を求めない。"),
             std::string::npos);
   EXPECT_EQ(ValueOf(doc, "すべりひずみ γs", 4), slide.IsJudgeGs() ? "OK" : "OUT");
-  EXPECT_EQ(ValueOf(doc, "すべり変形量 Ds (mm)", 4), slide.IsJudgeDs() ? "OK" : "OUT");
+  EXPECT_EQ(ValueOf(doc, "すべり変形量 δs (mm)", 4), slide.IsJudgeDs() ? "OK" : "OUT");
+  // Both judgements are strict, as the report's sign says.
+  EXPECT_EQ(ValueOf(doc, "すべりひずみ γs", 2), "＜");
+  EXPECT_EQ(ValueOf(doc, "すべり変形量 δs (mm)", 2), "＜");
+  // The slide displacement is δs wherever the report names it.
+  std::string everything = AllText(doc);
+  for (int t = 0; t < doc["tables"].toArray().size(); ++t) {
+    for (const auto& row : Rows(doc, t)) {
+      for (const std::string& cell : row) everything += cell + "\n";
+    }
+  }
+  EXPECT_EQ(everything.find("Ds"), std::string::npos);
+  EXPECT_NE(everything.find("δs = 1000・γs・h (mm)"), std::string::npos);
   EXPECT_EQ(ValueOf(doc, "相対安全率 Fsr"), SetWordDbl(slide.designRow.fsr, 163));
   // Fsr is the seismic safety factor of the run with c + Δc, not a ratio of two; the sample sets
   // no reference elevation, so no height correction was applied.
@@ -400,6 +471,14 @@ TEST_F(WordDocumentOutsideTest, SlideReportHoldsTheResultRowsAndJudgements) {
   EXPECT_EQ(text.find("Fs(Δc) / Fs"), std::string::npos);
   EXPECT_NE(text.find("比高補正の基準標高：設定なし（比高による補正なし、補正係数 1.0）"),
             std::string::npos);
+  // The top of the blocks is named as such, not as the crest the height factor measures from.
+  double left = kNoValue;
+  double top = kNoValue;
+  double right = kNoValue;
+  double bottom = kNoValue;
+  Case().GetBlockList().GetRect(left, top, right, bottom);
+  EXPECT_NE(text.find("上端 Y = " + SetWordDbl(top, 351) + " m　　"), std::string::npos);
+  EXPECT_EQ(text.find("天端標高"), std::string::npos);
 }
 
 TEST_F(WordDocumentOutsideTest, ShearReportHoldsEveryCalculationRowInOrder) {
@@ -424,6 +503,11 @@ TEST_F(WordDocumentOutsideTest, ShearReportHoldsEveryCalculationRowInOrder) {
   }
   // The places after the last row stay empty.
   for (std::size_t i = data.size(); i < columns["kh"].size(); ++i) EXPECT_EQ(columns["kh"][i], "");
+  // The slip surface's inclination is θ wherever the report names it, as in its input data.
+  const std::string theta = SetWordDbl(Case().GetPrmShear().theta, 112);
+  EXPECT_EQ(ValueOf(doc, "すべり面の傾斜角 θ"), theta);
+  EXPECT_NE(AllText(doc).find("θ = " + theta + " 度"), std::string::npos);
+  EXPECT_EQ(AllText(doc).find("α = "), std::string::npos);
 }
 
 TEST_F(WordDocumentOutsideTest, LocalFailureReportHoldsTheRopeNetCheck) {
@@ -436,6 +520,9 @@ TEST_F(WordDocumentOutsideTest, LocalFailureReportHoldsTheRopeNetCheck) {
                       (focus.IsJudgeT() ? "OK" : "OUT")),
             std::string::npos);
   EXPECT_EQ(ValueOf(doc, "安全率 FsRN"), SetWordDbl(focus.fsRN, 163));
+  // The slip surface's inclination is θ in the local-failure conditions as in the shear model.
+  EXPECT_EQ(ValueOf(doc, "すべり面の傾斜角 θ"), SetWordDbl(Case().GetPrmShear().theta, 112));
+  EXPECT_EQ(ValueOf(doc, "すべり面の傾斜角 α"), "<no row すべり面の傾斜角 α>");
   EXPECT_EQ(ValueOf(doc, "判定（FsRN ≧ pFsRN）"), focus.IsJudgeFsRN() ? "OK" : "OUT");
   // Words of its own: its introduction speaks of the local failure, and the bolt is the
   // ロックボルト the program and every other report name.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "core/base/Utility.h"
 #include "core/circle/SliceList.h"
@@ -321,6 +323,111 @@ TEST_F(WordReportTest, ResultFsIsTheTypicalPointsWithItsRoundingCode) {
             std::vector<std::string>{SetWordDbl(normal->fsN, 163)});
   EXPECT_EQ(FieldBefore("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＤＡＮＭＥＮ＿Ｑ", "Ｆｓ"),
             std::vector<std::string>{SetWordDbl(quake->fsQ, 163)});
+}
+
+// The registered pair is the representative slip surface; its safety factor is called the
+// division's minimum only when it is the least of every pair calculated (another pair of the same
+// safety factor may hold it too). Otherwise the minimum follows with its pair, the least of every
+// pair also when the results list leaves that pair out; and the method says which pair was
+// registered. Each row of the table registers one pair for the seismic case.
+TEST_F(WordReportTest, TheRegisteredPairIsCalledTheMinimumOnlyWhereItIsTheLeast) {
+  constexpr const char* kCaption = "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＤＡＮＭＥＮ＿Ｑ";
+  constexpr const char* kLeast = "ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＬＥＡＳＴ";
+  CResStab2& results = Case().GetResStab2();
+  const std::vector<CMltPoint*>& serial = results.GetSerial();
+  ASSERT_GE(serial.size(), 3u);
+  CMltPoint& least = *results.GetSelectRepPt(1);
+  CMltPoint* other = *std::find_if(serial.begin(), serial.end(), [&](const CMltPoint* p) {
+    return p != &least && p->HasValidFs(1) && p->fsQ > least.fsQ;
+  });
+  CMltPoint* tied = *std::find_if(serial.begin(), serial.end(),
+                                  [&](const CMltPoint* p) { return p != &least && p != other; });
+  const std::string leastBlocks = "ブロック " + std::to_string(least.startBlock + 1) + "～" +
+                                  std::to_string(least.endBlock + 1);
+  const std::string otherBlocks = "ブロック " + std::to_string(other->startBlock + 1) + "～" +
+                                  std::to_string(other->endBlock + 1);
+  struct Row {
+    const char* name;
+    CMltPoint* registered;
+    bool tie;        // the registered pair is given the least safety factor
+    bool hideLeast;  // the results list's exclusion leaves the least pair out
+    bool holdsLeast;
+  };
+  const Row rows[] = {
+      {"the least", &least, false, false, true},
+      {"another pair of the same safety factor", tied, true, false, true},
+      {"a larger safety factor", other, false, false, false},
+      {"a larger one while the list leaves the least out", other, false, true, false},
+  };
+  const double leastFs = least.fsQ;
+  // The seismic case alone, so that no registration of the normal case keeps the least pair in
+  // the list.
+  Case().GetPrmStab().normalOn = 0;
+  for (CMltPoint* p : serial) p->typicalN = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (CMltPoint* p : serial) p->typicalQ = 0;
+    row.registered->typicalQ = 1;
+    const std::array<double, 3> before{row.registered->fsQ, row.registered->tQ, row.registered->sQ};
+    if (row.tie) {
+      row.registered->fsQ = leastFs;
+      row.registered->tQ = least.tQ;
+      row.registered->sQ = least.sQ;
+    }
+    CMltKey& key = results.GetKey();
+    key.exceptOn = row.hideLeast ? 1 : 0;
+    key.except[0] = {least.startBlock + 1, least.startBlock + 1};
+    results.SerialResult();
+    ASSERT_EQ(results.GetSelectRepPt(1), row.registered);
+    ASSERT_EQ(results.GetAtBlockRes(least.startBlock, least.endBlock) == nullptr, row.hideLeast);
+
+    calls_.clear();
+    Record();
+    ASSERT_EQ(RunMulti(Output("a.docx")), 1);
+    const std::string fs = SetWordDbl(row.registered->fsQ, 163);
+    EXPECT_EQ(FieldBefore(kCaption, "Ｆｓ"), std::vector<std::string>{fs});
+    EXPECT_EQ(
+        FieldBefore(kCaption, "ＲｅｐＮｏｔｅ"),
+        std::vector<std::string>{row.holdsLeast ? "この分割の最小安全率" : "登録された組合せ"});
+    EXPECT_EQ(FieldBefore(kLeast, "Ｆｓ"),
+              row.holdsLeast ? std::vector<std::string>{}
+                             : std::vector<std::string>{SetWordDbl(leastFs, 163)});
+    if (!row.holdsLeast) {
+      EXPECT_EQ(FieldBefore(kLeast, "ｓＢＬＯＣＫ"),
+                std::vector<std::string>{std::to_string(least.startBlock + 1)});
+      EXPECT_EQ(FieldBefore(kLeast, "ｅＢＬＯＣＫ"),
+                std::vector<std::string>{std::to_string(least.endBlock + 1)});
+    }
+    const std::string registeredBlocks = "ブロック " +
+                                         std::to_string(row.registered->startBlock + 1) + "～" +
+                                         std::to_string(row.registered->endBlock + 1);
+    EXPECT_EQ(
+        FieldBefore("ＺＰ＿ＦＯＲＭＵＬＡ＿Ｑ３", "ＲｅｐＲｕｌｅ"),
+        std::vector<std::string>{
+            row.holdsLeast
+                ? "この計算では、安全率が最小となる組合せ（" + registeredBlocks + "）を登録した。"
+                : "この計算では、" + otherBlocks + " を登録した（安全率が最小となる組合せは" +
+                      leastBlocks + "）。"});
+    std::tie(row.registered->fsQ, row.registered->tQ, row.registered->sQ) =
+        std::tie(before[0], before[1], before[2]);
+  }
+}
+
+// The method refers to the list of the pairs at or below the planned safety factor by its heading
+// only where the report holds that list.
+TEST_F(WordReportTest, TheMethodRefersToTheListOnlyWhereTheReportHoldsIt) {
+  for (const int on : {1, 0}) {
+    SCOPED_TRACE(on);
+    Prn().SetPrnMultiListOutFs(on);
+    calls_.clear();
+    Record();
+    ASSERT_EQ(RunMulti(Output("a.docx")), 1);
+    EXPECT_EQ(CountBlocks("ＺＰ＿ＭＵＬＴＩＣＡＬＣ＿ＦＳ＿ＢＬＯＣＫ＿ＨＥＡＤ"), on);
+    EXPECT_EQ(
+        FieldBefore("ＺＰ＿ＦＯＲＭＵＬＡ＿Ｎ２", "ＬｉｓｔＲｅｆ"),
+        std::vector<std::string>{
+            on == 1 ? "計画安全率以下の組合せは「4.4 計画安全率以下のブロック一覧」に示す。" : ""});
+  }
 }
 
 // A load case none of whose pairs has a safety factor (none, or the marker of an iteration that

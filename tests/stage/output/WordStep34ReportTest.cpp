@@ -290,6 +290,43 @@ TEST_F(WordStep34ReportTest, InvalidTestPointIsSkipped) {
   EXPECT_EQ(CountBlocks("ＺＰ＿ＦＩＴＣＵＲＶＥ＿ＴＥＳＴ"), 0);
 }
 
+// Each row of the judgement shows the allowable value the calculation judged it against, and its
+// judgement is of the two numbers beside it, strictly below as the report's ＜ says: the strain
+// against the allowable strain the result keeps (not the setting of today), the displacement
+// against the allowable displacement. In the full report and the summary.
+TEST_F(WordStep34ReportTest, ShearJudgementsAreOfTheNumbersBesideThem) {
+  struct Row {
+    double strain, allowStrain, disp, allowDisp;
+    const char* strainJudge;
+    const char* dispJudge;
+  };
+  const Row rows[] = {
+      {0.001, 0.0123, 10, 20, "OK", "OK"},
+      {0.001, 0.0123, 20, 20, "OK", "OUT"},
+      {0.0123, 0.0123, 5, 20, "OUT", "OK"},
+  };
+  for (const int summary : {0, 1}) {
+    Prn().SetPrnMode(3, summary);
+    const char* block =
+        summary == 0 ? "ＺＰ＿ＳＨＥＡＲ＿ＫＨ＿ＪＵＤＧＥ" : "ＺＰ＿ＳＨＥＡＲ＿ＳＵＭＭＡＲＹ２";
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::to_string(summary) + " " + std::to_string(row.strain) + " " +
+                   std::to_string(row.disp));
+      Shear().design.cumStrain = row.strain;
+      Shear().allowStrain = row.allowStrain;
+      Shear().design.cumDisp = row.disp;
+      Shear().allowDisp = row.allowDisp;
+      calls_.clear();
+      ASSERT_EQ(RunShear(), 1);
+      EXPECT_EQ(FieldOf(block, "ＫｙｏｙｏＨ"), SetWordDbl(row.allowStrain, 993));
+      EXPECT_EQ(FieldOf(block, "ＳｅｎｄａｎＨｉｚｕｍｉ"), SetWordDbl(row.allowStrain * 100, 991));
+      EXPECT_EQ(FieldOf(block, "ＰｅｒｍＤｉｓｐ"), SetWordDbl(row.allowDisp, 990));
+      EXPECT_EQ(FieldOf(block, "Ｊｕｄｇｅ１"), row.strainJudge);
+      EXPECT_EQ(FieldOf(block, "Ｊｕｄｇｅ２"), row.dispJudge);
+    }
+  }
+}
+
 // ---- Local failure ----
 
 TEST_F(WordStep34ReportTest, FocusReportWritesTheResultsAndJudgements) {
