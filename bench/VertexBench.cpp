@@ -381,6 +381,22 @@ void BM_CutPolyWithSlide(benchmark::State& state) {
 }
 BENCHMARK(BM_CutPolyWithSlide)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
 
+// A surface of three arcs of circles of radius 20,000 that turn almost once, as only a damaged
+// record holds them: each is walked in at most 2048 steps, not 80,000.
+void BM_CutPolyWithHugeArcs(benchmark::State& state) {
+  const Section section = MakeSection(32);
+  CSpSlideWork work;
+  for (int i = 0; i < 3; ++i) {
+    const double x = 10.0 * i;
+    work.AddNewPoint(CDPoint(x, 0), std::make_unique<CDArc>(x, 0.0, 20000.0, 1.0, 0.99), 0);
+  }
+  work.AddNewPoint(CDPoint(30, 0), nullptr, 0);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(section.blocks->CutPolyWithSlide(section.ground.get(), &work, 1));
+  }
+}
+BENCHMARK(BM_CutPolyWithHugeArcs)->Unit(benchmark::kMillisecond);
+
 // ---- Building the working surface ----
 
 void BM_BuildWork(benchmark::State& state) {

@@ -594,8 +594,8 @@ int CCase::IsStratumBlockMode() const {
   return blockList_.GetBlockSize() >= 1 && blockList_.IsConfirmed() ? 1 : 0;
 }
 
-bool CCase::HasStaleDivision() const {
-  return IsStratumBlockMode() != 0 && blockList_.HasStaleOutline();
+CBlockList::Staleness CCase::DivisionStaleness() const {
+  return IsStratumBlockMode() != 0 ? blockList_.FindStaleness() : CBlockList::Staleness{};
 }
 
 int CCase::IsCoffkh100Over() const {

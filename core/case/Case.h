@@ -179,10 +179,12 @@ class CCase {
   void SetDanmenForSlideMode(int force);
   // The block list holds a block and its division is confirmed.
   int IsStratumBlockMode() const;
-  // A confirmed division whose outline, and so the divided section that steps 3 and 4 measure
-  // from, is not the one its cuts give today (CBlockList::HasStaleOutline). OK in the block
-  // dialog rebuilds it.
-  bool HasStaleDivision() const;
+  // What of a confirmed division its cuts no longer give today (CBlockList::FindStaleness): an
+  // old outline, from which the divided section that steps 3 and 4 measure is made, or blocks
+  // that differ from the cuts, on which no step runs. Nothing without a confirmed division.
+  CBlockList::Staleness DivisionStaleness() const;
+  // Some part of the division is stale. OK in the block dialog rebuilds it.
+  bool HasStaleDivision() const { return DivisionStaleness().Any(); }
   // The highest ground point of the normal section stands 100 or more above the base elevation.
   int IsCoffkh100Over() const;
   // The shape point nearest to p and its distance (9e32 when there is none).
@@ -383,6 +385,7 @@ class CCase {
   static const CDPolyArray* TisoBlocks(const CDanmen& section);
   // The reasons of the checks, in the order they are shown.
   std::string StratumReasons(const CDanmen& section) const;
+  // No confirmed division, or blocks that differ from its cuts.
   std::string BlockReason() const;
   // Shows the reasons after the head line when there are any and show is set; true without.
   static bool Report(const std::string& reasons, bool show);

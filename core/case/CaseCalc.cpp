@@ -15,6 +15,9 @@ constexpr const char* kNoSoil = "\n・土質定数が入力されていません
 constexpr const char* kNoPlannedFs = "\n・計画安全率、設計水平震度が入力されていません。";
 constexpr const char* kNoAssumedFs = "\n・仮定安全率が入力されていません。";
 constexpr const char* kNoDivision = "\n・ブロック分割がされていません。";
+constexpr const char* kStaleBlocks =
+    "\n・保存されているブロックが分割位置と合いません。ブロック分割の画面で［OK］を押して、"
+    "ブロックを作り直してください。";
 constexpr const char* kNoSlideCond = "\n・すべり変形解析の計算条件が入力されていません。";
 constexpr const char* kNoReinf = "\n・対策工諸元が入力されていません。";
 constexpr const char* kNoShearCond = "\n・せん断変形解析の計算条件が入力されていません。";
@@ -63,7 +66,8 @@ std::string CCase::StratumReasons(const CDanmen& section) const {
 }
 
 std::string CCase::BlockReason() const {
-  return blockList_.GetBlockSize() == 0 || !blockList_.IsConfirmed() ? kNoDivision : "";
+  if (IsStratumBlockMode() == 0) return kNoDivision;
+  return DivisionStaleness().blocks ? kStaleBlocks : "";
 }
 
 bool CCase::Report(const std::string& reasons, bool show) {

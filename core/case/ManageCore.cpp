@@ -1,5 +1,6 @@
 #include "core/case/ManageCore.h"
 
+#include <string>
 #include <utility>
 
 #include "core/base/CoreSettings.h"
@@ -49,19 +50,40 @@ void CManageCore::CheckCore(Archive& ar, int version) {
 
 std::optional<std::string> CManageCore::StaleDivisionNotice() const {
   constexpr std::size_t kNameCharacters = 40;
-  std::string cases;
+  std::string staleBlocks;
+  std::string oldOutlines;
   for (int slot = 0; slot < cases_.GetSize(); ++slot) {
     const CCase& c = *cases_.GetCase(slot);
-    if (c.GetInUse() != 1 || !c.HasStaleDivision()) continue;
-    cases += "\n・" + std::to_string(slot + 1) + ": " +
-             Excerpt(c.GetPrmJobsite().names[1], kNameCharacters);
+    if (c.GetInUse() != 1) continue;
+    const CBlockList::Staleness stale = c.DivisionStaleness();
+    const std::string line = "\n・" + std::to_string(slot + 1) + ": " +
+                             Excerpt(c.GetPrmJobsite().names[1], kNameCharacters);
+    if (stale.blocks) {
+      staleBlocks += line;
+    } else if (stale.outline) {
+      oldOutlines += line;
+    }
   }
-  if (cases.empty()) return std::nullopt;
-  return "次のケースのブロック分割は、いまの分割位置から作られるすべり土塊の外形と異なる、"
-         "古い外形を持っています。ステップ 3 と 4 は、この外形の上端から高さを測ります。\n" +
-         cases +
-         "\n\nブロック分割の画面で［OK］を押すと、外形を作り直します。そのとき、この分割に"
-         "基づく計算結果はクリアされます。";
+  std::string notice;
+  const auto add = [&notice](const std::string& paragraph) {
+    notice += (notice.empty() ? "" : "\n\n") + paragraph;
+  };
+  if (!staleBlocks.empty()) {
+    add("次のケースのブロック分割は、保存されているブロックの数または位置が、分割位置から作られる"
+        "ブロックと合いません。このブロックでは、ステップ 2 から 4 の計算を行いません。\n" +
+        staleBlocks +
+        "\n\nブロック分割の画面で［OK］を押すと、分割位置からブロックを作り直します。そのとき、"
+        "この分割に基づく計算結果はクリアされます。");
+  }
+  if (!oldOutlines.empty()) {
+    add("次のケースのブロック分割は、いまの分割位置から作られるすべり土塊の外形と異なる、"
+        "古い外形を持っています。ステップ 3 と 4 は、この外形の上端から高さを測ります。\n" +
+        oldOutlines +
+        "\n\nブロック分割の画面で［OK］を押すと、外形を作り直します。そのとき、この分割に"
+        "基づく計算結果はクリアされます。");
+  }
+  if (notice.empty()) return std::nullopt;
+  return notice;
 }
 
 void CManageCore::DrawCore() { GetActiveCase()->Draw(); }

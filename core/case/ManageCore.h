@@ -44,9 +44,9 @@ class CManageCore {
   // rebuilds after a load, and keeps nothing: throws ArchiveException where LoadCore would refuse
   // it. A save asks it of what it wrote before the file replaces the old one.
   static void CheckCore(Archive& ar, int version);
-  // After a load: the cases whose division keeps an outline their cuts no longer give
-  // (CCase::HasStaleDivision), named in one notice that says how to rebuild it; none when there
-  // are none.
+  // After a load: the cases whose division keeps blocks or an outline their cuts no longer give
+  // (CCase::DivisionStaleness), named in one notice that says what that means and how to rebuild
+  // them, the cases with such blocks first; none when there are none.
   std::optional<std::string> StaleDivisionNotice() const;
   // The active case in its own view, for the current design step.
   void DrawCore();

@@ -14,6 +14,7 @@
 #include "core/base/Constants.h"
 #include "core/geometry/DPoly.h"
 #include "core/geometry/DPolyArray.h"
+#include "core/geometry/RecordCheck.h"
 #include "core/geometry/ViewInfo.h"
 #include "core/section/SpSlideWork.h"
 #include "platform/Archive.h"
@@ -349,6 +350,12 @@ void CReinforce::Load(Archive& ar, int version) {
   double readExtra = kNoValue;
   ar >> readHead.x >> readHead.y >> readSh >> readAlpha >> readLength;
   if (version >= kExtraLengthVersion) ar >> readExtra;
+  constexpr std::string_view kRecord = "rock-bolt record";
+  record_check::RequirePoint(kRecord, "head", readHead);
+  record_check::RequireFinite(kRecord, {{"spacing", readSh},
+                                        {"angle", readAlpha},
+                                        {"length", readLength},
+                                        {"extra length", readExtra}});
   number = readNumber;
   SetParam(readSide, readStdBar, readHead, readSh, readAlpha, readLength, readExtra);
 }

@@ -268,7 +268,8 @@ class CDPolyArray {
   std::unique_ptr<CDPolyArray> CutPolyWithLine(const CDPoly* outline, const CDPoly* line,
                                                int keepAbove) const;
   // CutPolyWithLine with the working slide surface as the line, each arc piece replaced by points
-  // on it at steps of pi/(2R) in angle, pi/2 along the arc (PolyCutSlide.cpp).
+  // on it at steps of pi/(2R) in angle, pi/2 along the arc, an arc longer than 2048 such steps
+  // (only a damaged record's) in 2048 equal steps (PolyCutSlide.cpp).
   std::unique_ptr<CDPolyArray> CutPolyWithSlide(const CDPoly* outline, const CSpSlideWork* work,
                                                 int keepAbove) const;
   // The stratum polygons re-cut under a new ground line; faces without soil properties take

@@ -51,6 +51,10 @@ void RequireFinite(std::string_view record, std::string_view what, double v) {
   Refuse(record, std::string(what) + " is " + Shown(v) + ", not a number");
 }
 
+void RequireFinite(std::string_view record, std::initializer_list<NamedValue> values) {
+  for (const NamedValue& v : values) RequireFinite(record, v.what, v.value);
+}
+
 void RequireArc(std::string_view record, int index, const CDArc& arc) {
   const std::string what = "arc " + std::to_string(index);
   for (const double v : {arc.centre.x, arc.centre.y, arc.R, arc.start, arc.end}) {

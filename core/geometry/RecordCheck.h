@@ -5,6 +5,7 @@
 // Load reads its record into temporaries, checks them here and only then takes them: a record
 // that fails is refused with ArchiveException (BadFormat) and changes nothing.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,8 +34,15 @@ std::string StoredCoordinateRangeText();
 void RequireCoordinate(std::string_view record, std::string_view what, double v);
 void RequirePoint(std::string_view record, std::string_view what, const CDPoint& p);
 void RequirePoints(std::string_view record, const std::vector<std::shared_ptr<CDPoint>>& points);
-// For values that are no coordinates: any finite number.
+// For values that are no coordinates: any finite number (no value is one).
 void RequireFinite(std::string_view record, std::string_view what, double v);
+// A value of a record by its name, for the records that check all their numbers at once.
+struct NamedValue {
+  std::string_view what;
+  double value;
+};
+// Each value a finite number, the first that is not named in the refusal.
+void RequireFinite(std::string_view record, std::initializer_list<NamedValue> values);
 // A finite centre, a finite radius above 0, angles within two turns of 0, a sweep of at most one
 // turn, and every point of the arc within the coordinate limit.
 void RequireArc(std::string_view record, int index, const CDArc& arc);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/geometry/RecordCheck.h"
 #include "core/geometry/ViewInfo.h"
 #include "platform/Archive.h"
 #include "platform/Canvas.h"
@@ -173,6 +174,9 @@ void CFitData::Store(Archive& ar) const { ar << strain << measured << fitted; }
 void CFitData::Load(Archive& ar) {
   CFitData read;
   ar >> read.strain >> read.measured >> read.fitted;
+  record_check::RequireFinite(
+      "test-curve point record",
+      {{"strain", read.strain}, {"measured value", read.measured}, {"fitted value", read.fitted}});
   *this = read;
 }
 
@@ -474,6 +478,7 @@ void CFit::Load(Archive& ar, int version) {
   CFit read = *this;
   std::int32_t readMode = 0;
   ar >> readMode >> read.b >> read.c;
+  record_check::RequireFinite("test-curve fit record", {{"b", read.b}, {"c", read.c}});
   read.mode = readMode;
   read.count_ = 0;
   if (version >= kCountVersion) {

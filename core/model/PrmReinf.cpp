@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/geometry/RecordCheck.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -73,6 +74,14 @@ void CPrmReinf::Load(Archive& ar, int version) {
   ar >> read.tauC >> read.fsa >> read.tauCQ >> read.fsaQ >> read.tdFactor;
   ar >> read.reduction;
   ar >> read.myu >> read.tauP1 >> read.tauP2;
+  record_check::RequireFinite("reinforcement condition record", {{"tau c", read.tauC},
+                                                                 {"Fsa", read.fsa},
+                                                                 {"seismic tau c", read.tauCQ},
+                                                                 {"seismic Fsa", read.fsaQ},
+                                                                 {"Td factor", read.tdFactor},
+                                                                 {"mu", read.myu},
+                                                                 {"tau p1", read.tauP1},
+                                                                 {"tau p2", read.tauP2}});
   read.shClamp = ReadInt(ar);
   read.arrangeCheck = ReadInt(ar);
   LoadRanges(read.ranges, ar, version);

@@ -2,6 +2,7 @@
 
 #include "core/model/PrmShear.h"
 
+#include "core/geometry/RecordCheck.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -47,5 +48,11 @@ void CPrmShear::Load(Archive& ar, int version) {
     ar >> unused;
   }
   ar >> read.erb;
+  record_check::RequireFinite("shear condition record", {{"G0", read.g0},
+                                                         {"bolt spacing", read.boltSpacing},
+                                                         {"block depth", read.blockDepth},
+                                                         {"h", read.h},
+                                                         {"theta", read.theta},
+                                                         {"Erb", read.erb}});
   *this = read;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/geometry/RecordCheck.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -32,6 +33,13 @@ void CPrmSlide::Load(Archive& ar, int version) {
     double unused = 0.0;
     ar >> unused;
   }
+  record_check::RequireFinite("slide condition record", {{"s2", read.s2},
+                                                         {"s3", read.s3},
+                                                         {"l", read.l},
+                                                         {"entered delta c", read.deltaCEntered},
+                                                         {"derived delta c", read.deltaCDerived},
+                                                         {"h", read.h},
+                                                         {"kh pitch", read.khPitch}});
   *this = read;
 }
 

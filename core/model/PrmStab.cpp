@@ -7,6 +7,7 @@
 
 #include "core/base/CoreConfig.h"
 #include "core/geometry/DPoly.h"
+#include "core/geometry/RecordCheck.h"
 #include "core/geometry/ViewInfo.h"
 #include "core/section/SpCrack.h"
 #include "platform/Archive.h"
@@ -104,6 +105,21 @@ void CPrmStab::Load(Archive& ar, int version) {
     ar >> read.assumedFs;
     read.gyakuSetting2 = ReadInt(ar);
   }
+  record_check::RequireFinite("stability condition record",
+                              {{"planned Fs of the normal case", read.planFsNormal},
+                               {"planned Fs of the seismic case", read.planFsQuake},
+                               {"kh", read.kh},
+                               {"unit weight of water", read.gammaW},
+                               {"setting 2", read.setting2},
+                               {"magnitude", read.magnitude},
+                               {"distance", read.distance},
+                               {"Mw", read.mw},
+                               {"r", read.r},
+                               {"l", read.l},
+                               {"a", read.a},
+                               {"computed kh", read.khCalc},
+                               {"reference elevation", read.bottomElevation},
+                               {"assumed Fs", read.assumedFs}});
   if (version < kDistanceVersion) read.CalcKh();
   read.cond = cond;
   read.editMode_ = editMode_;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/geometry/DPoly.h"
+#include "core/geometry/RecordCheck.h"
 #include "core/geometry/ViewInfo.h"
 #include "platform/Archive.h"
 #include "platform/Canvas.h"
@@ -237,6 +238,19 @@ void CReinfRange::Load(Archive& ar, int version) {
   if (bothModes) ar >> read.pitches[0];
   ar >> read.pitches[1];
   if (bothModes) read.measureMode = ReadInt(ar);
+  constexpr std::string_view kRecord = "reinforcement range record";
+  record_check::RequirePoint(kRecord, "start", read.start);
+  record_check::RequirePoint(kRecord, "end", read.end);
+  record_check::RequireFinite(kRecord, {{"upper offset along the slope", read.offsets[0]},
+                                        {"upper offset", read.offsets[1]},
+                                        {"lower offset along the slope", read.offsets[2]},
+                                        {"lower offset", read.offsets[3]},
+                                        {"alpha", read.alpha},
+                                        {"Lrb", read.lrb},
+                                        {"extra length", read.extraLength},
+                                        {"spacing", read.sh},
+                                        {"pitch along the slope", read.pitches[0]},
+                                        {"pitch", read.pitches[1]}});
   // Older documents measured along the slope only.
   if (version < kInclinationModeVersion) read.measureMode = kMeasureSlope;
   read.active = active;

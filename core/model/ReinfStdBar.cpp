@@ -2,6 +2,7 @@
 
 #include "core/model/ReinfStdBar.h"
 
+#include "core/geometry/RecordCheck.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -38,5 +39,11 @@ void CReinfStdBar::Load(Archive& ar, int version) {
   if (version >= kKeiVersion) read.kei = ar.ReadString();
   read.remark = ar.ReadString();
   ar >> read.w >> read.d >> read.as >> read.drillD >> read.sigmaSaN >> read.sigmaSaQ;
+  record_check::RequireFinite("standard bar record", {{"w", read.w},
+                                                      {"d", read.d},
+                                                      {"As", read.as},
+                                                      {"drill diameter", read.drillD},
+                                                      {"normal sigma sa", read.sigmaSaN},
+                                                      {"seismic sigma sa", read.sigmaSaQ}});
   *this = std::move(read);
 }

@@ -11,15 +11,18 @@
 
 namespace {
 
-// More steps than any arc of a section takes: an arc through three points within +-9999.999 is
-// at most about 89,000 long, 57,000 steps. The cut along the points costs time in proportion to
-// their number, so a longer arc (only a damaged one) must not walk its steps.
-constexpr double kMaxArcSteps = 1e5;
+// The most steps an arc is walked in. The cut costs time in proportion to the points of the line
+// times the edges of the polygons it cuts, and the step of pi/(2R) in angle makes the count grow
+// with the radius: a damaged record's arc of a huge circle turning almost once (a radius of
+// 20,000 gives 80,000 steps) took seconds to draw. An arc of a slope's slip surface is far shorter
+// than 2048 steps of pi/2 (3.2 km), so it keeps its points; a longer one is walked in this many
+// equal steps, which no picture of a section tells apart.
+constexpr double kMostArcSteps = 2048;
 
-// Appends points of the arc at angle steps of pi/(2R), then its far end; from the end angle
-// back to the start angle when the surface walks the arc against its direction. An arc of a
-// damaged record (a radius that is not positive, values that are not finite, or a sweep of
-// more steps than any section needs) gives its far end only.
+// Appends points of the arc at angle steps of pi/(2R), or of its sweep over kMostArcSteps when
+// that is longer, then its far end; from the end angle back to the start angle when the surface
+// walks the arc against its direction. An arc of a damaged record (a radius that is not positive
+// or not finite, or angles that are not finite) gives its far end only.
 void AddArcPoints(const CDArc& arc, bool forward, CDPoly& line) {
   const double from = arc.start;
   const double to = arc.end < arc.start ? arc.end + 2 * std::numbers::pi : arc.end;
@@ -27,16 +30,13 @@ void AddArcPoints(const CDArc& arc, bool forward, CDPoly& line) {
     return CDPoint(arc.centre.x + arc.R * std::cos(angle), arc.centre.y + arc.R * std::sin(angle));
   };
   std::vector<CDPoint> points;
-  if (arc.R > 0) {
-    const double step = std::numbers::pi / (2 * arc.R);
-    const double steps = (to - from) / step;  // not finite for a damaged arc
-    if (steps <= kMaxArcSteps) {
-      // Counting the steps also ends the walk where a step is too small to move the angle on
-      // (a huge radius); the points of a sound arc never reach the count.
-      int k = 0;
-      for (double angle = from; angle < to && k <= steps + 1; angle += step, ++k) {
-        points.push_back(pointAt(angle));
-      }
+  if (arc.R > 0 && std::isfinite(arc.R) && std::isfinite(to - from)) {
+    const double step = std::max(std::numbers::pi / (2 * arc.R), (to - from) / kMostArcSteps);
+    // Counting the steps also ends the walk where a step is too small to move the angle on; the
+    // points of an arc never reach the count.
+    int k = 0;
+    for (double angle = from; angle < to && k <= kMostArcSteps + 1; angle += step, ++k) {
+      points.push_back(pointAt(angle));
     }
   }
   points.push_back(pointAt(to));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/geometry/RecordCheck.h"
 #include "platform/Archive.h"
 
 // ---- CSkinFriction ----
@@ -16,6 +17,7 @@ void CSkinFriction::Load(Archive& ar, int /*version*/) {
   std::int32_t kind = 0;
   double value = kNoValue;
   ar >> kind >> value;
+  record_check::RequireFinite("skin friction record", "value", value);
   // Only kinds 0 and 1 have a meaning; anything above reads as "not derived".
   kind_ = kind > 1 ? 0 : kind;
   value_ = value;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "core/geometry/RecordCheck.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -83,5 +84,10 @@ void CStratumProp::Load(Archive& ar, int version) {
   read.remark_ = ar.ReadString();
   read.settingKind_ = ReadInt(ar);
   read.friction_.Load(ar, version);
+  record_check::RequireFinite("stratum soil record", {{"gamma t", read.saturate_.gammaT},
+                                                      {"gamma sat", read.saturate_.gammaSat},
+                                                      {"phi", read.saturate_.phi},
+                                                      {"c", read.saturate_.c},
+                                                      {"tau p", read.saturate_.tauP}});
   *this = std::move(read);
 }

@@ -132,9 +132,11 @@ std::vector<std::pair<double, bool>> CutsTakingIn(const CDPoly& polygon, const C
   return cuts;
 }
 
+// What a document's round trip can change of a stored coordinate.
+constexpr double kSame = 1e-9;
+
 // The same points, each coordinate within what a document's round trip can change of it.
 bool SamePoints(const CDPoly& a, const CDPoly& b) {
-  constexpr double kSame = 1e-9;
   if (a.GetSize() != b.GetSize()) return false;
   for (int i = 0; i < a.GetSize(); ++i) {
     const CDPoint& p = *a.GetAt(i);
@@ -142,6 +144,15 @@ bool SamePoints(const CDPoly& a, const CDPoly& b) {
     if (std::fabs(p.x - q.x) > kSame || std::fabs(p.y - q.y) > kSame) return false;
   }
   return true;
+}
+
+// The same number of blocks, each between the same cuts within what a document's round trip can
+// change of them.
+bool SameCuts(const std::vector<CBlock>& a, const std::vector<CBlock>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CBlock& p, const CBlock& q) {
+    return std::fabs(p.GetLeftX() - q.GetLeftX()) <= kSame &&
+           std::fabs(p.GetRightX() - q.GetRightX()) <= kSame;
+  });
 }
 
 }  // namespace
@@ -374,13 +385,14 @@ std::optional<double> CBlockList::FindCutWithoutPoints() const {
   return std::nullopt;
 }
 
-bool CBlockList::HasStaleOutline() const {
-  if (blocks_.empty()) return false;
+CBlockList::Staleness CBlockList::FindStaleness() const {
+  if (blocks_.empty()) return {};
   CBlockList today;
   today.Copy(this);
   today.CreateBlock(nullptr, nullptr);
-  return !SamePoints(*groundCopy_, *today.groundCopy_) ||
-         !SamePoints(*slideCopy_, *today.slideCopy_);
+  return {.outline = !SamePoints(*groundCopy_, *today.groundCopy_) ||
+                     !SamePoints(*slideCopy_, *today.slideCopy_),
+          .blocks = !SameCuts(blocks_, today.blocks_)};
 }
 
 std::vector<CBlockList::LostStratum> CBlockList::FindLostStrata() const {

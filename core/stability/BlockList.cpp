@@ -91,6 +91,14 @@ void RequireBlock(int index, const CBlock& block) {
     RequireHeight(boundary + " left y", entry.leftY);
     RequireHeight(boundary + " right y", entry.rightY);
   }
+  double waterLeft = 0;
+  double waterRight = 0;
+  block.GetWaterLev(waterLeft, waterRight);
+  RequireHeight(what + " water left y", waterLeft);
+  RequireHeight(what + " water right y", waterRight);
+  record_check::RequireFinite(kRecord, what + " remain area", block.GetRemainArea());
+  record_check::RequireFinite(kRecord, what + " base c", block.GetBaseC());
+  record_check::RequireFinite(kRecord, what + " base phi", block.GetBasePhi());
 }
 
 }  // namespace

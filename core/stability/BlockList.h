@@ -182,11 +182,19 @@ class CBlockList {
     double height = 0;
   };
   NarrowBlocks FindNarrowBlocks() const;
-  // Whether the outline kept with the division (the ground copy and the slide copy, as stored
-  // in a document) differs from the one a division at the same cuts gives today: a division
-  // made before the outline was taken from the blocks' tops, or one whose head cut had no base.
-  // False without blocks.
-  bool HasStaleOutline() const;
+  // What of the division kept with the list (as a document stores it) differs from what a
+  // division at the same cuts gives today; nothing without blocks.
+  struct Staleness {
+    // The outline (the ground copy and the slide copy): a division made before the outline was
+    // taken from the blocks' tops, or one whose head cut had no base.
+    bool outline = false;
+    // The blocks, by their number or the x of their cuts: a damaged or hand-edited document, or
+    // one divided by rules the division no longer follows. A step run on them would compute a
+    // division the cuts do not give.
+    bool blocks = false;
+    bool Any() const { return outline || blocks; }
+  };
+  Staleness FindStaleness() const;
   // After a load or a copy: links the blocks' entries to the strata (null: the ground's), the
   // water line (null: the section's) and the base again, each layer as the division links it
   // (CBlock::SetHang), so that a document opened again computes what its session computed.

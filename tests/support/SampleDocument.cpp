@@ -245,6 +245,18 @@ std::vector<std::uint8_t> SampleDocumentWithDivision(const std::vector<std::uint
   return body;
 }
 
+std::vector<std::uint8_t> SampleDivisionKeepingBlocks(int kept, int version) {
+  CCase sample;
+  FillSampleCase(sample, 0);
+  CBlockList& division = sample.GetBlockList();
+  std::vector<CBlock> blocks;
+  for (int i = 0; i < kept; ++i) blocks.push_back(*division.GetBlockPtr(i));
+  division.CopyBlock(blocks);
+  Archive record;
+  division.Store(record, version);
+  return record.Bytes();
+}
+
 void LoadDocumentBody(CManageCore& core, const std::filesystem::path& file) {
   Archive ar = Archive::FromFile(file);
   ar.ReadString();

@@ -74,6 +74,11 @@ void FillSampleDocument(CManageCore& core);
 std::vector<std::uint8_t> SampleDocumentWithDivision(const std::vector<std::uint8_t>& division,
                                                      int version);
 
+// The first case's block list record at the version with only its first `kept` blocks, as a
+// damaged or hand-edited file may hold it: the cuts and the outline stay, so that the blocks no
+// longer agree with them.
+std::vector<std::uint8_t> SampleDivisionKeepingBlocks(int kept, int version);
+
 // Loads the body of a document file into the core, past its envelope (magic, version, version
 // text), as the program opens it.
 void LoadDocumentBody(CManageCore& core, const std::filesystem::path& file);

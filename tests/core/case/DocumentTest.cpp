@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "core/base/CoreConfig.h"
@@ -26,6 +27,7 @@
 #include "tests/support/BitDigest.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/SampleDocument.h"
+#include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -281,6 +283,53 @@ TEST(ExampleDocumentTest, OpensWithThreeCalculatedCases) {
     EXPECT_EQ(c.IsStratumBlockMode(), 1) << slot;
     EXPECT_FALSE(c.HasStaleDivision()) << slot;
   }
+  EXPECT_EQ(core.StaleDivisionNotice(), std::nullopt);
+}
+
+// ---- Blocks that differ from their cuts ----
+
+// The sample document whose first case keeps only the first 3 of its 6 blocks, as a damaged or
+// hand-edited file may (its cuts and outline still give 6): the notice names that case alone,
+// and the check of every step refuses to run on those blocks with the reason, until the blocks
+// are made again from the cuts, as OK in the block dialog makes them.
+TEST(StaleBlocksTest, BlocksThatDifferFromTheirCutsAreNamedAndNoStepRunsOnThem) {
+  CManageCore core;
+  LoadCore(core, SampleDocumentWithDivision(SampleDivisionKeepingBlocks(3, kVersion), kVersion));
+  CCase& c = *core.GetCaseArray().GetCase(0);
+  ASSERT_EQ(c.GetBlockList().GetBlockSize(), 3);
+  EXPECT_TRUE(c.DivisionStaleness().blocks);
+  EXPECT_FALSE(c.DivisionStaleness().outline);
+  EXPECT_EQ(core.StaleDivisionNotice(),
+            "次のケースのブロック分割は、保存されているブロックの数または位置が、分割位置から"
+            "作られるブロックと合いません。このブロックでは、ステップ 2 から 4 の計算を行いません。"
+            "\n\n・1: 測線 No.1\n\n"
+            "ブロック分割の画面で［OK］を押すと、分割位置からブロックを作り直します。そのとき、"
+            "この分割に基づく計算結果はクリアされます。");
+
+  const std::string reason =
+      "\n・保存されているブロックが分割位置と合いません。ブロック分割の画面で［OK］を押して、"
+      "ブロックを作り直してください。";
+  const struct {
+    const char* step;
+    bool (CCase::*check)(bool) const;
+  } kChecks[] = {{"stability", &CCase::IsCalcStab},
+                 {"back analysis", &CCase::IsCalcStabGyaku},
+                 {"slide", &CCase::IsCalcSlide},
+                 {"shear", &CCase::IsCalcShear}};
+  for (const auto& row : kChecks) {
+    SCOPED_TRACE(row.step);
+    TestUi().ExpectMessageBox(MsgResult::Ok);
+    EXPECT_FALSE((c.*row.check)(true));
+    EXPECT_NE(TestUi().MessageBoxes().back().text.find(reason), std::string::npos);
+  }
+  TestUi().ExpectMessageBox(MsgResult::Ok, std::string(CCase::kCannotCalc) + reason);
+  EXPECT_FALSE(c.PreCalcStab(true));
+
+  c.GetBlockList().CreateBlock(nullptr, nullptr);
+  c.CreateDivisionDanmen();
+  EXPECT_EQ(c.GetBlockList().GetBlockSize(), 6);
+  EXPECT_FALSE(c.HasStaleDivision());
+  EXPECT_TRUE(c.PreCalcStab(false));
   EXPECT_EQ(core.StaleDivisionNotice(), std::nullopt);
 }
 

@@ -200,6 +200,10 @@ const DamagedCase kDamagedFiles[] = {
      [](const std::string& f) { LoadThenUse(f, SoundWork, UseSlideWork); }},
     {"slide-surface-huge-sweep.bin",
      [](const std::string& f) { LoadThenUse(f, SoundWork, UseSlideWork); }},
+    // Three arcs of huge circles turning almost once, and a y of 1e-310: the displaced slide
+    // mass was cut along some 200,000 points of them and took seconds to draw.
+    {"slide-surface-denormal-huge-arcs.bin",
+     [](const std::string& f) { LoadThenUse(f, SoundWork, UseSlideWork); }},
     {"slide-line-far-vertex.bin",
      [](const std::string& f) { LoadThenUse(f, SoundSlide, UseSlide); }},
     {"stratum-line-huge-y.bin",

@@ -809,7 +809,8 @@ TEST(SlideWorkTest, CutPolyWithSlide) {
 }
 
 TEST(SlideWorkTest, CutPolyWithSlideEndsOnArcsOfDamagedRecords) {
-  // Arcs that no section produces: their points would never end. Each gives its far end only.
+  // Arcs that no section produces: their points would never end, or be far more than a picture
+  // of a section needs. Each gives its far end only or at most 2048 steps.
   const double inf = std::numeric_limits<double>::infinity();
   const struct {
     const char* what;

@@ -342,14 +342,24 @@ TEST(BlockRecordTest, BlockListRecordWithOutlinePoints) {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// A block record from left to right of one entry per height (the same on both cuts), no water,
-// no strength and an unset result record.
-Bytes BlockRecord(double left, double right, const std::vector<double>& heights) {
+// The values of a block record after its boundary entries: by default no water and no strength.
+struct BlockTail {
+  double waterLeft = -9e32;
+  double waterRight = -9e32;
+  double remain = 0;
+  double c = -9e32;
+  double phi = -9e32;
+};
+
+// A block record from left to right of one entry per height (the same on both cuts), the tail
+// and an unset result record.
+Bytes BlockRecord(double left, double right, const std::vector<double>& heights,
+                  const BlockTail& tail = {}) {
   RecordBytes bytes;
   bytes.Double(left).Double(right).Int(static_cast<std::int32_t>(heights.size()));
   for (const double y : heights) bytes.Double(y).Double(y).UInt8(0);
-  bytes.Double(-9e32).Double(-9e32).UInt8(0);
-  bytes.Double(0).Double(-9e32).Double(-9e32).Int(2).Int(2);
+  bytes.Double(tail.waterLeft).Double(tail.waterRight).UInt8(0);
+  bytes.Double(tail.remain).Double(tail.c).Double(tail.phi).Int(2).Int(2);
   for (int i = 0; i < tagBLOCKRESULTSLICE::kValueCount; ++i) bytes.Double(-9e32);
   return bytes.Get();
 }
@@ -453,6 +463,35 @@ TEST(BlockRecordTest, DivisionRefusesNumbersThatNoDivisionHolds) {
       const bool loads = place.isPosition ? value.position : std::isfinite(value.v);
       const auto refusal = LoadIntoSampleList(DivisionRecord(place.with(value.v)), 2);
       EXPECT_EQ(!refusal.has_value(), loads) << refusal.value_or("");
+    }
+  }
+}
+
+// A block's water level, remaining area and base strength are numbers too (the water level and
+// the strength no value until the division gives them one).
+TEST(BlockRecordTest, DivisionRefusesABlockWhoseWaterAreaOrStrengthIsNoNumber) {
+  const struct {
+    const char* what;
+    void (*set)(BlockTail&, double);
+  } places[] = {
+      {"block 1 water left y", [](BlockTail& t, double v) { t.waterLeft = v; }},
+      {"block 1 water right y", [](BlockTail& t, double v) { t.waterRight = v; }},
+      {"block 1 remain area", [](BlockTail& t, double v) { t.remain = v; }},
+      {"block 1 base c", [](BlockTail& t, double v) { t.c = v; }},
+      {"block 1 base phi", [](BlockTail& t, double v) { t.phi = v; }},
+  };
+  for (const auto& place : places) {
+    for (const double v : {kNaN, kInf, -kInf, -9e32, 3.0}) {
+      SCOPED_TRACE(std::string(place.what) + " " + std::to_string(v));
+      BlockTail tail;
+      place.set(tail, v);
+      DivisionParts parts;
+      parts.blocks[1] = BlockRecord(2, 4, {5, 1}, tail);
+      const auto refusal = LoadIntoSampleList(DivisionRecord(parts), 2);
+      EXPECT_EQ(refusal.has_value(), !std::isfinite(v)) << refusal.value_or("");
+      if (refusal) {
+        EXPECT_NE(refusal->find(place.what), std::string::npos) << *refusal;
+      }
     }
   }
 }

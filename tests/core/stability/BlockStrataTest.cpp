@@ -595,19 +595,49 @@ TEST(BlockStrataTest, CutsBesideAStratumsEndsWeighEveryLayerByHand) {
 
 // A division whose section changed after it was made keeps an outline its cuts no longer give.
 TEST_F(TaperedTopSoilTest, AnOutlineTheCutsNoLongerGiveIsStale) {
-  EXPECT_FALSE(list_.HasStaleOutline());  // no blocks
+  EXPECT_FALSE(list_.FindStaleness().outline);  // no blocks
   list_.CopyStX({6, 10, 13, 20, 27, 34, 41, 48, 52, 56});
   ASSERT_EQ(list_.CreateBlock(nullptr, nullptr), 9);
-  EXPECT_FALSE(list_.HasStaleOutline());
+  EXPECT_FALSE(list_.FindStaleness().outline);
   CBlockList copy;
   copy.Copy(&list_);
-  EXPECT_FALSE(copy.HasStaleOutline());
+  EXPECT_FALSE(copy.FindStaleness().outline);
   // The ground's bend at (38, 26) raised by 1 m in the top soil's polygon.
   CDPoly& topSoil = *sample_.ground->GetPolyArray()->GetAt(TopSoil());
   for (int i = 0; i < topSoil.GetSize(); ++i) {
     if (topSoil.GetAt(i)->x == 38 && topSoil.GetAt(i)->y == 26) topSoil.GetAt(i)->y += 1;
   }
-  EXPECT_TRUE(list_.HasStaleOutline());
+  EXPECT_TRUE(list_.FindStaleness().outline);
+}
+
+// Blocks kept with a division that are not those its cuts give today, in number or in the x of a
+// block's cuts, are stale; the outline, made from the cuts, is not.
+TEST_F(TaperedTopSoilTest, BlocksThatDifferFromTheCutsAreStale) {
+  list_.CopyStX({6, 10, 13, 20, 27, 34, 41, 48, 52, 56});
+  ASSERT_EQ(list_.CreateBlock(nullptr, nullptr), 9);
+  EXPECT_FALSE(list_.FindStaleness().blocks);
+  std::vector<CBlock> blocks;
+  for (int i = 0; i < list_.GetBlockSize(); ++i) blocks.push_back(*list_.GetBlockPtr(i));
+  const struct {
+    const char* what;
+    std::vector<CBlock> kept;
+  } cases[] = {
+      {"the last block dropped", {blocks.begin(), blocks.end() - 1}},
+      {"a block's right cut moved",
+       [&blocks] {
+         std::vector<CBlock> moved = blocks;
+         moved[4].SetLeftRightX(moved[4].GetLeftX(), moved[4].GetRightX() - 0.5);
+         return moved;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBlockList damaged;
+    damaged.Copy(&list_);
+    damaged.CopyBlock(c.kept);
+    EXPECT_TRUE(damaged.FindStaleness().blocks);
+    EXPECT_FALSE(damaged.FindStaleness().outline);
+  }
 }
 
 // Where the working surface is cut short of a cut (stretched ends fitted to the ground cut it
