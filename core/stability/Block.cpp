@@ -40,6 +40,16 @@ double Mean(const tagDEVY& e) { return (e.leftY + e.rightY) / 2; }
 
 tagDEVY LevelEntry(double level) { return tagDEVY{level, level, nullptr, 0}; }
 
+// Whether the water at one cut lies between a pair's upper and lower entries there. Water on the
+// lower entry at this cut (within the slack) but clearly under it at the other cut crosses that
+// boundary at this cut: it belongs under the boundary, as in a block reaching just past the
+// crossing, so the pair does not take it by this cut and each soil keeps a layer of its own.
+bool HoldsAtCut(double water, double upper, double lower, double otherWater, double otherLower) {
+  const bool crossesHere =
+      std::fabs(water - lower) <= kWaterSlack && otherWater < otherLower - kWaterSlack;
+  return water <= upper && water >= lower && !crossesHere;
+}
+
 // The fixed-size part of one boundary entry in the record: two doubles and the flag byte.
 constexpr std::size_t kEntryRecordSize = 2 * sizeof(double) + 1;
 
@@ -348,8 +358,9 @@ int CBlock::SetWaterLev2() {
   for (int i = 0; i + 1 < GetDEVYsize(); ++i) {
     const tagDEVY& r = devy_[i];
     const tagDEVY& p = devy_[i + 1];
-    const bool takes = (wl == r.leftY && wr == r.rightY) || (wl <= r.leftY && wl >= p.leftY) ||
-                       (wr <= r.rightY && wr >= p.rightY) ||
+    const bool takes = (wl == r.leftY && wr == r.rightY) ||
+                       HoldsAtCut(wl, r.leftY, p.leftY, wr, p.rightY) ||
+                       HoldsAtCut(wr, r.rightY, p.rightY, wl, p.leftY) ||
                        (std::min(Mean(p), Mean(r)) < wm && wm < std::max(Mean(p), Mean(r)));
     if (!takes) continue;
     const CDPoly* shape = r.shape;

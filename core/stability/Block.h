@@ -205,7 +205,8 @@ class CBlock {
   // the block has no water level.
   void SetWaterLev(const std::vector<tagDEVY>& water);
   // Inserts the water level as a boundary between the first pair of entries that holds it; 1 when
-  // inserted.
+  // inserted. A level that meets a boundary at one cut goes to the side of it where it lies at the
+  // other cut.
   int SetWaterLev2();
   // After a load: the water entry links to the water line again, and the boundary at the water
   // level to the stratum of the layer above it.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -347,8 +348,9 @@ TEST_F(ManualTutorial, TheRoundingOfFsrAndFsRNIsTheOneTheManualStates) {
 
 // The example's section as 4.2 and 10.1 weigh it: the weathered rock cut at 6, 21 and 30, whose
 // block 6-21 holds a layer of two soils where the water crosses the top soil's base at x 9; cut
-// beside the crossing, where the water lies below that base, and exactly at it; and the top soil
-// cut at 6 and 12, whose base the water crosses at x 9.
+// beside the crossing, where the water lies below that base, and exactly at it, where each block
+// weighs what the manual prints; and the top soil cut at 6 and 12, whose base the water crosses at
+// x 9.
 TEST(ManualSection, TheExamplesBlocksWhereTheWaterCrossesWeighWhatTheManualPrints) {
   const ManualTables manual(BRIXO_MANUAL_SOURCE);
   const std::string& text = manual.Text();
@@ -356,15 +358,22 @@ TEST(ManualSection, TheExamplesBlocksWhereTheWaterCrossesWeighWhatTheManualPrint
   const CDPoint topSoil(27.0, 14.0);
   CCase example;
   FillSectionInput(example, MakeSampleSection());
-  // The weight of the blocks between x 6 and 21 of a division.
-  const auto weightFrom6To21 = [&example, &weatheredRock](const std::vector<double>& xs) {
+  // The weights of the blocks between x 6 and 21 of a division, by their left x.
+  const auto weightsFrom6To21 = [&example, &weatheredRock](const std::vector<double>& xs) {
     Divide(example, weatheredRock, xs);
-    double weight = 0;
+    std::map<double, double> weights;
     const CBlockList& blocks = example.GetBlockList();
     for (int i = 0; i < blocks.GetBlockSize(); ++i) {
       const CBlock& block = *blocks.GetBlockPtr(i);
-      if (block.GetLeftX() >= 6 && block.GetRightX() <= 21) weight += block.GetWeight(-1);
+      if (block.GetLeftX() >= 6 && block.GetRightX() <= 21) {
+        weights[block.GetLeftX()] = block.GetWeight(-1);
+      }
     }
+    return weights;
+  };
+  const auto weightFrom6To21 = [&weightsFrom6To21](const std::vector<double>& xs) {
+    double weight = 0;
+    for (const auto& [left, blockWeight] : weightsFrom6To21(xs)) weight += blockWeight;
     return weight;
   };
   const std::vector<double> whole =
@@ -377,12 +386,19 @@ TEST(ManualSection, TheExamplesBlocksWhereTheWaterCrossesWeighWhatTheManualPrint
               "([0-9.]+) kN/m になります");
   ASSERT_EQ(beside.size(), 2U);
   EXPECT_NEAR(weightFrom6To21({6, beside[0], 21, 30}), beside[1], 5e-4);
-  const std::vector<double> at =
-      Printed(text,
-              "交わる位置ちょうど（X = ([0-9.]+)）に加えると、.*（二つのブロックの重量の和は "
-              "([0-9.]+) kN/m）");
-  ASSERT_EQ(at.size(), 2U);
-  EXPECT_NEAR(weightFrom6To21({6, at[0], 21, 30}), at[1], 5e-4);
+  const std::vector<double> at = Printed(
+      text,
+      "交わる位置ちょうど（X = ([0-9.]+)）に加えても、.*X = 6～([0-9.]+) のブロックの重量は "
+      "([0-9.]+) kN/m、X = ([0-9.]+)～21 のブロックの重量は ([0-9.]+) kN/m で、.*"
+      "（二つのブロックの重量の和は ([0-9.]+) kN/m）");
+  ASSERT_EQ(at.size(), 6U);
+  EXPECT_EQ(at[1], at[0]);
+  EXPECT_EQ(at[3], at[0]);
+  const std::map<double, double> atTheCrossing = weightsFrom6To21({6, at[0], 21, 30});
+  ASSERT_EQ(atTheCrossing.size(), 2U);
+  EXPECT_NEAR(atTheCrossing.at(6), at[2], 5e-4);
+  EXPECT_NEAR(atTheCrossing.at(at[0]), at[4], 5e-4);
+  EXPECT_NEAR(at[2] + at[4], at[5], 5e-4);
 
   const std::vector<double> crossed =
       Printed(text,

@@ -3,6 +3,7 @@
 #include "tests/support/SampleSection.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <span>
 #include <string>
@@ -175,6 +176,30 @@ SampleSection MakeSlipUnderTopSoilSection() {
   sample.strata->Add(MakeSlipInWeatheredRock());
   sample.ground->SetPolyArray(RecogniseStrata(*sample.ground, *sample.strata, kSampleSoils));
   return sample;
+}
+
+namespace {
+
+// The line's points mirrored about x = 15, still from left to right.
+std::vector<CDPoint> Mirrored(const CDPoly& line) {
+  std::vector<CDPoint> points;
+  for (int i = line.GetSize() - 1; i >= 0; --i) {
+    points.emplace_back(30 - line.GetAt(i)->x, line.GetAt(i)->y);
+  }
+  return points;
+}
+
+}  // namespace
+
+SampleSection MakeMirroredSampleSection() {
+  const SampleSection sample = MakeSampleSection();
+  std::vector<std::vector<CDPoint>> lines;
+  for (int i = 0; i < sample.strata->GetSize(); ++i) {
+    lines.push_back(Mirrored(*sample.strata->GetAt(i)));
+  }
+  std::vector<SampleSoil> soils(std::begin(kSampleSoils), std::end(kSampleSoils));
+  for (SampleSoil& soil : soils) soil.inside.x = 30 - soil.inside.x;
+  return MakeRecognisedSection(Mirrored(*sample.ground), lines, soils, Mirrored(*sample.water));
 }
 
 SampleSection MakeShallowMassUnderTopSoilSection() {

@@ -75,6 +75,10 @@ SampleSection MakeSlipUnderTopSoilSection();
 SampleSection MakeTaperedTopSoilSection();
 inline const CDPoint kTaperedTopSoilMass(30.0, 17.0);
 
+// The sample section mirrored about x = 15: the crest at the left, the toe at the right; the
+// ground, the stratum lines, the water and the soils' points at 30 - x. No slip line.
+SampleSection MakeMirroredSampleSection();
+
 // A 25° face 15 m high between a flat toe (y = 0, x 0 to 10) and a flat crest (y = 15, to x 62)
 // under 2 m of top soil, over a slide mass of colluvium 2 m thick (kShallowMassUnderTopSoil),
 // over the base; water 1 m below the ground. The lines run the section's whole width, so the

@@ -2,7 +2,8 @@
 // in it as a lens, is found before a division is taken, and cuts at its ends take it in whole. A
 // division keeps a top and a base at every cut, also at the head of a slide mass that ends in a
 // point, and an outline its cuts no longer give is found. The runs of step 2 through a lens's
-// blocks equal the method worked by hand.
+// blocks equal the method worked by hand. A cut where the water crosses a stratum boundary gives
+// each soil its own layer.
 
 #include <gtest/gtest.h>
 
@@ -589,6 +590,94 @@ TEST(BlockStrataTest, CutsBesideAStratumsEndsWeighEveryLayerByHand) {
       }
       EXPECT_NEAR(block.GetWeight(-1), weight, 0.005)
           << block.GetLeftX() << " to " << block.GetRightX();
+    }
+  }
+}
+
+// Whether a layer of the block lies upside down at a cut, its top under its base: so the water
+// entry lies where, between two boundaries at one cut, it has crossed one of them at the other,
+// and the layer on the far side of that boundary holds two soils there.
+bool HoldsALayerOfTwoSoils(const CBlock& block) {
+  for (int i = 0; i + 1 < block.GetDEVYsize(); ++i) {
+    if (block.GetLeftY(i) < block.GetLeftY(i + 1) - 1e-9 ||
+        block.GetRightY(i) < block.GetRightY(i + 1) - 1e-9) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Rounded half up to 3 decimals as the program rounds heights, widths, areas and weights: a value
+// a hair below a half still goes up.
+double Thousandths(double value) { return std::floor(value * 1000 + 0.5 + 1e-6) / 1000; }
+
+// The sample's weathered rock (moist 19, saturated 20) under its top soil (18, 19) as the slide
+// mass: the water line crosses the top soil's base at x 9 (both at y 0.5), above it to the left
+// and below it to the right. A block that holds the crossing between its cuts holds a layer of two
+// soils; every other block weighs, by hand, the trapezoids of each soil above and below the water
+// between its cuts (heights, width, areas and weights rounded as the program rounds them). A cut
+// exactly at the crossing leaves it in no block, so each soil has its own layer on both sides: the
+// blocks weigh what a cut just beyond it gives, where the water lies under the boundary, not what
+// a cut just before it gives (1426.500 between x 6 and 21, not 1414.500). On the section mirrored
+// the crossing lies at the right cut of the block whose water lies under the boundary.
+TEST(BlockStrataTest, ACutWhereTheWaterCrossesAStratumBoundaryGivesEachSoilItsOwnLayer) {
+  const std::vector<CDPoint> ground = {{0, 0}, {6, 0}, {12, 5}, {18, 10}, {24, 15}, {30, 15}};
+  const std::vector<CDPoint> topSoilBase = {{0, -2}, {6, -2}, {12, 3}, {18, 8}, {24, 13}, {30, 13}};
+  const std::vector<CDPoint> rockBase = {{0, -5}, {6, -5}, {12, 0}, {18, 5}, {24, 10}, {30, 10}};
+  const std::vector<CDPoint> water = {{0, -1}, {6, -1}, {12, 2}, {18, 6}, {24, 10}, {30, 11}};
+  constexpr double kCrossing = 9;
+  // The heights at a cut of the top soil above the water and below it, then the rock's.
+  const auto soils = [&](double x) {
+    const double top = HeightAt(ground, x);
+    const double boundary = HeightAt(topSoilBase, x);
+    const double base = HeightAt(rockBase, x);
+    const double level = std::clamp(HeightAt(water, x), base, top);
+    const double inTopSoil = std::clamp(level, boundary, top);
+    const double inRock = std::clamp(level, base, boundary);
+    return std::array<double, 4>{top - inTopSoil, inTopSoil - boundary, boundary - inRock,
+                                 inRock - base};
+  };
+  constexpr std::array<double, 4> kGamma = {18, 19, 19, 20};
+  const std::vector<std::vector<double>> divisions = {
+      {6, 21, 30}, {6, 8.999, 21, 30}, {6, kCrossing, 21, 30}, {6, 9.001, 21, 30}};
+
+  for (const bool mirrored : {false, true}) {
+    const SampleSection sample = mirrored ? MakeMirroredSampleSection() : MakeSampleSection();
+    const auto drawn = [mirrored](double x) { return mirrored ? 30 - x : x; };
+    CDanmenStab stab;
+    stab.SendInfo(sample.section);
+    CBlockList list;
+    list.SetDanmen(&sample.section);
+    list.SetDanmenStab(&stab);
+    list.SetRightUpper(!mirrored);
+    list.SetStratumIndex(Holding(*sample.ground, CDPoint(drawn(15), 4.5)));
+    for (const std::vector<double>& cuts : divisions) {
+      std::vector<double> xs;
+      for (const double x : cuts) xs.push_back(drawn(x));
+      SCOPED_TRACE(testing::Message()
+                   << (mirrored ? "mirrored, " : "") << "cut at " << testing::PrintToString(xs));
+      list.CopyStX(xs);
+      ASSERT_EQ(list.CreateBlock(nullptr, nullptr), static_cast<int>(cuts.size()) - 1);
+      for (int b = 0; b < list.GetBlockSize(); ++b) {
+        const CBlock& block = *list.GetBlockPtr(b);
+        SCOPED_TRACE(testing::Message()
+                     << "block " << block.GetLeftX() << " to " << block.GetRightX());
+        const double left = drawn(block.GetLeftX());
+        const double right = drawn(block.GetRightX());
+        const bool holdsTheCrossing =
+            std::min(left, right) < kCrossing && kCrossing < std::max(left, right);
+        EXPECT_EQ(HoldsALayerOfTwoSoils(block), holdsTheCrossing);
+        if (holdsTheCrossing) continue;
+        const std::array<double, 4> atLeft = soils(left);
+        const std::array<double, 4> atRight = soils(right);
+        const double width = Thousandths(block.GetRightX() - block.GetLeftX());
+        double weight = 0;
+        for (std::size_t k = 0; k < kGamma.size(); ++k) {
+          const double heights = Thousandths(atLeft[k]) + Thousandths(atRight[k]);
+          weight += Thousandths(kGamma[k] * Thousandths(heights * width / 2));
+        }
+        EXPECT_NEAR(block.GetWeight(-1), weight, 1e-9);
+      }
     }
   }
 }

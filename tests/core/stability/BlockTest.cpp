@@ -504,6 +504,37 @@ TEST_F(BlockTest, WaterUnderTheBaseOnOneCutGivesNoPorePressure) {
   EXPECT_EQ(block.GetEndU(true), 0);
 }
 
+// Where the water crosses a boundary exactly at a cut (its level and the boundary's there equal,
+// or a rounding apart), it goes to the side of the boundary where it lies at the other cut, so
+// that each soil keeps its own layer. Where it crosses between the cuts, the first pair from the
+// top that holds it at either cut takes it (here over the boundary, where it lies at the left
+// cut), and the layer above it holds two soils at the other cut.
+TEST_F(BlockTest, WaterCrossingABoundaryAtACutGoesToItsSideAtTheOtherCut) {
+  struct Case {
+    const char* name;
+    tagDEVY record;
+    int entry;  // where the water entry goes: 1 over the boundary, 2 under it
+  };
+  const Case cases[] = {
+      {"AtTheBoundaryOnTheLeftUnderItOnTheRight", {0.5, 8, &water_, 0}, 2},
+      {"AHairOverItOnTheLeftUnderItOnTheRight", {0.5 + 1e-12, 8, &water_, 0}, 2},
+      {"UnderItOnTheLeftAtItOnTheRight", {-1, 10.5, &water_, 0}, 2},
+      {"AtItOnTheLeftOverItOnTheRight", {0.5, 11, &water_, 0}, 1},
+      {"OverItOnTheLeftAtItOnTheRight", {1, 10.5, &water_, 0}, 1},
+      {"CrossingItBetweenTheCuts", {1, 8, &water_, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBlock block =
+        Block(6, 21,
+              {{2.5, 12.5, upper_.get(), 0}, {0.5, 10.5, lower_.get(), 0}, {-2.5, 7.5, &base_, 0}});
+    block.SetWaterLev({c.record});
+    ASSERT_EQ(block.GetDEVYsize(), 4);
+    EXPECT_EQ(block.GetLeftY(c.entry), c.record.leftY);
+    EXPECT_EQ(block.GetRightY(c.entry), c.record.rightY);
+  }
+}
+
 TEST_F(BlockTest, WaterLevelFromAPointCoversOneSideOfIt) {
   for (const int side : {0, 1}) {
     SCOPED_TRACE(side);
