@@ -177,6 +177,17 @@ class Step34ChainTest : public testing::Test {
     EXPECT_EQ(p_.Stage().GetPrintWord().LastMissingKeys(), std::vector<std::string>()) << file;
   }
 
+  // Steps 3 and 4 entered and run through to the rope-net check.
+  void FinishSteps3And4() {
+    EnterSpecifications();
+    LayOutBolts();
+    EnterSlideConditions();
+    RunSlide();
+    FitTestData();
+    RunShear();
+    CheckRopeNet();
+  }
+
   static std::filesystem::path Home() { return std::getenv("BRIXO_HOME"); }
 
   // The file dialog names the file, and the completion question of the output is answered No.
@@ -241,13 +252,7 @@ TEST_F(Step34ChainTest, EveryStepsEntriesAndResultsSurviveSaveAndReopen) {
 
 // The three reports of steps 3 and 4 and their summaries, each from its result dialog.
 TEST_F(Step34ChainTest, ResultDialogsWriteTheirWordReports) {
-  EnterSpecifications();
-  LayOutBolts();
-  EnterSlideConditions();
-  RunSlide();
-  FitTestData();
-  RunShear();
-  CheckRopeNet();
+  FinishSteps3And4();
   WriteReports<CCmdSlideResultDlg>(kStep3, kSlideCalculation, 6357, "slide");
   WriteReports<CCmdShearReslutDlg>(kStep4, kShear, 7349, "shear");
   WriteReports<CCmdShearFocusDlg>(kStep4, kRopeNet, 7354, "focus");
@@ -258,13 +263,7 @@ TEST_F(Step34ChainTest, ResultDialogsWriteTheirWordReports) {
 // report types stand), the workbook, the drawing (from the File menu and from step 2's data
 // linkage) and the print preview leave it unmodified.
 TEST_F(Step34ChainTest, OutputsLeaveTheDocumentUnmodified) {
-  EnterSpecifications();
-  LayOutBolts();
-  EnterSlideConditions();
-  RunSlide();
-  FitTestData();
-  RunShear();
-  CheckRopeNet();
+  FinishSteps3And4();
   p_.Core().ResetModify();
   const auto unmodified = [this](const char* output) {
     EXPECT_FALSE(p_.Core().IsModify()) << output;
