@@ -31,12 +31,13 @@ void UseTemporaryDataFolder() {
   setenv("BRIXO_HOME", home.c_str(), 1);
 }
 
-// A document of one case on the section, its top soil divided into equal blocks.
-std::vector<std::uint8_t> DividedDocument(const SampleSection& section, int blocks) {
+// A document of the given cases on the section, the top soil of each divided into equal blocks.
+std::vector<std::uint8_t> DividedDocument(const SampleSection& section, int blocks,
+                                          int caseCount = 1) {
   CManageCore core;
   CCaseArray& cases = core.GetCaseArray();
   cases.CreateCase();
-  FillDividedInput(*cases.GetCase(0), section, blocks);
+  for (int i = 0; i < caseCount; ++i) FillDividedInput(*cases.GetCase(i), section, blocks);
   cases.SetActiveID(0);
   Archive ar;
   core.StoreCore(ar, kDocumentVersion);
@@ -61,13 +62,21 @@ void BM_OpenSawToothDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSawToothDocument)->Arg(500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Three cases, each with the saw-tooth of range(0) vertices.
+void BM_OpenThreeSawToothCases(benchmark::State& state) {
+  UseTemporaryDataFolder();
+  const int vertices = static_cast<int>(state.range(0));
+  OpenDocument(state, DividedDocument(MakeSawToothSection(vertices, 0.3), kSampleBlocks, 3));
+}
+BENCHMARK(BM_OpenThreeSawToothCases)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // A smooth ground of range(0) vertices.
 void BM_OpenSmoothDocument(benchmark::State& state) {
   UseTemporaryDataFolder();
   const int vertices = static_cast<int>(state.range(0));
   OpenDocument(state, DividedDocument(MakeSawToothSection(vertices, 0.0), kSampleBlocks));
 }
-BENCHMARK(BM_OpenSmoothDocument)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSmoothDocument)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The stale-outline check of a division of range(0) cuts: the division made again from its cuts.
 void BM_StaleCheck(benchmark::State& state) {

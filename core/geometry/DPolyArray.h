@@ -292,6 +292,9 @@ class CDPolyArray {
   class JoinIndex;
 
   ShapeList CopyShapes() const;
+  // The indices of the pieces of the face the walk from piece start traces, as JointShapes walks
+  // it piece by piece; empty where it gives no face.
+  std::vector<std::size_t> WalkRoute(JoinIndex& index, std::size_t start, int reverse) const;
   // SearchNextShape at the end q of a path whose point before it is r.
   CDPoly* SearchNextShape(const CDPoly* current, const CDPoint& q, const CDPoint& r, int& reverse);
   // Forgets the found shape when it leaves the list.

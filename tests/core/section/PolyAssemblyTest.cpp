@@ -3,7 +3,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -459,6 +461,35 @@ std::unique_ptr<CDPolyArray> SawToothPieces(int teeth, double width, double heig
   return pieces;
 }
 
+// The saw-tooth's pieces with the crossing line's copy of each junction moved by less than the
+// same-point distance: a walk then comes to a piece of two points with another point before its
+// end than the piece's own.
+std::unique_ptr<CDPolyArray> SawToothPiecesWithShiftedJunctions(int teeth, double width,
+                                                                double height, int outer) {
+  auto pieces = SawToothPieces(teeth, width, height, outer);
+  for (int i = 0; i < pieces->GetSize(); ++i) {
+    CDPoly& piece = *pieces->GetAt(i);
+    if (piece.GetSize() == 2) piece.GetFirstPt()->x += 3e-5;
+  }
+  return pieces;
+}
+
+// The pieces of random lines across a square, crossed with each other.
+std::unique_ptr<CDPolyArray> RandomPieces(unsigned seed, int lines, int points, int outer) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> place(0, 10);
+  CDPolyArray crossing;
+  for (int k = 0; k < lines; ++k) {
+    Points line;
+    for (int j = 0; j < points; ++j) line.push_back({place(random), place(random)});
+    crossing.Add(MakePoly(line));
+  }
+  crossing.InsCrossPoint();
+  auto pieces = crossing.MakeKukan();
+  pieces->InitFlag(outer);
+  return pieces;
+}
+
 std::vector<std::uint64_t> BitsOf(const CDPoly& shape) {
   std::vector<std::uint64_t> bits;
   for (const auto& p : shape.Points()) {
@@ -471,28 +502,38 @@ std::vector<std::uint64_t> BitsOf(const CDPoly& shape) {
 
 // A saw-tooth edge crossed by a line gives a face between each pair of crossings; the faces too
 // small to keep leave walks around all the others, which is where an assembly that asks every
-// piece at every step takes time growing with the cube of the teeth.
+// piece at every step takes time growing with the cube of the teeth, and one that walks every
+// piece with the square. Random lines give pieces that meet in every way.
 TEST(PolyAssemblyTest, JointShapesTracesTheFacesOfTheWalkThatAsksEveryPiece) {
+  using Make = std::function<std::unique_ptr<CDPolyArray>()>;
   struct Case {
     const char* what;
-    int teeth;
-    double width;
+    Make make;
     double minArea;
-    int outer;
-    int faces;
+    int faces;  // -1: as many as the reference gives
   } const cases[] = {
-      {"every face kept", 60, 0.5, 0.01, 1, 119},
-      {"every face too small", 60, 0.06, 0.01, 1, 0},
-      {"every piece on two faces", 60, 0.06, 0, 0, 119},
+      {"every face kept", [] { return SawToothPieces(60, 0.5, 0.3, 1); }, 0.01, 119},
+      {"every face too small", [] { return SawToothPieces(60, 0.06, 0.3, 1); }, 0.01, 0},
+      {"every piece on two faces", [] { return SawToothPieces(60, 0.06, 0.3, 0); }, 0, 119},
+      {"junctions apart in their bits, faces too small",
+       [] { return SawToothPiecesWithShiftedJunctions(60, 0.06, 0.3, 1); }, 0.01, 0},
+      {"junctions apart in their bits, faces kept",
+       [] { return SawToothPiecesWithShiftedJunctions(60, 0.5, 0.3, 1); }, 0.01, 119},
+      {"random lines, outer pieces on one face", [] { return RandomPieces(7, 4, 12, 1); }, 0.01,
+       -1},
+      {"random lines, every piece on two faces", [] { return RandomPieces(11, 5, 10, 0); }, 0, -1},
+      {"random lines, small faces dropped", [] { return RandomPieces(23, 6, 8, 0); }, 0.5, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto pieces = SawToothPieces(c.teeth, c.width, 0.3, c.outer);
-    const auto reference = SawToothPieces(c.teeth, c.width, 0.3, c.outer);
+    const auto pieces = c.make();
+    const auto reference = c.make();
     const auto faces = pieces->JointShapes(c.minArea);
     const auto expected = ReferenceFaces(*reference, c.minArea);
     ASSERT_EQ(faces->GetSize(), expected->GetSize());
-    EXPECT_EQ(faces->GetSize(), c.faces);
+    if (c.faces >= 0) {
+      EXPECT_EQ(faces->GetSize(), c.faces);
+    }
     for (int i = 0; i < faces->GetSize(); ++i) {
       EXPECT_EQ(BitsOf(*faces->GetAt(i)), BitsOf(*expected->GetAt(i))) << "face " << i;
     }

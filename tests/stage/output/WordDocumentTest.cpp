@@ -131,9 +131,12 @@ class WordDocumentOutsideTest : public WordReportTest {
       std::filesystem::copy(InitialisedLibreOfficeProfile(), profile,
                             std::filesystem::copy_options::recursive);
     }
-    Shell(std::string(BRIXO_SOFFICE) + " -env:UserInstallation=file://" + profile.string() +
-          " --headless --convert-to pdf --outdir " + ShellQuoted(out) + " " + ShellQuoted(file) +
-          " 2>/dev/null");
+    const std::string convert = std::string(BRIXO_SOFFICE) + " -env:UserInstallation=file://" +
+                                profile.string() + " --headless --convert-to pdf --outdir " +
+                                ShellQuoted(out) + " " + ShellQuoted(file) + " 2>/dev/null";
+    // LibreOffice now and then exits without a PDF when many of its instances start at once on a
+    // loaded machine; a second run converts the same file.
+    if (ReadOutside(convert).status != 0) Shell(convert);
     return out / file.filename().replace_extension(".pdf");
   }
   static int PdfPages(const std::filesystem::path& pdf) {
