@@ -299,23 +299,27 @@ TEST(SlideMassSectionTest, TheExamplesTopSoilDividedAgainGivesItsStoredResultsBi
 TEST(SlideMassSectionTest, ASawToothSlideMassGivesItsDividedSectionBitForBit) {
   struct Case {
     const char* what;
+    int vertices;
     double tooth;
     std::uint64_t blocks;
     std::uint64_t recut;  // the strata re-cut under the ground joined with the blocks' tops
     std::uint64_t ground;
     std::uint64_t strata;
   } const cases[] = {
-      {"saw-tooth", 0.3, 17737937213525225482u, 14030376935792910373u, 16042723314121226597u,
+      {"saw-tooth", 121, 0.3, 17737937213525225482u, 14030376935792910373u, 16042723314121226597u,
        18204047944196154721u},
-      {"smooth", 0.0, 13711084366400677133u, 453181251900107571u, 474028688410211830u,
+      {"smooth", 121, 0.0, 13711084366400677133u, 453181251900107571u, 474028688410211830u,
        18204047944196154721u},
+      // Long enough that most walks run along cycles and the crossings are found by place.
+      {"saw-tooth of 2,000 vertices", 2000, 0.3, 16875815558711568313u, 11349911725671840079u,
+       8558008196343121579u, 18204047944196154721u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CManageCore core;
     core.GetCaseArray().CreateCase();
     CCase& made = *core.GetCaseArray().GetCase(0);
-    FillDividedInput(made, MakeSawToothSection(121, c.tooth), 6);
+    FillDividedInput(made, MakeSawToothSection(c.vertices, c.tooth), 6);
     ASSERT_EQ(made.IsStratumBlockMode(), 1);
     const std::uint64_t blocks = DigestOf(RecordOf(made.GetBlockList(), kVersion));
     const std::uint64_t recut = DigestOf(RecordOf(
