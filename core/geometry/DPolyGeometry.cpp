@@ -13,6 +13,7 @@
 #include "core/base/Constants.h"
 #include "core/geometry/DPoly.h"
 #include "core/geometry/DPolyArray.h"
+#include "core/geometry/SegmentIndex.h"
 #include "plane/InnerPoint.h"
 #include "plane/InsideRay.h"
 
@@ -84,18 +85,26 @@ void InsertSelfCrossings(CDPoly& line) {
   // A crossing goes into both segments; segment i then ends at it and the scan goes on with the
   // two new pieces of segment j, which touch segment i there and are only flagged. The piece of
   // segment i after the crossing is scanned by the outer loop against everything after it, so
-  // no pair is skipped and no piece is compared with itself.
+  // no pair is skipped and no piece is compared with itself. Only segments near segment i are
+  // tested: the others neither touch nor cross it (SegmentIndex).
+  const CDPoly::PointList& points = line.Points();
+  SegmentIndex index(line);
   for (int i = 0; i + 1 < line.GetSize(); ++i) {
-    for (int j = i + 2; j + 1 < line.GetSize(); ++j) {
-      CDPoint& a1 = *line.GetAt(i);
-      CDPoint& a2 = *line.GetAt(i + 1);
-      CDPoint& b1 = *line.GetAt(j);
-      CDPoint& b2 = *line.GetAt(j + 1);
+    NearSegments near(index, *points[i], *points[i + 1]);
+    for (int j = near.From(i + 2); j >= 0; j = near.From(j + 1)) {
+      CDPoint& a1 = *points[i];
+      CDPoint& a2 = *points[i + 1];
+      CDPoint& b1 = *points[j];
+      CDPoint& b2 = *points[j + 1];
+      if (!near.MayMeet(b1, b2)) continue;
       if (FlagTouchingEnds(a1, a2, b1, b2)) continue;
       CDPoint cross;
       if (CrossLL(0.0, &a1, &a2, &b1, &b2, &cross) != kOnBoth) continue;
       line.InsertAt(j + 1, NewJunction(cross));
+      index.Split(j, b1, cross, b2);
       line.InsertAt(i + 1, NewJunction(cross));
+      index.Split(i, a1, cross, a2);
+      near.Ask(a1, cross);
     }
   }
 }
@@ -213,13 +222,17 @@ void CDPoly::InsCrossPoint(CDPoly* other, bool both) {
     InsertSelfCrossings(*this);
     return;
   }
-  // The counts are re-read: a piece created by an insertion is scanned too.
+  // The counts are re-read: a piece created by an insertion is scanned too. Only the segments of
+  // other near segment i are tested: the others neither touch nor cross it (SegmentIndex).
+  SegmentIndex index(*other);
   for (int i = 0; i + 1 < GetSize(); ++i) {
-    for (int k = 0; k + 1 < other->GetSize(); ++k) {
+    NearSegments near(index, *points_[i], *points_[i + 1]);
+    for (int k = near.From(0); k >= 0; k = near.From(k + 1)) {
       CDPoint& a1 = *points_[i];
       CDPoint& a2 = *points_[i + 1];
       CDPoint& b1 = *other->points_[k];
       CDPoint& b2 = *other->points_[k + 1];
+      if (!near.MayMeet(b1, b2)) continue;
       if (FlagTouchingEnds(a1, a2, b1, b2)) continue;
       CDPoint cross;
       if (CrossLL(1e-6, &a1, &a2, &b1, &b2, &cross) != kOnBoth) continue;
@@ -230,6 +243,7 @@ void CDPoly::InsCrossPoint(CDPoly* other, bool both) {
       } else {
         // Segment i becomes a1-cross for the remaining segments of other.
         InsertAt(i + 1, NewJunction(cross));
+        near.Ask(a1, cross);
       }
       if (!both) continue;
       if (cross == b1) {
@@ -238,6 +252,7 @@ void CDPoly::InsCrossPoint(CDPoly* other, bool both) {
         b2.flag = 1;
       } else {
         other->InsertAt(k + 1, NewJunction(cross));
+        index.Split(k, b1, cross, b2);
         ++k;  // the new piece cross-b2 meets segment i only at the crossing
       }
     }
