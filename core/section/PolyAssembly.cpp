@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/base/Constants.h"
+#include "core/geometry/BandedInside.h"
 #include "core/geometry/DPoly.h"
 #include "core/geometry/DPolyArray.h"
 #include "core/section/SpGround.h"
@@ -1251,10 +1252,7 @@ std::unique_ptr<CDPolyArray> CDPoly::CutPolyWithLine(const CDPoly* line) const {
   polygon->InsCrossPoint(cut.get(), true);
 
   // The polygon's inside test prepared once: a long cut may leave thousands of pieces to test.
-  CDPolyArray alone;
-  alone.Add(polygon->PlainCopy());
-  CDPolyArray::Outlines outline;
-  outline.Take(alone);
+  const BandedInside inside(*polygon);
   CDPolyArray parts;
   parts.Add(std::move(polygon));
   auto linePieces = cut->MakeKukan();
@@ -1262,7 +1260,7 @@ std::unique_ptr<CDPolyArray> CDPoly::CutPolyWithLine(const CDPoly* line) const {
     std::unique_ptr<CDPoly> piece = linePieces->Release(0);
     if (piece->GetSize() < 2) continue;
     const CDPoint middle = (*piece->GetAt(0) + *piece->GetAt(1)) / 2;
-    if (alone.FindPolygon(&middle, outline) != nullptr) parts.Add(std::move(piece));
+    if (inside.Contains(middle)) parts.Add(std::move(piece));
   }
   auto faces = parts.MakeKukan()->JointShapes(kMinFaceArea);
   if (faces->IsEmpty()) faces->Add(Copy());
