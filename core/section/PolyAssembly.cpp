@@ -439,6 +439,7 @@ class WalkCycles {
 
   // The state the walk goes on to; none where no piece goes on.
   std::optional<std::size_t> Successor(std::size_t id) {
+    // A copy: a state found below may grow the table.
     const State state = states_[id];
     const CDPoint end = EndOf(id);
     const auto& turn = index_.TurnAt(state.piece, state.backward, end, state.from);
@@ -694,6 +695,16 @@ bool IsSameEdge(const Edge& a, const Edge& b) {
   return (a[0] == b[0] && a[1] == b[1]) || (a[0] == b[1] && a[1] == b[0]);
 }
 
+// The edges' ends, numbered by their edge.
+NearPoints EdgeEnds(std::span<const Edge> edges) {
+  NearPoints ends;
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    for (const CDPoint& end : edges[i]) ends.Add(end, i);
+  }
+  ends.Sort();
+  return ends;
+}
+
 // The edges of all shapes that no other edge coincides with: an edge that two polygons share
 // lies inside. In the edges' order, each edge left goes together with the first later edge left
 // that coincides with it.
@@ -705,16 +716,12 @@ std::vector<Edge> OutlineEdges(const CDPolyArray& shapes) {
       edges.push_back({*shape.GetAt(i), *shape.GetAt(i + 1)});
     }
   }
-  NearPoints starts;
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    for (const CDPoint& end : edges[i]) starts.Add(end, i);
-  }
-  starts.Sort();
+  NearPoints ends = EdgeEnds(edges);
   std::vector<bool> gone(edges.size());
   for (std::size_t i = 0; i < edges.size(); ++i) {
     if (gone[i]) continue;
     // A coinciding edge has an end that is the same point as this edge's first.
-    for (const std::size_t k : starts.Near(edges[i][0])) {
+    for (const std::size_t k : ends.Near(edges[i][0])) {
       if (k <= i || gone[k] || !IsSameEdge(edges[i], edges[k])) continue;
       gone[i] = true;
       gone[k] = true;
@@ -1191,11 +1198,7 @@ std::unique_ptr<CSpGround> CDPolyArray::CreateTopoFromStratum() const {
   // cost it hundreds of allocations.
   const std::vector<Edge> edges = OutlineEdges(*this);
   if (edges.empty()) return nullptr;
-  NearPoints ends;
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    for (const CDPoint& end : edges[i]) ends.Add(end, i);
-  }
-  ends.Sort();
+  NearPoints ends = EdgeEnds(edges);
   // The chain through the first edge, grown at its start and then at its end.
   std::vector<bool> put(edges.size());
   put.front() = true;
