@@ -313,7 +313,7 @@ TEST(CadImportOutsideTest, TheExampleCaseKeepsItsInputsAndTakesTheJoinedSection)
   TestUi().ExpectMessageBox(MsgResult::Ok, FullReplacementQuestion("測線 No.2"));
   p.Command(CMainFrame::kImportCad)->trigger();
   TestUi().VerifyAllAnswered();
-  const MessageBoxCall question = TestUi().MessageBoxes().back();
+  const MessageBoxCall question = TestUi().LastMessageBox();
   EXPECT_EQ(question.buttons, MsgButtons::OkCancel);
   EXPECT_EQ(question.icon, MsgIcon::Question);
   ShotQuestion(question, "ImportCad-question");

@@ -59,7 +59,7 @@ TEST(DamagedCase, BlocksThatDifferFromTheirCutsAreNamedOnOpeningAndStep2RefusesT
   TestUi().ExpectFileDialog(file);
   TestUi().ExpectMessageBox(MsgResult::Ok);
   p.Command(CMainFrame::kFileOpen)->trigger();
-  const MessageBoxCall notice = TestUi().MessageBoxes().back();
+  const MessageBoxCall notice = TestUi().LastMessageBox();
   EXPECT_TRUE(notice.text.starts_with("次のケースのブロック分割は、保存されているブロックの数"))
       << notice.text;
   EXPECT_NE(notice.text.find("\n・1: 測線 No.1\n"), std::string::npos) << notice.text;
@@ -74,7 +74,7 @@ TEST(DamagedCase, BlocksThatDifferFromTheirCutsAreNamedOnOpeningAndStep2RefusesT
     ASSERT_TRUE(ShowActive(d));
     TestUi().ExpectMessageBox(MsgResult::Ok);
     QTest::mouseClick(Ctl<QPushButton>(d, kCalculate), Qt::LeftButton);
-    EXPECT_EQ(TestUi().MessageBoxes().back().text,
+    EXPECT_EQ(TestUi().LastMessageBox().text,
               std::string(CCase::kCannotCalc) +
                   "\n・保存されているブロックが分割位置と合いません。ブロック分割の画面で［OK］を"
                   "押して、ブロックを作り直してください。");

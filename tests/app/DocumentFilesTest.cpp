@@ -192,7 +192,7 @@ TEST_F(DocumentFilesTest, AnOlderVersionLoadsAfterANoticeAndIsSavedAsTheCurrentO
                             "異なるバージョンのファイルを読み込もうとしています。\n"
                             "読み込んだ後は設定の確認と再計算を行ってください。");
   ASSERT_TRUE(files_.OpenDocumentPath(path));
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Information);
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Information);
 
   ASSERT_TRUE(files_.OnFileSave());
   const std::string envelope = AsString(Envelope(10));
@@ -283,8 +283,8 @@ TEST_F(DocumentFilesTest, AFileThatCannotBeLoadedChangesNothing) {
       EXPECT_TRUE(Take(core_) == before);
       EXPECT_EQ(files_.GetPathName(), good);
       EXPECT_EQ(files_.GetFileName(), "sample.qxmd");
-      EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
-      EXPECT_EQ(TestUi().MessageBoxes().back().caption, kTitle);
+      EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
+      EXPECT_EQ(TestUi().LastMessageBox().caption, kTitle);
       EXPECT_EQ(ReadFileBytes(good), sound);
       RemoveRecentFile(path);
     }
@@ -340,7 +340,7 @@ TEST_F(DocumentFilesTest, CloseAsksWithTheFileNameAndCancelKeepsTheWindow) {
   TestUi().ExpectMessageBox(MsgResult::Cancel,
                             "ファイル sample.qxmd は、内容が更新されています。保存しますか？");
   EXPECT_FALSE(files_.QueryClose());
-  const MessageBoxCall& box = TestUi().MessageBoxes().back();
+  const MessageBoxCall& box = TestUi().LastMessageBox();
   EXPECT_EQ(box.caption, kTitle);
   EXPECT_EQ(box.buttons, MsgButtons::YesNoCancel);
   EXPECT_EQ(box.icon, MsgIcon::Question);
@@ -397,7 +397,7 @@ TEST_F(DocumentFilesTest, AFailedSaveKeepsTheOldFileAndTheDocumentModified) {
 
     EXPECT_FALSE(saved);
     EXPECT_FALSE(replaced);
-    EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+    EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
     EXPECT_EQ(ReadFileBytes(path), old);
     EXPECT_EQ(FileNamesIn(folder_), std::vector<std::string>{"sample.qxmd"});
     EXPECT_TRUE(core_.IsModify());
@@ -428,7 +428,7 @@ TEST_F(DocumentFilesTest, ADocumentThatOpeningWouldRefuseReplacesNoFile) {
   TestUi().ExpectMessageBox(MsgResult::Ok, message);
   EXPECT_FALSE(files_.OnFileSaveAs());
 
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
   EXPECT_EQ(ReadFileBytes(path), old);
   EXPECT_EQ(FileNamesIn(folder_), std::vector<std::string>{"sample.qxmd"});
   EXPECT_EQ(files_.GetPathName(), path);
@@ -466,7 +466,7 @@ TEST_F(DocumentFilesTest, SaveAsSaysWhyTheFileCannotBeWritten) {
     TestUi().ExpectFileDialog(c.path);
     TestUi().ExpectMessageBox(MsgResult::Ok, "File Save Failed.\n" + c.reason);
     EXPECT_FALSE(files_.OnFileSaveAs());
-    EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+    EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
     EXPECT_TRUE(files_.GetPathName().empty());
     EXPECT_TRUE(core_.IsModify());
   }
@@ -569,7 +569,7 @@ TEST(DocumentSave, ASaveBeyondTheFileSizeLimitSaysSoAndKeepsTheOldFile) {
         MsgResult::Ok, "File Save Failed.\nファイルの大きさの上限を超えるため、書き込めません。");
     p.Command(CMainFrame::kFileSave)->trigger();
   }
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
   EXPECT_EQ(ReadFileBytes(path), saved);
   EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{"limit.qxmd"});
   EXPECT_TRUE(p.Core().IsModify());

@@ -175,7 +175,7 @@ TEST(MainFrame, AStandardValuesFileTheDialogRefusesIsToldAtStartUp) {
                                 SystemConfig::GetDefaultCond() +
                                 "\n[局所破壊時のひずみ]に0は使えません。");
   TestProgram p;
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
   EXPECT_EQ(CRefCond::GetValues(), CRefCond::DefaultValues());
   p.Command(CMainFrame::kFileNew)->trigger();
   EXPECT_EQ(TestUi().MessageBoxes().size(), 1u);
@@ -206,7 +206,7 @@ TEST(MainFrame, ASoilTableFileTheDialogsRefuseIsToldAtStartUp) {
         "土質設定ファイルを読み込めませんでした。土質定数の参考値は変わりません。\n" +
             soils.string() + "\n" + c.reason);
     TestProgram p;
-    EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+    EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
     EXPECT_TRUE(p.Core().GetRefData().geology.IsSame(CRefGeology()));
     EXPECT_EQ(ReadFileBytes(soils), ReadFileBytes(fs::path(BRIXO_TEST_DATA) / c.fixture));
   }
@@ -282,7 +282,7 @@ TEST(MainFrame, StrataRecognitionNumbersTheStrataAndNamesTheirSoils) {
     EXPECT_FALSE(stratum->GetPropPtr()->GetName().empty());
   }
   EXPECT_TRUE(active.IsModified());
-  const MessageBoxCall& box = TestUi().MessageBoxes().back();
+  const MessageBoxCall& box = TestUi().LastMessageBox();
   EXPECT_EQ(box.caption, "RUrevavirazo");
   EXPECT_EQ(box.icon, MsgIcon::Information);
   EXPECT_EQ(box.text.find(std::to_string(strata->GetSize()) + "個の地層を認識しました。"), 0U)

@@ -175,7 +175,7 @@ TEST(HelpMenu, AnItemWhoseFileCannotBeShownSaysSoAndNamesTheFile) {
     ASSERT_FALSE(TestUi().ViewerOpens().empty());
     EXPECT_EQ(TestUi().ViewerOpens().back(), c.file);
     ASSERT_FALSE(TestUi().MessageBoxes().empty());
-    EXPECT_EQ(TestUi().MessageBoxes().back().caption, "エラー");
+    EXPECT_EQ(TestUi().LastMessageBox().caption, "エラー");
   }
 }
 

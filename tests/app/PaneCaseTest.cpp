@@ -99,7 +99,7 @@ TEST_F(PaneCaseTest, ClearingAsksAndOnlyOkClears) {
     EXPECT_EQ(SentBy([&] { QTest::mouseClick(Ctl<CExpButton>(pane_, 1008), Qt::LeftButton); }),
               sent);
   }
-  const MessageBoxCall& box = TestUi().MessageBoxes().back();
+  const MessageBoxCall& box = TestUi().LastMessageBox();
   EXPECT_EQ(box.caption, "RUrevavirazo");
   EXPECT_EQ(box.buttons, MsgButtons::OkCancel);
   EXPECT_EQ(box.icon, MsgIcon::Question);

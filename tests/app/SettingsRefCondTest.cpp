@@ -116,7 +116,7 @@ TEST_F(SettingsRefCondTest, ANewCoefficientReachesTheFileTheResultsAndTheNextRun
     Press(d, 1);
     EXPECT_FALSE(d.isVisible());
   });
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Question);
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Question);
   EXPECT_EQ(CRefCond::GetKeiA(), 0.02);
   EXPECT_EQ(fs::file_size(file), 108u);
   EXPECT_EQ(ReadBack(file)[6], 0.02);
@@ -178,7 +178,7 @@ TEST_F(SettingsRefCondTest, ResetThenCancelLeavesTheValuesOfTheOpening) {
     RunMenu([](CRefCondDlg& d) {
       TestUi().ExpectMessageBox(MsgResult::Ok, "基準値を初期化してよろしいですか？");
       Press(d, 3127);
-      const MessageBoxCall& asked = TestUi().MessageBoxes().back();
+      const MessageBoxCall& asked = TestUi().LastMessageBox();
       EXPECT_EQ(asked.caption, "基準値の設定");
       EXPECT_EQ(asked.buttons, MsgButtons::OkCancel);
       EXPECT_EQ(asked.icon, MsgIcon::Question);
@@ -211,7 +211,7 @@ TEST_F(SettingsRefCondTest, AnEmptyFieldOrAZeroLocalFailureStrainIsRefused) {
       TypeField(Field(d, row.id), row.typed);
       TestUi().ExpectMessageBox(MsgResult::Ok, row.message);
       Press(d, 1);
-      EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+      EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
       EXPECT_TRUE(d.isVisible());
       EXPECT_EQ(QApplication::focusWidget(), Field(d, row.id));
       Press(d, 2);

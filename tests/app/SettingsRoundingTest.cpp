@@ -113,7 +113,7 @@ TEST_F(SettingsRoundingTest, NewDigitsClearEveryCaseRoundTheSoilsAndAreSaved) {
     Click(d, 1);
     EXPECT_FALSE(d.isVisible());
   });
-  const MessageBoxCall& asked = TestUi().MessageBoxes().back();
+  const MessageBoxCall& asked = TestUi().LastMessageBox();
   EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
   EXPECT_EQ(asked.icon, MsgIcon::Question);
   for (const int i : inUse) EXPECT_FALSE(HasResults(Slot(i))) << i;
@@ -236,7 +236,7 @@ TEST_F(SettingsRoundingTest, ResetShowsTheFactoryRulesAndStoresNothingBeforeOk) 
       EXPECT_FALSE(Ctl<QRadioButton>(d, 3101)->isEnabled());  // the modes follow the switch
       TestUi().ExpectMessageBox(MsgResult::Ok, "数値丸め設定を初期化してよろしいですか？");
       Click(d, 3127);
-      const MessageBoxCall& asked = TestUi().MessageBoxes().back();
+      const MessageBoxCall& asked = TestUi().LastMessageBox();
       EXPECT_EQ(asked.caption, "数値丸めの設定");
       EXPECT_EQ(asked.buttons, MsgButtons::OkCancel);
       EXPECT_EQ(asked.icon, MsgIcon::Question);

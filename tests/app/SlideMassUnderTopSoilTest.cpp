@@ -301,7 +301,7 @@ TEST_F(SlideMassUnderTopSoilTest, AnOldOutlineIsNamedOnOpeningAndRebuiltByOk) {
 
   TestUi().ExpectMessageBox(MsgResult::Ok);
   ASSERT_TRUE(p_.Frame().Documents().OpenDocumentPath(file));
-  const MessageBoxCall& notice = TestUi().MessageBoxes().back();
+  const MessageBoxCall& notice = TestUi().LastMessageBox();
   EXPECT_NE(notice.text.find("・" + std::to_string(slot + 1) + ": 旧い分割の測線"),
             std::string::npos)
       << notice.text;
@@ -314,7 +314,7 @@ TEST_F(SlideMassUnderTopSoilTest, AnOldOutlineIsNamedOnOpeningAndRebuiltByOk) {
   EXPECT_NEAR(Case().GetGroundDiv().GetY(kX), Case().GetGround().GetY(kX) - 2, 1e-6);
 
   Divide(kSlipUnderTopSoilMass, {}, "CCmdStabBlockDlg-old-outline-opened");  // cuts unchanged
-  EXPECT_EQ(TestUi().MessageBoxes().back().text,
+  EXPECT_EQ(TestUi().LastMessageBox().text,
             "ブロック分割の更新により、すべての計算結果をクリアします。\nよろしいですか？");
   EXPECT_FALSE(Case().HasStaleDivision());
   EXPECT_FALSE(Case().IsResStab());

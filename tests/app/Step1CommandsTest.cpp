@@ -451,7 +451,7 @@ TEST_F(Step1Test, StrataRecognitionCountsTheStrataWithoutSoil) {
     TestUi().ExpectMessageBox(MsgResult::Ok, run.message);
     EXPECT_EQ(SentBy([&] { ClickFlow(kPolygon); }),
               (std::vector<FrameMessage>{{FrameMsg::WM_CMD_COMMON_POLYGON, 0, 0}, kRedraw}));
-    const MessageBoxCall& box = TestUi().MessageBoxes().back();
+    const MessageBoxCall& box = TestUi().LastMessageBox();
     EXPECT_EQ(box.caption, GetAppTitle());
     EXPECT_EQ(box.icon, MsgIcon::Information);
     const CDPolyArray* strata = active.GetGround().GetPolyArray();

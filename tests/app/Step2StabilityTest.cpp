@@ -236,7 +236,7 @@ TEST_F(Step2Test, ACancelledRerunIsPartialUntilOkAndClosingBringsBackTheComplete
     TestUi().ExpectMessageBox(MsgResult::Yes, question);
     QTest::mouseClick(Ctl<QPushButton>(d, 1), Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(TestUi().MessageBoxes().back().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(TestUi().LastMessageBox().buttons, MsgButtons::YesNo);
   });
   ClickStabilityButton();
   EXPECT_LT(static_cast<int>(results.GetSerial().size()), pairs);
@@ -366,7 +366,7 @@ TEST_F(Step2Test, StrataRecognitionAsksBeforeDroppingTheDivisionAndTheResults) {
       "地層認識の更新により、ブロック分割とすべての計算結果をクリアします。\nよろしいですか？";
   TestUi().ExpectMessageBox(MsgResult::No, kQuestion);
   p_.ClickFlowButton(0, kPolygonButton);
-  EXPECT_EQ(TestUi().MessageBoxes().back().buttons, MsgButtons::YesNo);
+  EXPECT_EQ(TestUi().LastMessageBox().buttons, MsgButtons::YesNo);
   EXPECT_TRUE(Case().IsSame(&before));
   EXPECT_EQ(Case().IsStratumBlockMode(), 1);
   EXPECT_EQ(static_cast<int>(Case().GetResStab2().GetSerial().size()), blocks * (blocks - 1) / 2);
@@ -390,7 +390,7 @@ TEST_F(Step2Test, StrataRecognitionAsksBeforeDroppingTheDivisionAndTheResults) {
   // A recognition on the case without division or results asks nothing.
   TestUi().ExpectMessageBox(MsgResult::Ok);
   p_.ClickFlowButton(0, kPolygonButton);
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Information);
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Information);
 }
 
 }  // namespace

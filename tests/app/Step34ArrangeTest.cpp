@@ -211,8 +211,8 @@ TEST_F(Step34ArrangeTest, ABoltCellRefusesTextThatIsNotANumber) {
   TypeIntoCell(bars, kAlphaCol, 1, QStringLiteral("abc"));
   EXPECT_EQ(bars.ActiveRow(), 1);
   EXPECT_EQ(bars.ActiveCol(), kAlphaCol);
-  EXPECT_EQ(TestUi().MessageBoxes().back().caption, "入力確認");
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(TestUi().LastMessageBox().caption, "入力確認");
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
 
   TestUi().ExpectMessageBox(MsgResult::Ok, kNotANumber);
   QTest::keyClick(&bars, Qt::Key_Down);

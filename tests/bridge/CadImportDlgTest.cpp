@@ -274,8 +274,8 @@ TEST_F(CadImportDlgTest, RefusesFilesItCannotReadAndKeepsWhatItShows) {
     TestUi().ExpectMessageBox(MsgResult::Ok, c.text);
     Open(dlg, c.file);
     TestUi().VerifyAllAnswered();
-    EXPECT_EQ(TestUi().MessageBoxes().back().caption, "CADファイル読み込み");
-    EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+    EXPECT_EQ(TestUi().LastMessageBox().caption, "CADファイル読み込み");
+    EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
     EXPECT_EQ(dlg.LayerCombo(0)->currentText(), "地形");
   }
 }

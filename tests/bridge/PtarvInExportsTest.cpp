@@ -377,8 +377,8 @@ TEST_F(PtarvInExportsTest, NoPolygonSetIsRefusedWithTheMessageWhenAskedFor) {
   TestUi().ExpectMessageBox(MsgResult::Ok, "CADデータからの地形取り込みができません");
   EXPECT_EQ(Z_PtarvIn_CreatePolygon(0.01, 1), -1);
   TestUi().VerifyAllAnswered();
-  EXPECT_EQ(TestUi().MessageBoxes().back().caption, "RUrevavirazo");
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(TestUi().LastMessageBox().caption, "RUrevavirazo");
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
   EXPECT_EQ(Z_PtarvIn_GetShapeCount(6), 0);
   EXPECT_EQ(Z_PtarvIn_CreatePolygon(-1, 1), -1);  // a negative tolerance: refused, no message
 }

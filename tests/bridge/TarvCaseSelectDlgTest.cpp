@@ -130,7 +130,7 @@ TEST_F(TarvCaseSelectTest, OkWithoutARowAsksAndTheDialogStays) {
     TestUi().ExpectMessageBox(MsgResult::Ok, "ケース名を選択してください。");
     Click(dlg.OkButton());
     TestUi().VerifyAllAnswered();
-    EXPECT_EQ(TestUi().MessageBoxes().back().caption, "RUrevavirazo");
+    EXPECT_EQ(TestUi().LastMessageBox().caption, "RUrevavirazo");
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.ChosenCase(), -1);
     Click(dlg.CancelButton());
@@ -174,8 +174,8 @@ TEST_F(TarvCaseSelectTest, NoFileOrADocumentThatDoesNotLoadGives0) {
   TestUi().ExpectFileDialog(damaged);
   TestUi().ExpectMessageBox(MsgResult::Ok, "Tarvファイルの読み込みに失敗しました。");
   EXPECT_EQ(Z_PtarvIn_OpenSelect(nullptr, 0), 0);
-  EXPECT_EQ(TestUi().MessageBoxes().back().caption, "RUrevavirazo");
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(TestUi().LastMessageBox().caption, "RUrevavirazo");
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
   EXPECT_TRUE(Module().cases.empty());
 }
 

@@ -71,6 +71,13 @@ void ScriptedUi::VerifyAllAnswered() {
   expectedBeeps_.VerifyAllTaken("beep");
 }
 
+const MessageBoxCall& ScriptedUi::LastMessageBox() const {
+  if (!boxes_.empty()) return boxes_.back();
+  ADD_FAILURE() << "no message box was shown";
+  static const MessageBoxCall none;
+  return none;
+}
+
 MsgResult ScriptedUi::MessageBox(const std::string& text, const std::string& caption,
                                  MsgButtons buttons, MsgIcon icon) {
   boxes_.push_back(MessageBoxCall{text, caption, buttons, icon});

@@ -99,6 +99,10 @@ class ScriptedUi : public UiServices {
   void VerifyAllAnswered();
 
   const std::vector<MessageBoxCall>& MessageBoxes() const { return boxes_; }
+  // The last message box shown. When none was, the running test fails saying so and gets an
+  // empty box, so that a test whose expected box never came fails instead of reading past the
+  // end of the list.
+  const MessageBoxCall& LastMessageBox() const;
   const std::vector<FrameMessage>& FrameMessages() const { return frameMessages_; }
   const std::vector<FileDialogCall>& FileDialogs() const { return fileDialogs_; }
   const std::vector<std::filesystem::path>& ViewerOpens() const { return viewerOpens_; }

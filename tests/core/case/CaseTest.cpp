@@ -262,7 +262,7 @@ TEST(CasePreCheckTest, AnEmptyCaseShowsOneBoxWithItsReasonsInOrder) {
     TestUi().ExpectMessageBox(MsgResult::Ok, CCase::kCannotCalc + row.reasons);
     EXPECT_FALSE((empty.*row.check)(true)) << row.name;
     ASSERT_EQ(TestUi().MessageBoxes().size(), before + 1) << row.name;
-    EXPECT_EQ(TestUi().MessageBoxes().back().buttons, MsgButtons::Ok);
+    EXPECT_EQ(TestUi().LastMessageBox().buttons, MsgButtons::Ok);
     EXPECT_FALSE((empty.*row.check)(false)) << row.name;  // silently
   }
 }
@@ -283,8 +283,8 @@ TEST_F(FilledCase, ABoltWithoutExtraLengthIsAskedAboutOnlyWhenShowing) {
                             "余長が 0.00m のロックボルトが設定されています。\n"
                             "このまま計算を開始してもよろしいですか？");
   EXPECT_FALSE(filled_.PreCalcShear(true));
-  EXPECT_EQ(TestUi().MessageBoxes().back().buttons, MsgButtons::YesNo);
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Question);
+  EXPECT_EQ(TestUi().LastMessageBox().buttons, MsgButtons::YesNo);
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Question);
   TestUi().ExpectMessageBox(MsgResult::Yes);
   EXPECT_TRUE(filled_.PreCalcSlide(true));
 }

@@ -320,7 +320,7 @@ TEST(StaleBlocksTest, BlocksThatDifferFromTheirCutsAreNamedAndNoStepRunsOnThem) 
     SCOPED_TRACE(row.step);
     TestUi().ExpectMessageBox(MsgResult::Ok);
     EXPECT_FALSE((c.*row.check)(true));
-    EXPECT_NE(TestUi().MessageBoxes().back().text.find(reason), std::string::npos);
+    EXPECT_NE(TestUi().LastMessageBox().text.find(reason), std::string::npos);
   }
   TestUi().ExpectMessageBox(MsgResult::Ok, std::string(CCase::kCannotCalc) + reason);
   EXPECT_FALSE(c.PreCalcStab(true));

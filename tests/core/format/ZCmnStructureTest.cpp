@@ -723,8 +723,8 @@ TEST(ZCmnStructureTest, RefusesForeignAndMalformedFilesAndChangesNothing) {
     EXPECT_EQ(TerrainXmlBytes(data), before);
     EXPECT_EQ(data.GetXmlFile(), (DataDir() / "before.xml").string());
     ASSERT_FALSE(TestUi().MessageBoxes().empty());
-    EXPECT_EQ(TestUi().MessageBoxes().back().caption, GetAppTitle());
-    EXPECT_EQ(TestUi().MessageBoxes().back().buttons, MsgButtons::Ok);
+    EXPECT_EQ(TestUi().LastMessageBox().caption, GetAppTitle());
+    EXPECT_EQ(TestUi().LastMessageBox().buttons, MsgButtons::Ok);
   }
 }
 

@@ -236,7 +236,7 @@ TEST(SpWaterGroupTest, TheUpperLayerCheckNamesEveryReasonInOrder) {
                               "以下の理由により、上部水位層が作成できません。" + c.reasons);
     EXPECT_FALSE(group.IsUnsturatedValid(1));
     ASSERT_EQ(TestUi().MessageBoxes().size(), shown + 1);
-    const MessageBoxCall& box = TestUi().MessageBoxes().back();
+    const MessageBoxCall& box = TestUi().LastMessageBox();
     EXPECT_EQ(box.caption, "RUrevavirazo");
     EXPECT_EQ(box.buttons, MsgButtons::Ok);
     // Without show the same check is silent.

@@ -159,8 +159,8 @@ TEST_F(ExpEditTest, AFailedCheckWarnsRestoresAndKeepsTheFocus) {
     EXPECT_EQ(edit_->GetText(), c.before) << c.typed;
     EXPECT_EQ(QApplication::focusWidget(), edit_) << c.typed;
     ASSERT_FALSE(TestUi().MessageBoxes().empty());
-    EXPECT_EQ(TestUi().MessageBoxes().back().caption, "入力確認");
-    EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+    EXPECT_EQ(TestUi().LastMessageBox().caption, "入力確認");
+    EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
     TestUi().VerifyAllAnswered();
     other_->setFocus();  // the restored text passes, silently
     EXPECT_EQ(QApplication::focusWidget(), other_);

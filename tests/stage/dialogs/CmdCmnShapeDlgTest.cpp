@@ -169,8 +169,8 @@ TEST_F(ShapeDlgTest, EntersAGroundLineAndTwoBoundariesInTheGrid) {
   FlushDeletes();
   EXPECT_TRUE(dlg_.isNull());
   EXPECT_EQ(TestUi().FrameMessages().back(), kClosedOk);
-  EXPECT_EQ(TestUi().MessageBoxes().back().caption, "RUrevavirazo");
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(TestUi().LastMessageBox().caption, "RUrevavirazo");
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
 
   EXPECT_EQ(PointsOf(Case().GetGround()), PointsOf(*sample.ground));
   ASSERT_EQ(Case().GetStratum().GetSize(), 2);
@@ -638,8 +638,8 @@ TEST_P(ShapeDlgNameTest, RefusesEmptyAndDuplicateNames) {
   }
   EXPECT_EQ(names, c.names);
   if (c.refusal) {
-    EXPECT_EQ(TestUi().MessageBoxes().back().caption, "RUrevavirazo");
-    EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+    EXPECT_EQ(TestUi().LastMessageBox().caption, "RUrevavirazo");
+    EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
   }
 }
 

@@ -76,8 +76,8 @@ TEST_F(SoilDlgTest, RefusesAValueOutOfRangeOnLeavingTheCell) {
     EXPECT_EQ(grid.ActiveCol(), c.message != nullptr ? c.col : lastCol ? 1 : c.col + 1);
     EXPECT_EQ(grid.ActiveRow(), c.message == nullptr && lastCol ? 3 : 2);
     if (c.message != nullptr) {
-      EXPECT_EQ(TestUi().MessageBoxes().back().caption, GetAppTitle());
-      EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+      EXPECT_EQ(TestUi().LastMessageBox().caption, GetAppTitle());
+      EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
     }
     dlg.close();
   }

@@ -121,7 +121,7 @@ TEST_F(SlideResultDlgTest, OpeningWithoutResultsKeepsTheStoredAxes) {
   const std::size_t sent = TestUi().FrameMessages().size();
   TestUi().ExpectMessageBox(MsgResult::Ok, "計算結果がありません");
   QTest::mouseClick(Ctl<QPushButton>(dlg, 6357), Qt::LeftButton);
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Information);
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Information);
   EXPECT_EQ(TestUi().FrameMessages().size(), sent);
   QTest::mouseClick(Ctl<QPushButton>(dlg, 2), Qt::LeftButton);
 }

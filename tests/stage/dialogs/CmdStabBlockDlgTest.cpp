@@ -316,7 +316,7 @@ TEST_F(BlockDlgTest, AutomaticDivisionFromTheStartXAtTheTypedAngle) {
   // kept.
   TestUi().ExpectMessageBox(MsgResult::Yes);
   Press(kAuto);
-  EXPECT_EQ(TestUi().MessageBoxes().back().text.rfind(kNarrowHead, 0), 0u);
+  EXPECT_EQ(TestUi().LastMessageBox().text.rfind(kNarrowHead, 0), 0u);
   const CBlockList& work = d.WorkingList();
   EXPECT_GT(work.GetBlockSize(), 1);
   EXPECT_EQ(Grid().MaxRows(), work.GetBlockSize() + 1);
@@ -370,8 +370,8 @@ TEST_F(BlockDlgTest, DeleteRemovesTheSelectedPositions) {
     Grid().SetSelection(1, row.first, 1, row.last);
     TestUi().ExpectMessageBox(row.answer, row.question);
     Press(kDelete);
-    EXPECT_EQ(TestUi().MessageBoxes().back().caption, "削除");
-    EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Question);
+    EXPECT_EQ(TestUi().LastMessageBox().caption, "削除");
+    EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Question);
     std::vector<double> expected;
     for (int i = 1; i <= 7; ++i) {
       if (std::find(row.removed.begin(), row.removed.end(), i) == row.removed.end()) {
@@ -501,7 +501,7 @@ TEST_F(BlockDlgTest, OkRefusesADivisionWhoseTopsLeaveTheGround) {
       "加えてください。");
   Press(1);
   FlushDeletes();
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
   ASSERT_FALSE(dlg_.isNull());
   EXPECT_TRUE(dlg_->isVisible());
   ExpectCaseUnchanged();
@@ -546,7 +546,7 @@ TEST_F(BlockDlgTest, AtMostThreeHundredBlocks) {
     EXPECT_EQ(Case().IsModified(), taken);
     EXPECT_EQ(Case().IsResStab(), !taken);
     if (!taken) {
-      EXPECT_EQ(TestUi().MessageBoxes().back().caption, "RUrevavirazo");
+      EXPECT_EQ(TestUi().LastMessageBox().caption, "RUrevavirazo");
       delete dlg_.data();
     }
   }
@@ -579,7 +579,7 @@ TEST_F(BlockDlgTest, OkKeepsANarrowBlockOnlyAfterAWarning) {
     FlushDeletes();
     const MessageBoxCall& warning =
         TestUi()
-            .MessageBoxes()[TestUi().MessageBoxes().size() - (answer == MsgResult::Yes ? 2 : 1)];
+            .MessageBoxes().at(TestUi().MessageBoxes().size() - (answer == MsgResult::Yes ? 2 : 1));
     EXPECT_EQ(warning.buttons, MsgButtons::YesNo);
     EXPECT_EQ(warning.icon, MsgIcon::Warning);
     if (answer == MsgResult::Yes) {
@@ -609,7 +609,7 @@ TEST_F(BlockDlgTest, AnAutomaticDivisionWithNarrowBlocksIsKeptOnlyAfterTheWarnin
     Angle().SetDouble(70);
     TestUi().ExpectMessageBox(answer);
     Press(kAuto);
-    const MessageBoxCall& warning = TestUi().MessageBoxes().back();
+    const MessageBoxCall& warning = TestUi().LastMessageBox();
     EXPECT_EQ(warning.text.rfind(kNarrowHead, 0), 0u) << warning.text;
     EXPECT_EQ(warning.buttons, MsgButtons::YesNo);
     const CBlockList& work = d.WorkingList();
@@ -810,7 +810,7 @@ TEST_F(TaperedTopSoilDlgTest, OkOffersCutsWhereAStratumEndsInsideABlock) {
   Press(1);
   FlushDeletes();
   ASSERT_FALSE(TestUi().MessageBoxes().empty());
-  EXPECT_EQ(TestUi().MessageBoxes().back().buttons, MsgButtons::YesNo);
+  EXPECT_EQ(TestUi().LastMessageBox().buttons, MsgButtons::YesNo);
   ASSERT_FALSE(dlg_.isNull());
   EXPECT_EQ(Positions(d.WorkingList()), typed);
   EXPECT_FALSE(Case().GetBlockList().IsConfirmed());
@@ -822,7 +822,7 @@ TEST_F(TaperedTopSoilDlgTest, OkOffersCutsWhereAStratumEndsInsideABlock) {
   Press(1);
   FlushDeletes();
   ASSERT_FALSE(TestUi().MessageBoxes().empty());
-  EXPECT_EQ(TestUi().MessageBoxes().back().text.rfind(kNarrowHead, 0), 0u);
+  EXPECT_EQ(TestUi().LastMessageBox().text.rfind(kNarrowHead, 0), 0u);
   EXPECT_TRUE(dlg_.isNull());
   const CBlockList& taken = Case().GetBlockList();
   std::vector<double> xs = Positions(taken);
@@ -889,7 +889,7 @@ TEST_F(BlockDlgTest, AnAutomaticDivisionUnderATopStratumIsWarnedOfWithTheMeasure
     Press(kAuto);
     const CBlockList& work = d.WorkingList();
     ASSERT_GT(work.GetBlockSize(), 2);
-    const MessageBoxCall& warning = TestUi().MessageBoxes().back();
+    const MessageBoxCall& warning = TestUi().LastMessageBox();
     EXPECT_EQ(warning.text, NarrowWarning(work));
     EXPECT_EQ(warning.icon, MsgIcon::Warning);
     const CBlockList::NarrowBlocks narrow = work.FindNarrowBlocks();
@@ -955,7 +955,7 @@ TEST_F(BowlDlgTest, OkAsksAgainUntilNoStratumIsLeftOut) {
   Press(1);
   FlushDeletes();
   ASSERT_FALSE(TestUi().MessageBoxes().empty());
-  EXPECT_EQ(TestUi().MessageBoxes().back().text.rfind(kNarrowHead, 0), 0u);
+  EXPECT_EQ(TestUi().LastMessageBox().text.rfind(kNarrowHead, 0), 0u);
   EXPECT_TRUE(dlg_.isNull());
   const CBlockList& taken = Case().GetBlockList();
   EXPECT_EQ(taken.GetBlockSize(), 6);
@@ -1081,7 +1081,7 @@ TEST_F(BlockDlgTest, AddedPositionsAreRebuiltAndAdjustmentsNamed) {
   });
   TestUi().ExpectMessageBox(MsgResult::Ok);
   Press(kAdd);
-  const MessageBoxCall& told = TestUi().MessageBoxes().back();
+  const MessageBoxCall& told = TestUi().LastMessageBox();
   EXPECT_EQ(told.text, "追加したX座標のうち、次の値を調整しました。\nX = 500.000 → " +
                            DblToText(3, right) + " (すべり土塊の範囲外のため端に移動)\nX = " +
                            DblToText(3, before[4]) + " (既にある分割位置と重なるため統合)");

@@ -421,8 +421,8 @@ TEST_F(MultiFsDlgTest, CopiesTheFsMatrixOfTheLoadCaseOfTheActiveColumn) {
     TestUi().ExpectMessageBox(MsgResult::Ok, "結果一覧をクリップボードにコピーしました");
     QTest::mouseClick(Ctl<CExpButton>(dlg, 5261), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.text);
-    EXPECT_EQ(TestUi().MessageBoxes().back().caption, GetAppTitle());
-    EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Information);
+    EXPECT_EQ(TestUi().LastMessageBox().caption, GetAppTitle());
+    EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Information);
   }
   EXPECT_EQ(Ctl<CExpButton>(dlg, 5261)->toolTip(), "結果一覧をクリップボードへコピー");
   dlg.close();
@@ -436,7 +436,7 @@ TEST_F(MultiFsDlgTest, WithoutResultsCopyAndFigureSaySoAndClicksDoNothing) {
   for (const int id : {5261, 5435}) {
     TestUi().ExpectMessageBox(MsgResult::Ok, "計算結果がありません");
     QTest::mouseClick(Ctl<QPushButton>(dlg, id), Qt::LeftButton);
-    EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Information);
+    EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Information);
   }
   const tagMLTSORT sort = Results().GetSort();
   ClickHeader(Grid(dlg), 3);

@@ -216,7 +216,7 @@ TEST_F(GyakuDlgTest, APairWithANegativeCohesionIsNotAdopted) {
   TestUi().ExpectMessageBox(MsgResult::Ok,
                             "逆算した粘着力 c が負の値です。\n採用値として登録できません。");
   ClickCell(grid, 1, negativeRow);
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
   EXPECT_EQ(dlg.FindRegistered(), positiveRow - 1);
   EXPECT_EQ(Res().adopted, adopted);
   EXPECT_EQ(grid.Value(1, negativeRow), "0");
@@ -247,8 +247,8 @@ TEST_F(GyakuDlgTest, WithTheSwitchOffTheGridIsHiddenAndTheGraphButtonDisabled) {
   Press(dlg, kCancel);
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_FALSE(Case().IsModified());
-  EXPECT_EQ(TestUi().MessageBoxes().back().caption, GetAppTitle());
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Question);
+  EXPECT_EQ(TestUi().LastMessageBox().caption, GetAppTitle());
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Question);
 }
 
 // 登録 and キャンセル store alike: any stored change marks the case modified; a change of the
@@ -374,13 +374,13 @@ TEST_F(GyakuDlgTest, CopyPutsTheTableOnTheClipboard) {
   TestUi().ExpectMessageBox(MsgResult::Ok, "結果一覧をクリップボードにコピーしました");
   QTest::mouseClick(Ctl<CExpButton>(dlg, kCopy), Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected);
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Information);
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Information);
 
   Res().DeleteResultAll();
   dlg.UpdateInfo();
   TestUi().ExpectMessageBox(MsgResult::Ok, "結果がありません");
   QTest::mouseClick(Ctl<CExpButton>(dlg, kCopy), Qt::LeftButton);
-  EXPECT_EQ(TestUi().MessageBoxes().back().caption, GetAppTitle());
+  EXPECT_EQ(TestUi().LastMessageBox().caption, GetAppTitle());
   Press(dlg, kCancel);
 }
 

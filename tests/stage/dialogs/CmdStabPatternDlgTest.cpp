@@ -239,7 +239,7 @@ TEST_F(PatternDlgTest, OkAndCancelAgainstTheConditionsAtOpening) {
       EXPECT_EQ(Case().GetInUse(), stored ? 1 : 0);
       EXPECT_EQ(HasAnyResult(), !stored);
       if (stored) {
-        const MessageBoxCall& box = TestUi().MessageBoxes().back();
+        const MessageBoxCall& box = TestUi().LastMessageBox();
         EXPECT_EQ(box.caption, GetAppTitle());
         EXPECT_EQ(box.buttons, MsgButtons::YesNo);
         EXPECT_EQ(box.icon, MsgIcon::Question);
@@ -298,7 +298,7 @@ TEST_F(PatternDlgTest, OkWithoutAModelIsRefused) {
   Press(kOk);
   EXPECT_TRUE(Since(before).empty());
   EXPECT_TRUE(dlg_->isVisible());
-  const MessageBoxCall& box = TestUi().MessageBoxes().back();
+  const MessageBoxCall& box = TestUi().LastMessageBox();
   EXPECT_EQ(box.caption, "RUrevavirazo");
   EXPECT_EQ(box.icon, MsgIcon::Warning);
   EXPECT_FALSE(Case().IsModified());
@@ -313,7 +313,7 @@ TEST_F(PatternDlgTest, OutOfRangeInputIsRefusedAndChangesNothing) {
   TestUi().ExpectMessageBox(MsgResult::Ok);  // the field's own range warning
   TypeField(fsp, "12");
   EXPECT_EQ(fsp->text(), shown);
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
   Press(kOk);
   EXPECT_TRUE(Closed());
   EXPECT_FALSE(Case().IsModified());

@@ -128,7 +128,7 @@ TEST_F(GeologyListTest, AddAndDeleteKeepEveryOtherRowWhole) {
       grid.SetActiveCell(1, 3);
       TestUi().ExpectMessageBox(c.answer, "「砂質土」 を削除してよろしいですか？");
       Press(d, 4221);
-      EXPECT_EQ(TestUi().MessageBoxes().back().caption, "削除");
+      EXPECT_EQ(TestUi().LastMessageBox().caption, "削除");
       EXPECT_EQ(grid.MaxRows(), static_cast<int>(c.rowsLeft));
       EXPECT_EQ(grid.Text(1, 2), "風化岩");
       TestUi().ExpectMessageBox(MsgResult::No, kUnsavedQuestion);
@@ -149,13 +149,13 @@ TEST_F(GeologyListTest, ClosingQuestionSavesIntoTheLastFileButNeverTheDefault) {
                               "このファイルは読み取り専用です。別のファイル名で保存してください。");
     Press(d, 2);
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(TestUi().MessageBoxes().back().caption, "土質設定");
-    EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+    EXPECT_EQ(TestUi().LastMessageBox().caption, "土質設定");
+    EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
     SystemConfig::SetLastGeology(file.string());
     TestUi().ExpectMessageBox(MsgResult::Yes, kUnsavedQuestion);
     Press(d, 2);
   }));
-  EXPECT_EQ(TestUi().MessageBoxes().front().caption, "土質設定");
+  EXPECT_EQ(TestUi().MessageBoxes().at(0).caption, "土質設定");
   EXPECT_FALSE(fs::exists(SystemConfig::GetDefaultGeology()));
   CRefGeology saved;
   ASSERT_TRUE(saved.ReadGeology(file.string(), false));
@@ -206,7 +206,7 @@ TEST_F(GeologyListTest, AFailedWriteIsReportedAndTheTableStaysUnsaved) {
     EXPECT_FALSE(Edit([&](CRefCmnGeologyListDlg& d) {
       TypeIntoCell(Grid(d), 2, 1, "17");
       c.write(d);
-      EXPECT_EQ(TestUi().MessageBoxes().back().text.rfind("XML : ", 0), 0u);
+      EXPECT_EQ(TestUi().LastMessageBox().text.rfind("XML : ", 0), 0u);
       TestUi().ExpectMessageBox(MsgResult::No, kUnsavedQuestion);
       Press(d, 2);
     }));
@@ -237,7 +237,7 @@ TEST_F(GeologyListTest, ASaveThatCannotBeWrittenIsReported) {
       TestUi().ExpectFileDialog(c.target);
       TestUi().ExpectMessageBox(MsgResult::Ok);
       Press(d, 4258);
-      EXPECT_EQ(TestUi().MessageBoxes().back().text.rfind("XML : ", 0), 0u);
+      EXPECT_EQ(TestUi().LastMessageBox().text.rfind("XML : ", 0), 0u);
       TestUi().ExpectMessageBox(MsgResult::No, kUnsavedQuestion);
       Press(d, 2);
     }));
@@ -275,8 +275,8 @@ TEST_F(GeologyListTest, LoadRefusesAFileWithAValueTheEditorWouldNotTake) {
           "土質設定ファイルを読み込めませんでした。土質定数の参考値は変わりません。\n" +
               file.string() + "\n" + c.reason);
       Press(d, 4256);
-      EXPECT_EQ(TestUi().MessageBoxes().back().caption, GetAppTitle());
-      EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+      EXPECT_EQ(TestUi().LastMessageBox().caption, GetAppTitle());
+      EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
       CSheetGrid& grid = Grid(d);
       ASSERT_EQ(grid.MaxRows(), 3);
       EXPECT_EQ(grid.Text(1, 1), "表土");
@@ -284,7 +284,7 @@ TEST_F(GeologyListTest, LoadRefusesAFileWithAValueTheEditorWouldNotTake) {
       EXPECT_EQ(Ctl<CExpEdit>(d, 4257)->text(), "試験用");
       EXPECT_TRUE(Ctl<CExpEdit>(d, 4255)->text().isEmpty());
       SaveShot(d, std::string("CRefCmnGeologyListDlg-refused-") + c.fixture);
-      ShotBox(TestUi().MessageBoxes().back(), std::string("refusal-") + c.fixture);
+      ShotBox(TestUi().LastMessageBox(), std::string("refusal-") + c.fixture);
       Press(d, 2);  // nothing changed: nothing asked
     }));
     EXPECT_TRUE(table_.IsSame(opened));

@@ -138,7 +138,7 @@ TEST_F(StdBarTest, AddDeleteAndNoPutTheTableBack) {
       EXPECT_EQ(grid.MaxRows(), static_cast<int>(c.rowsLeft));
       TestUi().ExpectMessageBox(MsgResult::No, kUnsavedQuestion);
       Press(d, 2);
-      EXPECT_EQ(TestUi().MessageBoxes().back().caption, "単価設定");
+      EXPECT_EQ(TestUi().LastMessageBox().caption, "単価設定");
     }));
     EXPECT_TRUE(table_.IsSame(opened));
   }
@@ -171,7 +171,7 @@ TEST_F(StdBarTest, FactoryDataIsWrittenToTheDefaultFile) {
   EXPECT_FALSE(Edit([](CRefReinfStdBarDlg& d) {
     TestUi().ExpectMessageBox(MsgResult::Ok, "補強材データを初期化してよろしいですか？");
     Press(d, kFactory);
-    EXPECT_EQ(TestUi().MessageBoxes().back().caption, "補強材の設定");
+    EXPECT_EQ(TestUi().LastMessageBox().caption, "補強材の設定");
     EXPECT_EQ(Grid(d).MaxRows(), 1);
     EXPECT_EQ(Grid(d).Text(4, 1), "21.2");
     Press(d, 2);  // written: closing asks nothing
@@ -195,7 +195,7 @@ TEST_F(StdBarTest, ASaveThatCannotBeWrittenIsReported) {
     TestUi().ExpectFileDialog(target);
     TestUi().ExpectMessageBox(MsgResult::Ok);
     Press(d, kSave);
-    EXPECT_EQ(TestUi().MessageBoxes().back().text.rfind("XML : ", 0), 0u);
+    EXPECT_EQ(TestUi().LastMessageBox().text.rfind("XML : ", 0), 0u);
     EXPECT_TRUE(Ctl<CExpEdit>(d, 7303)->text().isEmpty());
     TestUi().ExpectMessageBox(MsgResult::No, kUnsavedQuestion);
     Press(d, 2);

@@ -313,7 +313,7 @@ TEST_F(CadOutputDlgTest, SavesOnlyDxfAndSaysWhenTheWriteFailed) {
   TestUi().ExpectMessageBox(MsgResult::Ok);
   PressOutput(dlg, folder_ / "x.dwg");
   EXPECT_TRUE(dlg.isVisible());
-  EXPECT_NE(TestUi().MessageBoxes().back().text.find("DXF"), std::string::npos);
+  EXPECT_NE(TestUi().LastMessageBox().text.find("DXF"), std::string::npos);
   EXPECT_FALSE(fs::exists(folder_ / "x.dwg"));
 
   const fs::path missing = folder_ / "missing" / "x.dxf";
@@ -321,7 +321,7 @@ TEST_F(CadOutputDlgTest, SavesOnlyDxfAndSaysWhenTheWriteFailed) {
                                                "\n保存先のフォルダーが見つかりません。");
   PressOutput(dlg, missing);
   EXPECT_TRUE(dlg.isVisible());
-  EXPECT_EQ(TestUi().MessageBoxes().back().icon, MsgIcon::Warning);
+  EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Warning);
 
   TestUi().ExpectMessageBox(MsgResult::Ok, "CAD出力が完了しました。");
   PressOutput(dlg, folder_ / "x");

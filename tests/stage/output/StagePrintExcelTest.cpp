@@ -529,7 +529,7 @@ TEST_F(ExcelWorkbookTest, OpensTheWrittenFileOnYes) {
   TestUi().ExpectMessageBox(
       MsgResult::Ok, "このファイルを開くプログラムを起動できませんでした。\n" + Target().string());
   EXPECT_EQ(writer_.ExcelStart(1, 0, 0), 1);
-  EXPECT_EQ(TestUi().MessageBoxes().back().caption, "エラー");
+  EXPECT_EQ(TestUi().LastMessageBox().caption, "エラー");
 }
 
 // The library called in the order of one run, on a recording table; a library that cannot be

@@ -692,7 +692,7 @@ TEST_F(WordReportTest, YesOpensTheFileAndAViewerThatFailsIsReported) {
   TestUi().ExpectMessageBox(
       MsgResult::Ok, "このファイルを開くプログラムを起動できませんでした。\n" + file.string());
   EXPECT_EQ(writer_.WordStart(1, 0, 0), 1);
-  EXPECT_EQ(TestUi().MessageBoxes().back().caption, "エラー");
+  EXPECT_EQ(TestUi().LastMessageBox().caption, "エラー");
   EXPECT_EQ(TestUi().ViewerOpens(), std::vector<std::filesystem::path>{file});
 }
 
