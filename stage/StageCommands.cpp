@@ -3,14 +3,29 @@
 #include <iterator>
 #include <variant>
 
+#include "core/base/AppIdentity.h"
+#include "core/case/Case.h"
 #include "core/case/ManageCore.h"
+#include "platform/UiRegistry.h"
 #include "stage/StageManage.h"
 
 namespace {
 
+// Every output shows the division or what was computed on it, so none is made of blocks that the
+// section and the cuts no longer give; the user is told how to make them again.
+bool RefusesStaleBlocks(const CManageStage& stage) {
+  if (!stage.GetActiveCase()->DivisionStaleness().blocks) return false;
+  Ui().MessageBox(
+      "このケースのブロックは、いまの断面と分割位置から作られるブロックと合わないため、出力"
+      "できません。ブロック分割の画面で［OK］を押して、ブロックを作り直してください。",
+      GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
+  return true;
+}
+
 // WM_APP_EXPORT_CAD carries 1, the data linkage of the stability result, which starts with the
 // terrain, strata and rock bolts off; the File menu's entry asks with 0.
 long CadOutput(CManageStage& stage, const StageCall& call) {
+  if (RefusesStaleBlocks(stage)) return 0;
   stage.ExportCad(call.parent, call.wParam == 1, call.documentFolder);
   return 0;
 }
@@ -19,6 +34,7 @@ long CadOutput(CManageStage& stage, const StageCall& call) {
 // shear deformation, which become the document's report kind) and, when the user asks for it,
 // the report, of the sub-kind in lParam for kind 3. Another kind does nothing.
 long WordReport(CManageStage& stage, const StageCall& call) {
+  if (RefusesStaleBlocks(stage)) return 0;
   long chosen = 0;
   switch (call.wParam) {
     case 1:
@@ -42,6 +58,7 @@ long WordReport(CManageStage& stage, const StageCall& call) {
 // WM_APP_PRINT_EXCEL: the workbook of the kind in wParam, its save dialog starting by the
 // document.
 long ExcelWorkbook(CManageStage& stage, const StageCall& call) {
+  if (RefusesStaleBlocks(stage)) return 0;
   return stage.PrintExcel(static_cast<int>(call.wParam), call.documentFolder);
 }
 

@@ -188,7 +188,8 @@ void CCase::ClearResultsReading(CalcInput edited) {
     case CalcInput::kBackAnalysisStrength:
       ClearResult(false, true, true, true);
       return;
-    // Both deformation calculations read the bars.
+    // Both deformation calculations read the bars, and the seismic run they are computed on.
+    case CalcInput::kSeismicPair:
     case CalcInput::kBarArrangement:
       ClearResult(false, false, true, true);
       return;
@@ -535,6 +536,11 @@ void CCase::CreateDivisionDanmen() {
   SetDanmenDataDiv();
 }
 
+void CCase::RebuildDivision() {
+  if (blockList_.Rebuild()) ClearResultsReading(CalcInput::kBlockDivision);
+  CreateDivisionDanmen();
+}
+
 std::string CCase::DividedSoilFault(const CSpGround& divided, const CBlockList& division) const {
   const CDPolyArray* own = ground_.GetPolyArray();
   const CDPolyArray* polygons = divided.GetPolyArray();
@@ -618,7 +624,8 @@ CDPoint CCase::FindNearPoint(const CDPoint* p, double& dist) const {
 
 void CCase::UnitDataRound() {
   // In block mode the calculations read the divided ground, whose polygons carry copies of the
-  // ground's soils: both are rounded alike, so the division stays as it is.
+  // ground's soils: both are rounded alike, so the division keeps its cuts and blocks, and its
+  // blocks record the rounded base strength, as a division made now would.
   for (CSpGround* ground : {&ground_, &groundDiv_}) {
     CDPolyArray* polygons = ground->GetPolyArray();
     if (polygons == nullptr) continue;
@@ -630,6 +637,7 @@ void CCase::UnitDataRound() {
       soil.phi = CCoreConfig::GetRound(soil.phi, kRoundCodeFriction);
     }
   }
+  if (IsStratumBlockMode() != 0) blockList_.TakeBaseStrength();
 }
 
 void CCase::GetBlockGanmaCFai(double& gammaT, double& gammaSat, double& c, double& phi) const {

@@ -52,6 +52,7 @@ enum class CalcInput {
   kBlockDivision,         // the blocks of the stability calculation
   kRoundingRules,         // the program's rounding of values
   kBackAnalysisStrength,  // the strength the back analysis adopts for the forward calculations
+  kSeismicPair,           // the run registered for the seismic case, which steps 3 and 4 take
   kBarArrangement,        // the drain bars and their ranges
   kSlideConditions,       // the slide deformation's conditions and standard values
   kShearConditions,       // the shear deformation's conditions, fit and bolt specifications
@@ -170,6 +171,10 @@ class CCase {
   void ClearDivisionDanmen();
   // The section merged with the block division's outline, when the block list has one.
   void CreateDivisionDanmen();
+  // Makes the blocks again from the cuts over the section as it stands (after its strata were
+  // replaced) and the divided section with them. Where that changes a block, the results
+  // computed on the blocks go (CalcInput::kBlockDivision).
+  void RebuildDivision();
   // Why the divided section of a division (this case's, or a working copy in the block dialog)
   // would leave a place without soil although every stratum has its soil; empty when it would
   // not, or when the division has no outline.
@@ -179,9 +184,10 @@ class CCase {
   void SetDanmenForSlideMode(int force);
   // The block list holds a block and its division is confirmed.
   int IsStratumBlockMode() const;
-  // What of a confirmed division its cuts no longer give today (CBlockList::FindStaleness): an
-  // old outline, from which the divided section that steps 3 and 4 measure is made, or blocks
-  // that differ from the cuts, on which no step runs. Nothing without a confirmed division.
+  // What of a confirmed division the section and its cuts no longer give today
+  // (CBlockList::FindStaleness): an old outline, from which the divided section that steps 3 and
+  // 4 measure is made, or blocks that differ from those the cuts make, on which no step runs and
+  // which no output shows. Nothing without a confirmed division.
   CBlockList::Staleness DivisionStaleness() const;
   // Some part of the division is stale. OK in the block dialog rebuilds it.
   bool HasStaleDivision() const { return DivisionStaleness().Any(); }
@@ -190,7 +196,8 @@ class CCase {
   // The shape point nearest to p and its distance (9e32 when there is none).
   CDPoint FindNearPoint(const CDPoint* p, double& dist) const;
   // Rounds the cohesion (131) and friction angle (161) of every stratum polygon of the ground and
-  // of the divided ground.
+  // of the divided ground; the blocks record the rounded base strength (a division's cuts and
+  // heights do not depend on the soils).
   void UnitDataRound();
   // The unit weights, c and phi of the block list's chosen stratum, with the adopted
   // back-analysis strength while the back analysis is on; all kNoValue without a stratum.

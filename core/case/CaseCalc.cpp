@@ -16,8 +16,8 @@ constexpr const char* kNoPlannedFs = "\n・計画安全率、設計水平震度�
 constexpr const char* kNoAssumedFs = "\n・仮定安全率が入力されていません。";
 constexpr const char* kNoDivision = "\n・ブロック分割がされていません。";
 constexpr const char* kStaleBlocks =
-    "\n・保存されているブロックが分割位置と合いません。ブロック分割の画面で［OK］を押して、"
-    "ブロックを作り直してください。";
+    "\n・ブロックが、いまの断面と分割位置から作られるブロックと合いません。ブロック分割の画面で"
+    "［OK］を押して、ブロックを作り直してください。";
 constexpr const char* kNoSlideCond = "\n・すべり変形解析の計算条件が入力されていません。";
 constexpr const char* kNoReinf = "\n・対策工諸元が入力されていません。";
 constexpr const char* kNoShearCond = "\n・せん断変形解析の計算条件が入力されていません。";

@@ -38,8 +38,16 @@ void CManageCore::LoadCore(Archive& ar, int version) {
   cases_ = std::move(read);
   prnInfo_ = prnInfo;
   DefaultSetCore();
-  ResetModify();
   ChangeSettings([this](CoreSettings& settings) { settings._roundSet = cases_.GetUnitFilter(); });
+  DropResultsOfStaleBlocks();
+  ResetModify();
+}
+
+void CManageCore::DropResultsOfStaleBlocks() {
+  for (int slot = 0; slot < cases_.GetSize(); ++slot) {
+    CCase& c = *cases_.GetCase(slot);
+    if (c.GetInUse() == 1 && c.DivisionStaleness().blocks) c.ClearResult(true, true, true, true);
+  }
 }
 
 void CManageCore::CheckCore(Archive& ar, int version) {
@@ -69,11 +77,12 @@ std::optional<std::string> CManageCore::StaleDivisionNotice() const {
     notice += (notice.empty() ? "" : "\n\n") + paragraph;
   };
   if (!staleBlocks.empty()) {
-    add("次のケースのブロック分割は、保存されているブロックの数または位置が、分割位置から作られる"
-        "ブロックと合いません。このブロックでは、ステップ 2 から 4 の計算を行いません。\n" +
+    add("次のケースでは、保存されているブロックが、いまの断面と分割位置から作られるブロックと"
+        "合いません。ファイルが傷んでいるか、以前の版の規則で分割されたためです。このブロックで"
+        "は、ステップ 2 から 4 の計算と出力を行いません。このブロックで求めた計算結果は表示せず、"
+        "クリアしました。\n" +
         staleBlocks +
-        "\n\nブロック分割の画面で［OK］を押すと、分割位置からブロックを作り直します。そのとき、"
-        "この分割に基づく計算結果はクリアされます。");
+        "\n\nブロック分割の画面で［OK］を押すと、分割位置からブロックを作り直します。");
   }
   if (!oldOutlines.empty()) {
     add("次のケースのブロック分割は、いまの分割位置から作られるすべり土塊の外形と異なる、"

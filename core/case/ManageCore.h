@@ -38,15 +38,19 @@ class CManageCore {
   // the resets of InitCore (reference data set up again, modified flags cleared) and the rounding
   // rules it was stored with. Otherwise throws ArchiveException and changes nothing: the open
   // document and every process-wide setting stay as they were. The program calls it without
-  // emptying the document first.
+  // emptying the document first. A case whose stored blocks are not the blocks its section and
+  // cuts give (CCase::DivisionStaleness) loses its results, which were computed on those blocks
+  // and would be shown as the document's; the file keeps them until it is saved again, and
+  // StaleDivisionNotice says so.
   void LoadCore(Archive& ar, int version);
   // Reads a document body as LoadCore does, through every check of its records but without the
   // rebuilds after a load, and keeps nothing: throws ArchiveException where LoadCore would refuse
   // it. A save asks it of what it wrote before the file replaces the old one.
   static void CheckCore(Archive& ar, int version);
-  // After a load: the cases whose division keeps blocks or an outline their cuts no longer give
-  // (CCase::DivisionStaleness), named in one notice that says what that means and how to rebuild
-  // them, the cases with such blocks first; none when there are none.
+  // After a load: the cases whose division keeps blocks or an outline that the section and the
+  // cuts no longer give (CCase::DivisionStaleness), named in one notice that says what that
+  // means, what became of their results and how to rebuild them, the cases with such blocks
+  // first; none when there are none.
   std::optional<std::string> StaleDivisionNotice() const;
   // The active case in its own view, for the current design step.
   void DrawCore();
@@ -64,6 +68,9 @@ class CManageCore {
   void SetModify(bool modified) { modified_ = modified; }
 
  private:
+  // Empties the results of every case whose blocks are stale (LoadCore).
+  void DropResultsOfStaleBlocks();
+
   bool modified_ = false;
   CCaseArray cases_;
   CPrnInfo prnInfo_;

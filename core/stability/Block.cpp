@@ -3,6 +3,7 @@
 #include "core/stability/Block.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -139,6 +140,21 @@ void CBlock::Load(Archive& ar, int version) {
   secondStrengthCode_ = secondCode;
   arc_.reset();
   result_ = result;
+}
+
+bool CBlock::HasSameRecord(const CBlock& other) const {
+  const auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
+  const auto sameEntry = [&same](const tagDEVY& a, const tagDEVY& b) {
+    return same(a.leftY, b.leftY) && same(a.rightY, b.rightY) && a.flag == b.flag;
+  };
+  return same(leftX_, other.leftX_) && same(rightX_, other.rightX_) &&
+         std::equal(devy_.begin(), devy_.end(), other.devy_.begin(), other.devy_.end(),
+                    sameEntry) &&
+         sameEntry(water_, other.water_) && same(remainArea_, other.remainArea_) &&
+         same(baseC_, other.baseC_) && same(basePhi_, other.basePhi_) &&
+         strengthType_ == other.strengthType_ && secondStrengthCode_ == other.secondStrengthCode_;
 }
 
 void CBlock::SetLeftRightX(double left, double right) {
@@ -300,6 +316,13 @@ void CBlock::SetBaseCF(double c, double phi) {
 void CBlock::SetStrengthType(int type, int secondCode) {
   strengthType_ = type;
   secondStrengthCode_ = secondCode;
+}
+
+void CBlock::TakeBaseStrength() {
+  const CSpStratumBlock* stratum = SearchDevyStratum(GetDEVYsize() - 2);
+  if (stratum == nullptr) return;
+  const tagSATURATE& soil = *stratum->GetPropStructure();
+  SetBaseCF(strengthType_ == 3 ? 0 : soil.c, soil.phi);
 }
 
 bool CBlock::GetCF(double& c, double& phi) const {

@@ -49,6 +49,12 @@ class CBlock {
   // shape until the block list re-links them. A failed Load leaves the block as it was.
   void Store(Archive& ar, int version) const;
   void Load(Archive& ar, int version);
+  // Whether the other block holds, to the bit, what the block record keeps of a division: the
+  // cuts, every boundary's heights and flags, the water entry, the remain area, the base c and phi
+  // and the strength codes. Links, the base arc and the result record are not compared. A
+  // division is a function of the section and the cuts, and doubles survive a document's round
+  // trip unchanged, so blocks made again from the same section and cuts compare equal.
+  bool HasSameRecord(const CBlock& other) const;
 
   void SetLeftRightX(double left, double right);
   double GetLeftX() const { return leftX_; }
@@ -105,6 +111,9 @@ class CBlock {
   void SetDanmenStab(const CDanmenStab* section) { section_ = section; }
   const CDanmenStab* GetDanmenStab() const { return section_; }
   void SetBaseCF(double c, double phi);
+  // The base c and phi the division records: the soil of the stratum that holds the base layer
+  // (c = 0 for strength type 3); left as they are without one.
+  void TakeBaseStrength();
   double GetBaseC() const { return baseC_; }
   double GetBasePhi() const { return basePhi_; }
   // 2: c and phi of the base stratum; 3: c = 0 and phi of the base stratum; 0 and 1: back

@@ -34,7 +34,6 @@ constexpr int kRoundCoordinate = 341;
 constexpr double kAnyLevel = -10000;
 // A new block takes the stratum's c and phi.
 constexpr int kStratumStrength = 2;
-constexpr int kStratumOnlyPhi = 3;
 
 // The given water line, else the section's; a line of fewer than two points is none.
 const CSpWater* WaterLine(const CSpWater* given, const CDanmen& section) {
@@ -146,13 +145,10 @@ bool SamePoints(const CDPoly& a, const CDPoly& b) {
   return true;
 }
 
-// The same number of blocks, each between the same cuts within what a document's round trip can
-// change of them.
-bool SameCuts(const std::vector<CBlock>& a, const std::vector<CBlock>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CBlock& p, const CBlock& q) {
-    return std::fabs(p.GetLeftX() - q.GetLeftX()) <= kSame &&
-           std::fabs(p.GetRightX() - q.GetRightX()) <= kSame;
-  });
+// The same number of blocks, each with the same record (CBlock::HasSameRecord).
+bool SameBlocks(const std::vector<CBlock>& a, const std::vector<CBlock>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const CBlock& p, const CBlock& q) { return p.HasSameRecord(q); });
 }
 
 }  // namespace
@@ -339,13 +335,20 @@ int CBlockList::CreateBlock(CDPolyArray* strata, const CSpWater* water) {
   for (CBlock& block : blocks_) {
     // Linked first, so that the base strength comes from the stratum that holds the base layer.
     block.SetHang(strata);
-    if (const CSpStratumBlock* stratum = block.SearchDevyStratum(block.GetDEVYsize() - 2)) {
-      const tagSATURATE& soil = *stratum->GetPropStructure();
-      block.SetBaseCF(block.GetStrengthType() == kStratumOnlyPhi ? 0 : soil.c, soil.phi);
-    }
+    block.TakeBaseStrength();
   }
   BuildTopOutline();
   return GetBlockSize();
+}
+
+void CBlockList::TakeBaseStrength() {
+  for (CBlock& block : blocks_) block.TakeBaseStrength();
+}
+
+bool CBlockList::Rebuild() {
+  const std::vector<CBlock> before = blocks_;
+  CreateBlock(nullptr, nullptr);
+  return !SameBlocks(before, blocks_);
 }
 
 void CBlockList::SetBlockMatShape(const CDPolyArray* strata, const CSpWater* water) {
@@ -392,7 +395,7 @@ CBlockList::Staleness CBlockList::FindStaleness() const {
   today.CreateBlock(nullptr, nullptr);
   return {.outline = !SamePoints(*groundCopy_, *today.groundCopy_) ||
                      !SamePoints(*slideCopy_, *today.slideCopy_),
-          .blocks = !SameCuts(blocks_, today.blocks_)};
+          .blocks = !SameBlocks(blocks_, today.blocks_)};
 }
 
 std::vector<CBlockList::LostStratum> CBlockList::FindLostStrata() const {

@@ -151,6 +151,13 @@ class CBlockList {
   // ground's) and the water line (null: the section's). Without given strata the working slip
   // surface is fitted to the ground. Returns the number of blocks; 0 when nothing was made.
   int CreateBlock(CDPolyArray* strata, const CSpWater* water);
+  // The blocks made again from the cuts over the section's strata and water line (CreateBlock
+  // without arguments); true when that changed the number of blocks or any block's record
+  // (CBlock::HasSameRecord).
+  bool Rebuild();
+  // Every block's base c and phi recorded again from its base stratum, as the division records
+  // them (after the strata's soils were rounded).
+  void TakeBaseStrength();
   // A stratum that lies above the base inside a block but does not reach both of its cuts (it
   // ends inside the block, or lies in it as a lens) is left out of the block's layers, and so of
   // its weight and its top. One record for each end of such a stratum inside a block of the last
@@ -188,9 +195,10 @@ class CBlockList {
     // The outline (the ground copy and the slide copy): a division made before the outline was
     // taken from the blocks' tops, or one whose head cut had no base.
     bool outline = false;
-    // The blocks, by their number or the x of their cuts: a damaged or hand-edited document, or
-    // one divided by rules the division no longer follows. A step run on them would compute a
-    // division the cuts do not give.
+    // The blocks, entry by entry (their number, and each block's record as
+    // CBlock::HasSameRecord compares it): a damaged or hand-edited document, one divided by rules
+    // the division no longer follows, or a section edited since (a water line moved). A step run
+    // on them would compute a division that the section and the cuts do not give.
     bool blocks = false;
     bool Any() const { return outline || blocks; }
   };

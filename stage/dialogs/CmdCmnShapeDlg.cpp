@@ -74,6 +74,20 @@ std::string ShapesText(const CSpGround& ground, const CDPolyArray& strata, const
 }
 
 // Whether the line, without the empty rows that OK drops, has the backup's points.
+// What OK tells of a changed section: strata recognition for changed lines (the water line
+// bounds no stratum), and a division the new section no longer gives, which keeps every step
+// off it until it is made again.
+std::string TerrainChangedText(bool lines, bool staleDivision) {
+  std::string text = lines ? "地形構成要素が変更されました。\n「地層認識」の更新を行ってください。"
+                           : "水位が変更されました。";
+  if (staleDivision) {
+    text +=
+        "\n\nブロック分割が、変更した断面と合わなくなりました。ブロック分割の画面で［OK］を"
+        "押してブロックを作り直すまで、ステップ 2 から 4 の計算と出力を行いません。";
+  }
+  return text;
+}
+
 bool SameAsBackup(const CDPoly& line, const CDPoly& backup) {
   const std::unique_ptr<CDPoly> kept = line.PlainCopy();
   kept->DelSpacePoint();
@@ -244,15 +258,15 @@ void CCmdCmnShapeDlg::OnMouseInput(bool on) {
 
 CCmdCmnShapeDlg::Changes CCmdCmnShapeDlg::CompareWithBackup() const {
   const CDPolyArray& strata = case_->GetStratum();
-  bool sameGeometry = SameAsBackup(case_->GetGround(), backupGround_) &&
-                      SameAsBackup(case_->GetWater(), backupWater_) &&
-                      strata.GetSize() == backupStrata_.GetSize();
+  bool sameLines = SameAsBackup(case_->GetGround(), backupGround_) &&
+                   strata.GetSize() == backupStrata_.GetSize();
   bool sameNames = true;
-  for (int i = 0; sameGeometry && i < strata.GetSize(); ++i) {
-    sameGeometry = SameAsBackup(*strata.GetAt(i), *backupStrata_.GetAt(i));
+  for (int i = 0; sameLines && i < strata.GetSize(); ++i) {
+    sameLines = SameAsBackup(*strata.GetAt(i), *backupStrata_.GetAt(i));
     sameNames = sameNames && strata.GetAt(i)->GetName() == backupStrata_.GetAt(i)->GetName();
   }
-  return Changes{!sameGeometry, !sameNames};
+  const bool sameWater = SameAsBackup(case_->GetWater(), backupWater_);
+  return Changes{.geometry = !sameLines || !sameWater, .lines = !sameLines, .names = !sameNames};
 }
 
 bool CCmdCmnShapeDlg::HasUnappliedChanges() {
@@ -275,7 +289,7 @@ void CCmdCmnShapeDlg::OnOK() {
   }
   if (changes.geometry) {
     case_->ClearResultsReading(CalcInput::kTerrain);
-    Ui().MessageBox("地形構成要素が変更されました。\n「地層認識」の更新を行ってください。",
+    Ui().MessageBox(TerrainChangedText(changes.lines, case_->DivisionStaleness().blocks),
                     GetAppTitle(), MsgButtons::Ok, MsgIcon::Warning);
   }
   case_->SetGridAutoRange();

@@ -57,7 +57,8 @@ class CCmdCmnShapeDlg : public StageDialog {
   // What the editor changed in the case against the backup, the empty rows that OK drops left
   // out.
   struct Changes {
-    bool geometry = false;
+    bool geometry = false;  // the ground, a stratum line or the water line
+    bool lines = false;     // the ground or a stratum line, from which the strata are recognised
     bool names = false;
     bool Any() const { return geometry || names; }
   };

@@ -252,10 +252,7 @@ void CCmdCmnSoilDlg::OnOK() {
     case_.MarkEdited();
     if (!same.calcValues) case_.ClearResultsReading(CalcInput::kSoilConstants);
     case_.GetGround().Copy(&work_);
-    if (case_.IsStratumBlockMode()) {
-      case_.GetBlockList().CreateBlock(nullptr, nullptr);
-      case_.CreateDivisionDanmen();
-    }
+    if (case_.IsStratumBlockMode()) case_.RebuildDivision();
   }
   StageDialog::OnOK();
 }

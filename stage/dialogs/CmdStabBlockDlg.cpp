@@ -348,6 +348,9 @@ CCmdStabBlockDlg::CCmdStabBlockDlg(CCase& target, QWidget* parent)
   setWindowTitle(QStringLiteral("ブロック分割"));
   work_.Copy(&target.GetBlockList());
   work_.SetRightUpper(target.IsRightUpper());
+  // Blocks that the section and the cuts no longer give are no division to edit: the grid shows,
+  // and OK writes, what the document's cuts make today.
+  if (target.DivisionStaleness().blocks) Rebuild();
 
   SetId(stratum_, 5407);
   SetId(grid_, 5411);

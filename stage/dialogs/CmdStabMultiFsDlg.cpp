@@ -596,6 +596,11 @@ void CCmdStabMultiFsDlg::StoreChanges() {
   StoreFstp();
   if (!ChangedSinceOpening()) return;
   case_.MarkEdited();
+  // Steps 3 and 4 were computed on the seismic run registered before; their results are no
+  // results of another.
+  if (RegisteredId(1) != atOpening_.registeredQ) {
+    case_.ClearResultsReading(CalcInput::kSeismicPair);
+  }
   case_.CalcArrangeH();
 }
 

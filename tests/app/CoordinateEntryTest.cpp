@@ -110,7 +110,7 @@ const CoordinatePath kPaths[] = {
      kShapesChanged},
     {"the water line's x", 1, 1, kCoordinateX,
      [](TestProgram& p) -> CSheetGrid& { return TerrainPage(p, CCmdCmnShapeDlg::kTabWater, 1); },
-     [](CCase& c) { return CoordinateOf(&c.GetWater(), 0, true); }, kShapesChanged},
+     [](CCase& c) { return CoordinateOf(&c.GetWater(), 0, true); }, "水位が変更されました。"},
     {"a bolt range's upper y", 2, 1, kCoordinateY,
      [](TestProgram& p) -> CSheetGrid& { return *Ctl<CSheetGrid>(OpenArrangement(p), 6235); },
      [](CCase& c) { return c.GetPrmReinf().ranges[0].start.y; }, nullptr},

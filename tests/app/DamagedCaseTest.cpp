@@ -1,11 +1,9 @@
-// Documents with a damaged or hand-edited case, opened through File > Open of the real main window:
-// blocks that no longer agree with their own cuts open with a notice and keep every step off
-// them, and a rock bolt holding a value that is no number is refused with the whole file.
+// Documents with a damaged case, opened through File > Open of the real main window: a rock bolt
+// holding a value that is no number is refused with the whole file. (Blocks that no longer agree
+// with their cuts: StaleDivisionTest.)
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
-#include <QTest>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,13 +13,10 @@
 #include <vector>
 
 #include "app/frame/MainFrame.h"
-#include "app/panes/PaneCase.h"
 #include "core/case/Case.h"
 #include "core/case/ManageCore.h"
 #include "core/deformation/Reinforce.h"
 #include "platform/Archive.h"
-#include "stage/dialogs/CmdStabMultiFsDlg.h"
-#include "tests/app/FlowButtons.h"
 #include "tests/app/TestProgram.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/SampleDocument.h"
@@ -33,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kVersion = 10;
-constexpr int kCalculate = 5256;
-constexpr int kCancel = 2;
 
 fs::path TestFolder() { return fs::path(std::getenv("BRIXO_HOME")); }
 
@@ -46,43 +39,6 @@ fs::path WriteDocument(const std::string& name, const std::vector<std::uint8_t>&
   WriteFileBytes(
       file, std::string(envelope.begin(), envelope.end()) + std::string(body.begin(), body.end()));
   return file;
-}
-
-// The sample document whose first case keeps only 3 of its 6 blocks opens with the notice that
-// names that case; 計算開始 of step 2 then says why it cannot run and leaves the results the file
-// holds as they were.
-TEST(DamagedCase, BlocksThatDifferFromTheirCutsAreNamedOnOpeningAndStep2RefusesThem) {
-  const fs::path file =
-      WriteDocument("three-of-six.qxmd",
-                    SampleDocumentWithDivision(SampleDivisionKeepingBlocks(3, kVersion), kVersion));
-  TestProgram p;
-  TestUi().ExpectFileDialog(file);
-  TestUi().ExpectMessageBox(MsgResult::Ok);
-  p.Command(CMainFrame::kFileOpen)->trigger();
-  const MessageBoxCall notice = TestUi().LastMessageBox();
-  EXPECT_TRUE(notice.text.starts_with("次のケースのブロック分割は、保存されているブロックの数"))
-      << notice.text;
-  EXPECT_NE(notice.text.find("\n・1: 測線 No.1\n"), std::string::npos) << notice.text;
-  EXPECT_EQ(notice.text.find("・5:"), std::string::npos) << notice.text;
-  EXPECT_EQ(notice.icon, MsgIcon::Information);
-
-  QTest::mouseClick(&p.Frame().CasePane().CaseButton(0), Qt::LeftButton);
-  CCase& c = *p.Core().GetActiveCase();
-  ASSERT_EQ(c.GetBlockList().GetBlockSize(), 3);
-  const std::uint64_t filed = Step2Digest(c.GetResStab2());
-  ExpectModal<CCmdStabMultiFsDlg>([&](CCmdStabMultiFsDlg& d) {
-    ASSERT_TRUE(ShowActive(d));
-    TestUi().ExpectMessageBox(MsgResult::Ok);
-    QTest::mouseClick(Ctl<QPushButton>(d, kCalculate), Qt::LeftButton);
-    EXPECT_EQ(TestUi().LastMessageBox().text,
-              std::string(CCase::kCannotCalc) +
-                  "\n・保存されているブロックが分割位置と合いません。ブロック分割の画面で［OK］を"
-                  "押して、ブロックを作り直してください。");
-    QTest::mouseClick(Ctl<QPushButton>(d, kCancel), Qt::LeftButton);
-  });
-  p.ClickFlowButton(flow::kStep2, flow::kStability);
-  TestUi().VerifyAllAnswered();
-  EXPECT_EQ(Step2Digest(c.GetResStab2()), filed);
 }
 
 // A rock bolt whose spacing is no number: File > Open refuses the file as damaged, naming it in

@@ -53,6 +53,10 @@ enum FlowButton { kJobsite = 1012, kShape = 1013, kPolygon = 1014, kSoil = 1015 
 
 constexpr const char* kShapesChanged =
     "地形構成要素が変更されました。\n「地層認識」の更新を行ってください。";
+// What OK adds when the case's blocks no longer fit the edited section.
+constexpr const char* kStaleDivision =
+    "\n\nブロック分割が、変更した断面と合わなくなりました。ブロック分割の画面で［OK］を押して"
+    "ブロックを作り直すまで、ステップ 2 から 4 の計算と出力を行いません。";
 constexpr const char* kNoStrata = "先に[地層認識]を行って下さい。";
 const FrameMessage kRedraw{FrameMsg::WM_APP_REDRAW, 0, 0};
 
@@ -339,7 +343,8 @@ TEST_F(Step1Test, AMirroredSectionWithAnUnsetXEndsAsTheEditorSays) {
     ASSERT_EQ(Case().GetGround().GetAt(1)->x, kNoValue);
     ASSERT_EQ(Case().GetPrmGrid().x1, -before.GetPrmGrid().x2);
 
-    if (ok) TestUi().ExpectMessageBox(MsgResult::Ok, kShapesChanged);
+    // The mirrored water line no longer meets the blocks where they were cut.
+    if (ok) TestUi().ExpectMessageBox(MsgResult::Ok, std::string(kShapesChanged) + kStaleDivision);
     QTest::mouseClick(Ctl<QPushButton>(*editor, ok ? 1 : 2), Qt::LeftButton);
     FlushDeletes();
     ASSERT_TRUE(editor.isNull());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,7 @@
 #include "core/stability/ResStab2.h"
 #include "platform/Archive.h"
 #include "tests/support/BitDigest.h"
+#include "tests/support/RecordBytes.h"
 #include "tests/support/SampleSection.h"
 
 namespace {
@@ -251,6 +253,65 @@ std::vector<std::uint8_t> SampleDivisionKeepingBlocks(int kept, int version) {
   CBlockList& division = sample.GetBlockList();
   std::vector<CBlock> blocks;
   for (int i = 0; i < kept; ++i) blocks.push_back(*division.GetBlockPtr(i));
+  division.CopyBlock(blocks);
+  Archive record;
+  division.Store(record, version);
+  return record.Bytes();
+}
+
+CBlock EditedBlock(const CBlock& block, const std::function<void(BlockRecordValues&)>& edit,
+                   int version) {
+  BlockRecordValues values{.left = block.GetLeftX(),
+                           .right = block.GetRightX(),
+                           .entries = {},
+                           .water = block.GetWaterEntry(),
+                           .remain = block.GetRemainArea(),
+                           .c = block.GetBaseC(),
+                           .phi = block.GetBasePhi(),
+                           .strengthType = block.GetStrengthType(),
+                           .secondCode = block.GetSecondStrengthCode()};
+  for (int i = 0; i < block.GetDEVYsize(); ++i) values.entries.push_back(*block.GetIndexDEVY(i));
+  edit(values);
+
+  // The result record closes the block record: the bytes after the cuts, the entries with the
+  // water entry, and the five values of the base.
+  Archive own;
+  block.Store(own, version);
+  constexpr std::size_t kEntryBytes = 8 + 8 + 1;
+  const std::size_t head =
+      8 + 8 + 4 + static_cast<std::size_t>(block.GetDEVYsize() + 1) * kEntryBytes + 3 * 8 + 2 * 4;
+  const std::vector<std::uint8_t>& stored = own.Bytes();
+  RecordBytes record;
+  record.Double(values.left)
+      .Double(values.right)
+      .Int(static_cast<std::int32_t>(values.entries.size()));
+  const auto entry = [&record](const tagDEVY& e) {
+    record.Double(e.leftY).Double(e.rightY).UInt8(e.flag);
+  };
+  for (const tagDEVY& e : values.entries) entry(e);
+  entry(values.water);
+  record.Double(values.remain)
+      .Double(values.c)
+      .Double(values.phi)
+      .Int(values.strengthType)
+      .Int(values.secondCode);
+  record.Raw(
+      std::vector<std::uint8_t>(stored.begin() + static_cast<std::ptrdiff_t>(head), stored.end()));
+  Archive reading(record.Get());
+  CBlock edited;
+  edited.Load(reading, version);
+  return edited;
+}
+
+std::vector<std::uint8_t> SampleDivisionWithEditedBlocks(
+    const std::function<void(BlockRecordValues&)>& edit, int version) {
+  CCase sample;
+  FillSampleCase(sample, 0);
+  CBlockList& division = sample.GetBlockList();
+  std::vector<CBlock> blocks;
+  for (int i = 0; i < division.GetBlockSize(); ++i) {
+    blocks.push_back(EditedBlock(*division.GetBlockPtr(i), edit, version));
+  }
   division.CopyBlock(blocks);
   Archive record;
   division.Store(record, version);

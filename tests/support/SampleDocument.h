@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "core/geometry/DPoint.h"
 #include "core/model/ReinfStdBar.h"
+#include "core/stability/Block.h"
 
 class CCase;
 class CResStab2;
@@ -78,6 +80,27 @@ std::vector<std::uint8_t> SampleDocumentWithDivision(const std::vector<std::uint
 // damaged or hand-edited file may hold it: the cuts and the outline stay, so that the blocks no
 // longer agree with them.
 std::vector<std::uint8_t> SampleDivisionKeepingBlocks(int kept, int version);
+
+// What a block record keeps of a division, for a test to edit as a damaged or hand-edited file,
+// or one divided by other rules, may hold it.
+struct BlockRecordValues {
+  double left = 0;
+  double right = 0;
+  std::vector<tagDEVY> entries;  // top to bottom, the base last; the links are not stored
+  tagDEVY water;
+  double remain = 0;
+  double c = 0;
+  double phi = 0;
+  int strengthType = 0;
+  int secondCode = 0;
+};
+// The block with its record's values edited: the block's record with the values changed, read
+// back through CBlock::Load, so that the block is what a file holding that record opens with.
+CBlock EditedBlock(const CBlock& block, const std::function<void(BlockRecordValues&)>& edit,
+                   int version);
+// The first case's block list record at the version with every block's record edited.
+std::vector<std::uint8_t> SampleDivisionWithEditedBlocks(
+    const std::function<void(BlockRecordValues&)>& edit, int version);
 
 // Loads the body of a document file into the core, past its envelope (magic, version, version
 // text), as the program opens it.

@@ -401,8 +401,9 @@ void TypeSoils(CCase& c, const std::vector<std::pair<double, double>>& soils) {
 }
 
 // In block mode the calculations read the divided ground, whose polygons carry copies of the
-// soils: rounding keeps the division, and the next run equals a run on the rounded values typed
-// in.
+// soils: rounding keeps the division, its blocks are those of the rounded values typed in (the
+// base strength they record included, so that the division is not stale), and the next run
+// equals a run on them.
 TEST_F(FilledCase, RoundingTheSoilsKeepsTheDivisionAndReachesTheNextRun) {
   ASSERT_NE(filled_.IsStratumBlockMode(), 0);
   CUnitFilter rules;
@@ -414,9 +415,28 @@ TEST_F(FilledCase, RoundingTheSoilsKeepsTheDivisionAndReachesTheNextRun) {
   typed.Copy(&filled_);
   TypeSoils(typed, {{10.12, 25.7}, {12.35, 30.1}, {20.01, 33.3}});
 
-  const std::vector<std::uint8_t> division = RecordOf(filled_.GetBlockList());
+  const CBlockList& blocks = filled_.GetBlockList();
+  std::vector<CBlock> unrounded;
+  for (int i = 0; i < blocks.GetBlockSize(); ++i) unrounded.push_back(*blocks.GetBlockPtr(i));
   filled_.UnitDataRound();
-  EXPECT_EQ(RecordOf(filled_.GetBlockList()), division);
+  ASSERT_EQ(blocks.GetBlockSize(), static_cast<int>(unrounded.size()));
+  for (int i = 0; i < blocks.GetBlockSize(); ++i) {
+    const CBlock& rounded = *blocks.GetBlockPtr(i);
+    const CBlock sameButStrength = EditedBlock(
+        unrounded[static_cast<std::size_t>(i)],
+        [&rounded](BlockRecordValues& v) {
+          v.c = rounded.GetBaseC();
+          v.phi = rounded.GetBasePhi();
+        },
+        10);
+    EXPECT_TRUE(sameButStrength.HasSameRecord(rounded)) << i;
+    double c = 0;
+    double phi = 0;
+    ASSERT_TRUE(rounded.GetCF(c, phi));
+    EXPECT_EQ(rounded.GetBaseC(), c) << i;
+    EXPECT_EQ(rounded.GetBasePhi(), phi) << i;
+  }
+  EXPECT_FALSE(filled_.HasStaleDivision());
   ASSERT_NE(filled_.IsStratumBlockMode(), 0);
   const CDPolyArray& rounded = *filled_.GetGroundDiv().GetPolyArray();
   const CDPolyArray& expected = *typed.GetGroundDiv().GetPolyArray();

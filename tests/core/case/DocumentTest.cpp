@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -288,27 +289,60 @@ TEST(ExampleDocumentTest, OpensWithThreeCalculatedCases) {
 
 // ---- Blocks that differ from their cuts ----
 
-// The sample document whose first case keeps only the first 3 of its 6 blocks, as a damaged or
-// hand-edited file may (its cuts and outline still give 6): the notice names that case alone,
-// and the check of every step refuses to run on those blocks with the reason, until the blocks
-// are made again from the cuts, as OK in the block dialog makes them.
-TEST(StaleBlocksTest, BlocksThatDifferFromTheirCutsAreNamedAndNoStepRunsOnThem) {
-  CManageCore core;
-  LoadCore(core, SampleDocumentWithDivision(SampleDivisionKeepingBlocks(3, kVersion), kVersion));
-  CCase& c = *core.GetCaseArray().GetCase(0);
-  ASSERT_EQ(c.GetBlockList().GetBlockSize(), 3);
-  EXPECT_TRUE(c.DivisionStaleness().blocks);
-  EXPECT_FALSE(c.DivisionStaleness().outline);
-  EXPECT_EQ(core.StaleDivisionNotice(),
-            "次のケースのブロック分割は、保存されているブロックの数または位置が、分割位置から"
-            "作られるブロックと合いません。このブロックでは、ステップ 2 から 4 の計算を行いません。"
-            "\n\n・1: 測線 No.1\n\n"
-            "ブロック分割の画面で［OK］を押すと、分割位置からブロックを作り直します。そのとき、"
-            "この分割に基づく計算結果はクリアされます。");
+// Every height of every block moved by dy, as a file edited by hand may hold them.
+std::function<void(BlockRecordValues&)> ShiftedHeights(double dy) {
+  return [dy](BlockRecordValues& values) {
+    for (tagDEVY& entry : values.entries) {
+      entry.leftY += dy;
+      entry.rightY += dy;
+    }
+  };
+}
 
+// Stored blocks that differ in any entry from those the section and the cuts give (a damaged or
+// hand-edited file, or one divided by other rules, which write the same document version): the
+// notice names that case alone, its results go (they were computed on those blocks), the check
+// of every step refuses to run on them with the reason, and the blocks made again from the cuts,
+// as OK in the block dialog makes them, give the sample's own step 2 bit for bit. The sample's
+// blocks stored as the division writes them open as they are, with their results.
+TEST(StaleBlocksTest, BlocksThatDifferFromTheirCutsInAnyEntryAreNamedAndNoStepRunsOnThem) {
+  CManageCore sample;
+  FillSampleDocument(sample);
+  const std::uint64_t ownStep2 = Step2Digest(sample.GetCaseArray().GetCase(0)->GetResStab2());
+  const std::uint64_t otherStep2 = Step2Digest(sample.GetCaseArray().GetCase(4)->GetResStab2());
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> division;
+    bool stale;
+  } kDivisions[] = {
+      {"as divided", SampleDivisionWithEditedBlocks([](BlockRecordValues&) {}, kVersion), false},
+      {"3 of 6 blocks", SampleDivisionKeepingBlocks(3, kVersion), true},
+      {"every height 1 m lower", SampleDivisionWithEditedBlocks(ShiftedHeights(-1), kVersion),
+       true},
+      {"every height 3 m higher", SampleDivisionWithEditedBlocks(ShiftedHeights(3), kVersion),
+       true},
+      {"entries reversed, base above top",
+       SampleDivisionWithEditedBlocks(
+           [](BlockRecordValues& v) { std::reverse(v.entries.begin(), v.entries.end()); },
+           kVersion),
+       true},
+      {"water level 0.5 m higher",
+       SampleDivisionWithEditedBlocks(
+           [](BlockRecordValues& v) {
+             if (v.water.leftY == kNoValue) return;
+             v.water.leftY += 0.5;
+             v.water.rightY += 0.5;
+           },
+           kVersion),
+       true},
+      {"base c 1 higher",
+       SampleDivisionWithEditedBlocks([](BlockRecordValues& v) { v.c += 1; }, kVersion), true},
+      {"base phi 1 degree higher",
+       SampleDivisionWithEditedBlocks([](BlockRecordValues& v) { v.phi += 1; }, kVersion), true},
+  };
   const std::string reason =
-      "\n・保存されているブロックが分割位置と合いません。ブロック分割の画面で［OK］を押して、"
-      "ブロックを作り直してください。";
+      "\n・ブロックが、いまの断面と分割位置から作られるブロックと合いません。ブロック分割の画面"
+      "で［OK］を押して、ブロックを作り直してください。";
   const struct {
     const char* step;
     bool (CCase::*check)(bool) const;
@@ -316,21 +350,48 @@ TEST(StaleBlocksTest, BlocksThatDifferFromTheirCutsAreNamedAndNoStepRunsOnThem) 
                  {"back analysis", &CCase::IsCalcStabGyaku},
                  {"slide", &CCase::IsCalcSlide},
                  {"shear", &CCase::IsCalcShear}};
-  for (const auto& row : kChecks) {
-    SCOPED_TRACE(row.step);
-    TestUi().ExpectMessageBox(MsgResult::Ok);
-    EXPECT_FALSE((c.*row.check)(true));
-    EXPECT_NE(TestUi().LastMessageBox().text.find(reason), std::string::npos);
-  }
-  TestUi().ExpectMessageBox(MsgResult::Ok, std::string(CCase::kCannotCalc) + reason);
-  EXPECT_FALSE(c.PreCalcStab(true));
+  for (const auto& row : kDivisions) {
+    SCOPED_TRACE(row.what);
+    CManageCore core;
+    LoadCore(core, SampleDocumentWithDivision(row.division, kVersion));
+    CCase& c = *core.GetCaseArray().GetCase(0);
+    EXPECT_EQ(c.DivisionStaleness().blocks, row.stale);
+    EXPECT_FALSE(c.DivisionStaleness().outline);
+    EXPECT_EQ(Step2Digest(core.GetCaseArray().GetCase(4)->GetResStab2()), otherStep2);
+    EXPECT_FALSE(core.IsModify());
+    if (!row.stale) {
+      EXPECT_EQ(core.StaleDivisionNotice(), std::nullopt);
+      EXPECT_EQ(Step2Digest(c.GetResStab2()), ownStep2);
+      EXPECT_TRUE(c.IsResSlide());
+      continue;
+    }
+    EXPECT_EQ(core.StaleDivisionNotice(),
+              "次のケースでは、保存されているブロックが、いまの断面と分割位置から作られるブロック"
+              "と合いません。ファイルが傷んでいるか、以前の版の規則で分割されたためです。この"
+              "ブロックでは、ステップ 2 から 4 の計算と出力を行いません。このブロックで求めた計算"
+              "結果は表示せず、クリアしました。\n\n・1: 測線 No.1\n\n"
+              "ブロック分割の画面で［OK］を押すと、分割位置からブロックを作り直します。");
+    EXPECT_EQ(c.GetResStab2().GetResult(), nullptr);
+    EXPECT_EQ(c.GetResStabGyaku().GetResult(), nullptr);
+    EXPECT_FALSE(c.IsResSlide());
+    EXPECT_FALSE(c.GetResShear().IsResult());
+    for (const auto& check : kChecks) {
+      SCOPED_TRACE(check.step);
+      TestUi().ExpectMessageBox(MsgResult::Ok);
+      EXPECT_FALSE((c.*check.check)(true));
+      EXPECT_NE(TestUi().LastMessageBox().text.find(reason), std::string::npos);
+    }
+    TestUi().ExpectMessageBox(MsgResult::Ok, std::string(CCase::kCannotCalc) + reason);
+    EXPECT_FALSE(c.PreCalcStab(true));
 
-  c.GetBlockList().CreateBlock(nullptr, nullptr);
-  c.CreateDivisionDanmen();
-  EXPECT_EQ(c.GetBlockList().GetBlockSize(), 6);
-  EXPECT_FALSE(c.HasStaleDivision());
-  EXPECT_TRUE(c.PreCalcStab(false));
-  EXPECT_EQ(core.StaleDivisionNotice(), std::nullopt);
+    c.RebuildDivision();
+    EXPECT_EQ(c.GetBlockList().GetBlockSize(), 6);
+    EXPECT_FALSE(c.HasStaleDivision());
+    EXPECT_EQ(core.StaleDivisionNotice(), std::nullopt);
+    ASSERT_TRUE(c.PreCalcStab(false));
+    c.CalcStartStab();
+    EXPECT_EQ(Step2Digest(c.GetResStab2()), ownStep2);
+  }
 }
 
 // A digest of every filed value of the step-2 points: pair and S, T and Fs of both cases.

@@ -577,9 +577,8 @@ TEST_F(BlockDlgTest, OkKeepsANarrowBlockOnlyAfterAWarning) {
     if (answer == MsgResult::Yes) TestUi().ExpectMessageBox(MsgResult::Yes, kClearQuestion);
     Press(1);
     FlushDeletes();
-    const MessageBoxCall& warning =
-        TestUi()
-            .MessageBoxes().at(TestUi().MessageBoxes().size() - (answer == MsgResult::Yes ? 2 : 1));
+    const MessageBoxCall& warning = TestUi().MessageBoxes().at(TestUi().MessageBoxes().size() -
+                                                               (answer == MsgResult::Yes ? 2 : 1));
     EXPECT_EQ(warning.buttons, MsgButtons::YesNo);
     EXPECT_EQ(warning.icon, MsgIcon::Warning);
     if (answer == MsgResult::Yes) {

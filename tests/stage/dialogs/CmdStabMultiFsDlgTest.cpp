@@ -346,24 +346,47 @@ TEST_F(MultiFsDlgTest, AnEmptiedFstpIsUnsetAndTurnsEverySeismicFsBlue) {
 
 // OK and 閉じる compare everything the dialog edits in place with the state at opening: any
 // difference marks the case modified and in use. OK also clears the current result.
+// Closing stores what changed; steps 3 and 4, computed on the seismic run registered when the
+// dialog opened, lose their results when another run (or none) is registered for that case, and
+// keep them when it is registered again before closing.
 TEST_F(MultiFsDlgTest, ClosingMarksTheCaseModifiedOnlyWhenAStoredValueChanged) {
+  // Registers another row for the seismic case than the one registered.
+  const auto moveSeismic = [](CCmdStabMultiFsDlg& d) {
+    ClickCell(Grid(d), 2, d.FindRegistered(1) == 0 ? 2 : 1);
+  };
   const struct {
     const char* edit;
     std::function<void(MultiFsDlgTest&, CCmdStabMultiFsDlg&)> apply;
     bool modified;
+    bool deformationKept;
   } edits[] = {
-      {"nothing", [](MultiFsDlgTest&, CCmdStabMultiFsDlg&) {}, false},
+      {"nothing", [](MultiFsDlgTest&, CCmdStabMultiFsDlg&) {}, false, true},
       {"a row selected", [](MultiFsDlgTest&, CCmdStabMultiFsDlg& d) { ClickCell(Grid(d), 5, 4); },
-       false},
-      {"the sort", [](MultiFsDlgTest&, CCmdStabMultiFsDlg& d) { ClickHeader(Grid(d), 3); }, true},
-      {"a registration",
+       false, true},
+      {"the sort", [](MultiFsDlgTest&, CCmdStabMultiFsDlg& d) { ClickHeader(Grid(d), 3); }, true,
+       true},
+      {"the normal registration",
        [](MultiFsDlgTest&, CCmdStabMultiFsDlg& d) {
          const int row = d.FindRegistered(0) == 0 ? 2 : 1;
          ClickCell(Grid(d), 1, row);
        },
-       true},
+       true, true},
+      {"the seismic registration",
+       [&moveSeismic](MultiFsDlgTest&, CCmdStabMultiFsDlg& d) { moveSeismic(d); }, true, false},
+      {"the seismic registration taken off",
+       [](MultiFsDlgTest&, CCmdStabMultiFsDlg& d) {
+         ClickCell(Grid(d), 2, d.FindRegistered(1) + 1);
+       },
+       true, false},
+      {"the seismic registration moved and put back",
+       [&moveSeismic](MultiFsDlgTest&, CCmdStabMultiFsDlg& d) {
+         const int registered = d.FindRegistered(1) + 1;
+         moveSeismic(d);
+         ClickCell(Grid(d), 2, registered);
+       },
+       false, true},
       {"the key", [](MultiFsDlgTest& t, CCmdStabMultiFsDlg&) { t.Results().GetKey().exceptOn = 1; },
-       true},
+       true, true},
       {"Fstp",
        [](MultiFsDlgTest&, CCmdStabMultiFsDlg& d) {
          CExpEdit* fstp = Ctl<CExpEdit>(d, 5468);
@@ -372,10 +395,10 @@ TEST_F(MultiFsDlgTest, ClosingMarksTheCaseModifiedOnlyWhenAStoredValueChanged) {
          QTest::keyClicks(fstp, "2");
          QTest::keyClick(fstp, Qt::Key_Tab);
        },
-       true},
+       true, true},
       {"the figure settings",
        [](MultiFsDlgTest& t, CCmdStabMultiFsDlg&) { t.Results().graphFs.axes[0].maxY += 1.0; },
-       true},
+       true, true},
   };
   for (const bool ok : {true, false}) {
     for (const auto& e : edits) {
@@ -383,6 +406,9 @@ TEST_F(MultiFsDlgTest, ClosingMarksTheCaseModifiedOnlyWhenAStoredValueChanged) {
       FillSampleCase(Case(), 0);
       Case().SetModify(false);
       Case().SetInUse(0);
+      ASSERT_TRUE(Case().GetResSlide().IsResult());
+      ASSERT_TRUE(Case().GetResShear().IsResult());
+      ASSERT_TRUE(Case().GetResFocus().IsResult());
       CCmdStabMultiFsDlg dlg(core_);
       ASSERT_TRUE(ShowActive(dlg));
       e.apply(*this, dlg);
@@ -390,6 +416,9 @@ TEST_F(MultiFsDlgTest, ClosingMarksTheCaseModifiedOnlyWhenAStoredValueChanged) {
       EXPECT_EQ(dlg.result(), ok ? QDialog::Accepted : QDialog::Rejected);
       EXPECT_EQ(Case().IsModified(), e.modified);
       EXPECT_EQ(Case().GetInUse(), e.modified ? 1 : 0);
+      EXPECT_EQ(Case().GetResSlide().IsResult(), e.deformationKept);
+      EXPECT_EQ(Case().GetResShear().IsResult(), e.deformationKept);
+      EXPECT_EQ(Case().GetResFocus().IsResult(), e.deformationKept);
       if (ok) {
         EXPECT_EQ(Results().GetCurrentResult(), nullptr);
       }
