@@ -18,14 +18,14 @@
 
 #include "app/frame/MainFrame.h"
 #include "app/panes/PaneCase.h"
-#include "platform/NumberText.h"
 #include "core/case/Case.h"
 #include "core/case/ManageCore.h"
+#include "platform/NumberText.h"
 #include "stage/controls/SheetGrid.h"
 #include "stage/dialogs/CmdCmnShapeDlg.h"
-#include "stage/dialogs/ShapeGridPage.h"
 #include "stage/dialogs/CmdStabBlockDlg.h"
 #include "stage/dialogs/CmdStabMultiFsDlg.h"
+#include "stage/dialogs/ShapeGridPage.h"
 #include "tests/app/FlowButtons.h"
 #include "tests/app/TestProgram.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
@@ -107,9 +107,9 @@ class StaleDivisionTest : public testing::Test {
 
 // The sample document whose first case keeps only 3 of its 6 blocks: the notice names that case
 // alone, and the case opens without the results computed on those blocks; 計算開始 of step 2 says
-// why it cannot run. The block dialog shows the document's seven cuts, not the four the stored
-// blocks have, and its OK makes the six blocks again: step 2 then gives the sample's own pairs,
-// the least Fs 1.368 normal and 1.069 seismic.
+// why it cannot run, and no report, workbook or drawing is made of them. The block dialog shows the
+// document's seven cuts, not the four the stored blocks have, and its OK makes the six blocks
+// again: step 2 then gives the sample's own pairs, the least Fs 1.368 normal and 1.069 seismic.
 TEST_F(StaleDivisionTest, BlocksThatDifferFromTheirCutsAreMadeAgainFromTheCutsByOk) {
   const fs::path file =
       WriteDocument("three-of-six.qxmd",
@@ -130,6 +130,16 @@ TEST_F(StaleDivisionTest, BlocksThatDifferFromTheirCutsAreMadeAgainFromTheCutsBy
   EXPECT_EQ(Case().GetResStab2().GetResult(), nullptr);
   EXPECT_FALSE(Case().GetResSlide().IsResult());
   ExpectStep2Refused();
+  for (const FrameMsg output :
+       {FrameMsg::WM_APP_PRINT_WORD, FrameMsg::WM_APP_PRINT_EXCEL, FrameMsg::WM_APP_EXPORT_CAD}) {
+    SCOPED_TRACE(static_cast<int>(output));
+    TestUi().ExpectMessageBox(
+        MsgResult::Ok,
+        "このケースのブロックは、いまの断面と分割位置から作られるブロックと合わないため、出力"
+        "できません。ブロック分割の画面で［OK］を押して、ブロックを作り直してください。");
+    EXPECT_EQ(p_.Send(output, 1), 0);
+    TestUi().VerifyAllAnswered();
+  }
 
   std::vector<double> cuts;
   for (int i = 0; i < Case().GetBlockList().GetXSize(); ++i) {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/base/AppIdentity.h"
 #include "core/section/SpStratum.h"
@@ -11,6 +12,7 @@
 #include "stage/dialogs/CmdCmnSoilDlg.h"
 #include "stage/dialogs/RefCmnGeologyListDlg.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
+#include "tests/support/SampleDocument.h"
 
 namespace {
 
@@ -172,6 +174,31 @@ TEST_F(SoilDlgTest, OkMarksChangesAndClearsResultsOnlyForCalculationValues) {
     EXPECT_EQ(Case().IsResStab(), c.resultsKept);
     EXPECT_EQ(Case().GetGround().GetPolyArray() == strataBefore, !c.modified);
   }
+}
+
+// OK makes the blocks again from the cuts. Where they were not the blocks the cuts make (blocks
+// kept from a division made by earlier rules), a change of a name alone rebuilds other blocks,
+// and the results computed on the old ones go with them.
+TEST_F(SoilDlgTest, ANameChangeThatRebuildsOtherBlocksClearsTheResults) {
+  FillSampleCase(Case(), 0);
+  CBlockList& division = Case().GetBlockList();
+  std::vector<CBlock> older;
+  for (int i = 0; i < division.GetBlockSize(); ++i) {
+    older.push_back(EditedBlock(
+        *division.GetBlockPtr(i), [](BlockRecordValues& v) { v.entries.front().leftY += 0.01; },
+        10));
+  }
+  division.CopyBlock(older);
+  Case().CreateDivisionDanmen();
+  ASSERT_TRUE(Case().DivisionStaleness().blocks);
+  ASSERT_TRUE(Case().IsResStab());
+  CCmdCmnSoilDlg dlg(core_, Case());
+  ASSERT_TRUE(ShowActive(dlg));
+  TypeIntoCell(Grid(dlg), 1, 2, "砂岩");
+  Press(dlg, 1);
+  EXPECT_FALSE(Case().HasStaleDivision());
+  EXPECT_FALSE(Case().IsResStab());
+  EXPECT_FALSE(Case().GetResSlide().IsResult());
 }
 
 TEST_F(SoilDlgTest, CancelAndAColourDialogCancelledChangeNothing) {
