@@ -243,6 +243,10 @@ class CCase {
   // unrounded (CCalcStabMlt::ForwardPair); the reports print T and S of the typical run from it.
   // Changes nothing.
   MltFsResult StabPairUnrounded(int start, int end);
+  // Whether the stored results of the multi-plane calculation and of the back analysis are what
+  // the case as it stands gives, to the bit, at the pairs that take in every block and at the
+  // registered runs (CCalcStabMlt::FiledAsComputed). Changes nothing.
+  bool StabResultsFollowBlocks();
   // The slide deformation on the run registered for the seismic case, with the back-analysed
   // strength when there is one.
   CCalcSlide SlideJob();
@@ -379,8 +383,9 @@ class CCase {
   void TakeRecord(SlotRecord& read, int version);
   // Copies the calculation conditions of the stability conditions into the section data.
   void SendCalcCond(std::initializer_list<CDanmenStab*> sections);
-  // What the forward multi-plane calculation reads of the case.
+  // What the forward multi-plane calculation and the back analysis read of the case.
   CCalcStabMlt::Inputs StabInputs();
+  CCalcStabMlt::Inputs StabGyakuInputs();
   // The section with the division's top outline spliced into the ground and its base outline
   // into the nearest stratum line, and their stratum polygons with the soils of the section's
   // polygons they lie in; false (nothing changed) when the division has no outline.

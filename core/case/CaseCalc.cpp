@@ -178,15 +178,24 @@ MltFsResult CCase::StabPairUnrounded(int start, int end) {
   return CCalcStabMlt(StabInputs()).ForwardPair(start, end);
 }
 
+CCalcStabMlt::Inputs CCase::StabGyakuInputs() {
+  return {.normal = &danmenNormal_,
+          .seismic = &danmenQuake_,
+          .prm = &prmStab_,
+          .result = &resGyaku_,
+          .gyaku = nullptr,
+          .blocks = &blockList_};
+}
+
 CCalcStabMlt CCase::StabGyakuJob() {
   danmenNormal_.SetSlideWork(nullptr);
   danmenQuake_.SetSlideWork(nullptr);
-  return CCalcStabMlt({.normal = &danmenNormal_,
-                       .seismic = &danmenQuake_,
-                       .prm = &prmStab_,
-                       .result = &resGyaku_,
-                       .gyaku = nullptr,
-                       .blocks = &blockList_});
+  return CCalcStabMlt(StabGyakuInputs());
+}
+
+bool CCase::StabResultsFollowBlocks() {
+  return CCalcStabMlt(StabInputs()).FiledAsComputed() &&
+         CCalcStabMlt(StabGyakuInputs()).FiledAsComputed();
 }
 
 CCalcSlide CCase::SlideJob() {

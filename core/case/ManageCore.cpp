@@ -39,14 +39,21 @@ void CManageCore::LoadCore(Archive& ar, int version) {
   prnInfo_ = prnInfo;
   DefaultSetCore();
   ChangeSettings([this](CoreSettings& settings) { settings._roundSet = cases_.GetUnitFilter(); });
-  DropResultsOfStaleBlocks();
+  DropResultsThatDoNotFollow();
   ResetModify();
 }
 
-void CManageCore::DropResultsOfStaleBlocks() {
+void CManageCore::DropResultsThatDoNotFollow() {
+  resultsNotFollowing_.clear();
   for (int slot = 0; slot < cases_.GetSize(); ++slot) {
     CCase& c = *cases_.GetCase(slot);
-    if (c.GetInUse() == 1 && c.DivisionStaleness().blocks) c.ClearResult(true, true, true, true);
+    if (c.GetInUse() != 1) continue;
+    if (c.DivisionStaleness().blocks) {
+      c.ClearResult(true, true, true, true);
+    } else if (!c.StabResultsFollowBlocks()) {
+      c.ClearResult(true, true, true, true);
+      resultsNotFollowing_.push_back(slot);
+    }
   }
 }
 
@@ -58,20 +65,24 @@ void CManageCore::CheckCore(Archive& ar, int version) {
 
 std::optional<std::string> CManageCore::StaleDivisionNotice() const {
   constexpr std::size_t kNameCharacters = 40;
+  const auto line = [this](int slot) {
+    return "\n・" + std::to_string(slot + 1) + ": " +
+           Excerpt(cases_.GetCase(slot)->GetPrmJobsite().names[1], kNameCharacters);
+  };
   std::string staleBlocks;
   std::string oldOutlines;
   for (int slot = 0; slot < cases_.GetSize(); ++slot) {
     const CCase& c = *cases_.GetCase(slot);
     if (c.GetInUse() != 1) continue;
     const CBlockList::Staleness stale = c.DivisionStaleness();
-    const std::string line = "\n・" + std::to_string(slot + 1) + ": " +
-                             Excerpt(c.GetPrmJobsite().names[1], kNameCharacters);
     if (stale.blocks) {
-      staleBlocks += line;
+      staleBlocks += line(slot);
     } else if (stale.outline) {
-      oldOutlines += line;
+      oldOutlines += line(slot);
     }
   }
+  std::string otherResults;
+  for (const int slot : resultsNotFollowing_) otherResults += line(slot);
   std::string notice;
   const auto add = [&notice](const std::string& paragraph) {
     notice += (notice.empty() ? "" : "\n\n") + paragraph;
@@ -83,6 +94,12 @@ std::optional<std::string> CManageCore::StaleDivisionNotice() const {
         "クリアしました。\n" +
         staleBlocks +
         "\n\nブロック分割の画面で［OK］を押すと、分割位置からブロックを作り直します。");
+  }
+  if (!otherResults.empty()) {
+    add("次のケースの保存されている多平面安定解析の結果は、保存されているブロックからいま求まる"
+        "値と合いません。以前の版の規則で計算されたためです。この結果と、それに基づくステップ 3 "
+        "と 4 の結果は表示せず、クリアしました。\n" +
+        otherResults + "\n\n安定計算からやり直してください。");
   }
   if (!oldOutlines.empty()) {
     add("次のケースのブロック分割は、いまの分割位置から作られるすべり土塊の外形と異なる、"

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/case/CaseArray.h"
 #include "core/model/PrnInfo.h"
@@ -41,16 +42,17 @@ class CManageCore {
   // emptying the document first. A case whose stored blocks are not the blocks its section and
   // cuts give (CCase::DivisionStaleness) loses its results, which were computed on those blocks
   // and would be shown as the document's; the file keeps them until it is saved again, and
-  // StaleDivisionNotice says so.
+  // StaleDivisionNotice says so. So does a case whose stored step-2 results are not what its
+  // blocks give (CCase::StabResultsFollowBlocks: results computed by earlier rules).
   void LoadCore(Archive& ar, int version);
   // Reads a document body as LoadCore does, through every check of its records but without the
   // rebuilds after a load, and keeps nothing: throws ArchiveException where LoadCore would refuse
   // it. A save asks it of what it wrote before the file replaces the old one.
   static void CheckCore(Archive& ar, int version);
   // After a load: the cases whose division keeps blocks or an outline that the section and the
-  // cuts no longer give (CCase::DivisionStaleness), named in one notice that says what that
-  // means, what became of their results and how to rebuild them, the cases with such blocks
-  // first; none when there are none.
+  // cuts no longer give (CCase::DivisionStaleness), and those whose results the load dropped as
+  // not following from their blocks, named in one notice that says what that means, what became
+  // of their results and what to do, the cases with stale blocks first; none when there are none.
   std::optional<std::string> StaleDivisionNotice() const;
   // The active case in its own view, for the current design step.
   void DrawCore();
@@ -68,10 +70,12 @@ class CManageCore {
   void SetModify(bool modified) { modified_ = modified; }
 
  private:
-  // Empties the results of every case whose blocks are stale (LoadCore).
-  void DropResultsOfStaleBlocks();
+  // Empties the results of every case whose blocks are stale or whose step-2 results do not
+  // follow from its blocks, remembering the latter (LoadCore).
+  void DropResultsThatDoNotFollow();
 
   bool modified_ = false;
+  std::vector<int> resultsNotFollowing_;  // slots, as the last load found them
   CCaseArray cases_;
   CPrnInfo prnInfo_;
   CRefData refData_;

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/base/Constants.h"
@@ -65,13 +69,10 @@ CCalcDriverMlt DriverOf(const CBlockList& blocks, const CDanmenStab* normal, con
 std::unique_ptr<CMltPoint> ForwardPoint(const CCalcDriverMlt& driver, const CMarchBlocks& blocks,
                                         int first, int last, double c, double tanPhi, double& fsN,
                                         double& fsQ) {
-  auto p = std::make_unique<CMltPoint>();
   const MltFsResult r = driver.KeisanFs(fsN, fsQ, blocks, first, last, c, tanPhi);
-  CCalcStabMlt::FileCase(r.fsN, r.sN, r.tN, r.ends.normal, p->fsN, p->sN, p->tN);
-  CCalcStabMlt::FileCase(r.fsQ, r.sQ, r.tQ, r.ends.quake, p->fsQ, p->sQ, p->tQ);
   fsN = NextStart(r.fsN);
   fsQ = NextStart(r.fsQ);
-  return p;
+  return CCalcStabMlt::FiledForwardPoint(r);
 }
 
 // The back-analysed strength of the run first..last at the planned Fs, with c for the chosen
@@ -93,6 +94,24 @@ std::unique_ptr<CMltPoint> GyakuPoint(const CCalcDriverMlt& driver, const CMarch
         CCoreConfig::GetRound(driver.KeisanRevC(blocks, first, last, p->tanPhi, plannedFs), kCodeC);
   }
   return p;
+}
+
+// The same filed values, to the bit: S, T and Fs of both cases, and for a back analysis the
+// strength it found.
+bool SameFiledValues(const CMltPoint& a, const CMltPoint& b) {
+  const auto same = [](double x, double y) {
+    return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+  };
+  if (!(same(a.sN, b.sN) && same(a.tN, b.tN) && same(a.fsN, b.fsN) && same(a.sQ, b.sQ) &&
+        same(a.tQ, b.tQ) && same(a.fsQ, b.fsQ))) {
+    return false;
+  }
+  const auto* backA = dynamic_cast<const CMltPointGyaku*>(&a);
+  const auto* backB = dynamic_cast<const CMltPointGyaku*>(&b);
+  if (backA == nullptr || backB == nullptr) return backA == backB;
+  return same(backA->c0, backB->c0) && same(backA->c, backB->c) && same(backA->phi0, backB->phi0) &&
+         same(backA->phi, backB->phi) && same(backA->tanPhi0, backB->tanPhi0) &&
+         same(backA->tanPhi, backB->tanPhi);
 }
 
 }  // namespace
@@ -264,6 +283,49 @@ MltFsResult CCalcStabMlt::ForwardPair(int first, int last) const {
   for (int i = 0; i < first; ++i) march(i, i + 1);
   for (int j = first + 1; j <= last; ++j) march(first, j);
   return result;
+}
+
+std::unique_ptr<CMltPoint> CCalcStabMlt::FiledForwardPoint(const MltFsResult& r) {
+  auto p = std::make_unique<CMltPoint>();
+  FileCase(r.fsN, r.sN, r.tN, r.ends.normal, p->fsN, p->sN, p->tN);
+  FileCase(r.fsQ, r.sQ, r.tQ, r.ends.quake, p->fsQ, p->sQ, p->tQ);
+  return p;
+}
+
+bool CCalcStabMlt::FiledAsComputed() const {
+  const CMltBlocks* filed = in_.result->GetResult();
+  if (filed == nullptr || filed->GetSize() == 0) return true;
+  std::map<std::pair<int, int>, const CMltPoint*> stored;
+  for (int k = 0; k < filed->GetSize(); ++k) {
+    const CMltPoint* point = filed->GetMltPoint(k);
+    stored.emplace(std::pair{point->startBlock, point->endBlock}, point);
+  }
+  const auto holds = [&stored](int i, int j, const CMltPoint* computed) {
+    const auto found = stored.find({i, j});
+    if (found == stored.end()) return true;
+    return computed != nullptr && SameFiledValues(*found->second, *computed);
+  };
+
+  ProgressFeedback unread;
+  Job job(in_, unread);
+  // A back-analysed pair starts from nothing; a forward one from the pair before it.
+  double unused = kStartFs;
+  std::vector<Row> rows(static_cast<std::size_t>(std::max(job.n - 1, 0)));
+  if (job.Forward()) job.ChainFirstPairs(rows);
+  for (int i = 0; i + 1 < job.n; ++i) {
+    const std::unique_ptr<CMltPoint> first =
+        job.Forward() ? std::move(rows[static_cast<std::size_t>(i)].points.front())
+                      : job.Pair(i, i + 1, unused, unused);
+    if (!holds(i, i + 1, first.get())) return false;
+  }
+  for (const auto& [pair, point] : stored) {
+    if (point->typicalN != 1 && point->typicalQ != 1) continue;
+    const auto [i, j] = pair;
+    std::unique_ptr<CMltPoint> computed =
+        job.Forward() ? FiledForwardPoint(ForwardPair(i, j)) : job.Pair(i, j, unused, unused);
+    if (!holds(i, j, computed.get())) return false;
+  }
+  return true;
 }
 
 void CCalcStabMlt::Post(std::unique_ptr<CMltBlocks> points) {

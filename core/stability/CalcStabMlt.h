@@ -50,6 +50,8 @@ class CCalcStabMlt {
   // converged Fs.
   static void FileCase(double fs, double s, double t, const std::optional<EndFaceState>& end,
                        double& filedFs, double& filedS, double& filedT);
+  // A forward pair's point as it is filed: both load cases through FileCase.
+  static std::unique_ptr<CMltPoint> FiledForwardPoint(const MltFsResult& result);
 
   explicit CCalcStabMlt(const Inputs& inputs) : in_(inputs) {}
 
@@ -71,6 +73,13 @@ class CCalcStabMlt {
   // closes on the same trial Fs to the last bit. Nothing for a pair outside the block list or a
   // back analysis. Reads only; Prepare is not needed.
   MltFsResult ForwardPair(int first, int last) const;
+
+  // Whether the result set holds, to the bit, what this job files at the pairs that take in every
+  // block: the rows' first pairs (i, i + 1), marched in their order as Process marches them, and
+  // the runs registered for the normal and the seismic case. Results computed by earlier rules,
+  // or on blocks whose layers were linked to other strata, differ there; a pair the set does not
+  // hold (a cancelled run's) is not looked at. Reads only; Prepare is not needed.
+  bool FiledAsComputed() const;
 
  private:
   struct Row;

@@ -117,18 +117,23 @@ struct VersionRow {
   bool prnSettings;  // print settings from version 8
 };
 
+// The case is calculated under the rules the document holds (a version-3 document has no Kh
+// decimals and gets 3), so that its results are what its blocks give under them and are kept.
 TEST(OlderDocumentTest, EachVersionLoadsWhatItHoldsAndDefaultsTheRest) {
   const VersionRow rows[] = {{2, false, false, false}, {3, true, false, false},
                              {6, true, true, false},   {7, true, true, false},
                              {8, true, true, true},    {9, true, true, true}};
-  CCase source;
-  FillSampleCase(source, 1);
   const CCase defaults;
   CPrnInfo prn;
   prn.SetPrnMode(0, 2);
   prn.SetPrnMultiListOutFs(0);
   for (const VersionRow& row : rows) {
     SCOPED_TRACE(row.version);
+    CUnitFilter expected = OtherFilter();
+    if (row.version < 4) expected.digitsSeismicCoefficient = 3;
+    CCoreConfig::SetUnitFilter(expected);
+    CCase source;
+    FillSampleCase(source, 1);
     CManageCore core;
     LoadCore(core, OneCaseDocument(source, row.version, OtherFilter(), prn), row.version);
     CCase& loaded = *core.GetCaseArray().GetCase(0);
@@ -148,9 +153,7 @@ TEST(OlderDocumentTest, EachVersionLoadsWhatItHoldsAndDefaultsTheRest) {
     CPrnInfo& loadedPrn = core.GetPrnInfo();
     EXPECT_EQ(loadedPrn.GetPrnMode(0), row.prnSettings ? 2 : 0);
     EXPECT_EQ(loadedPrn.GetPrnMultiListOutFs(), row.version >= 9 ? 0 : 1);
-    // The rules read are in force; a version-3 document has no Kh decimals and gets 3.
-    CUnitFilter expected = OtherFilter();
-    if (row.version < 4) expected.digitsSeismicCoefficient = 3;
+    // The rules read are in force.
     EXPECT_EQ(CCoreConfig::GetUnitFilter(), expected);
     EXPECT_FALSE(core.IsModify());
   }
@@ -391,6 +394,79 @@ TEST(StaleBlocksTest, BlocksThatDifferFromTheirCutsInAnyEntryAreNamedAndNoStepRu
     ASSERT_TRUE(c.PreCalcStab(false));
     c.CalcStartStab();
     EXPECT_EQ(Step2Digest(c.GetResStab2()), ownStep2);
+  }
+}
+
+// Stored step-2 results that are not what the case's blocks give (computed by earlier rules, or
+// on layers linked to other strata): opening looks at the pairs that take in every block, the
+// rows' first pairs in their order, and at the registered runs, of the forward calculation and of
+// the back analysis. A value a bit apart there drops the case's results with those of steps 3 and
+// 4 and names the case in the notice; the other cases keep theirs. A longer run that is not
+// registered is not looked at.
+TEST(StaleResultsTest, ResultsThatTheBlocksDoNotGiveAreDroppedOnOpening) {
+  const auto nudged = [](double& v) { v = std::nextafter(v, 1e9); };
+  const auto point = [](CResStab2& results, int start, int end) -> CMltPoint& {
+    for (CMltPoint* p : results.GetSerial()) {
+      if (p->startBlock == start && p->endBlock == end) return *p;
+    }
+    throw std::logic_error("no such pair");
+  };
+  const struct {
+    const char* what;
+    std::function<void(CCase&)> edit;
+    bool dropped;
+  } kEdits[] = {
+      {"as calculated", [](CCase&) {}, false},
+      {"the first pair's normal Fs", [&](CCase& c) { nudged(point(c.GetResStab2(), 0, 1).fsN); },
+       true},
+      {"a later first pair's seismic S", [&](CCase& c) { nudged(point(c.GetResStab2(), 3, 4).sQ); },
+       true},
+      {"the registered seismic run's T", [&](CCase& c) { nudged(c.GetQuakeSelectPoint()->tQ); },
+       true},
+      {"a back-analysed cohesion of a first pair",
+       [&](CCase& c) {
+         nudged(dynamic_cast<CMltPointGyaku&>(point(c.GetResStabGyaku(), 1, 2)).c0);
+       },
+       true},
+      {"a longer run not registered",
+       [&](CCase& c) {
+         for (CMltPoint* p : c.GetResStab2().GetSerial()) {
+           if (p->endBlock > p->startBlock + 1 && p->typicalN == 0 && p->typicalQ == 0) {
+             nudged(p->fsN);
+             return;
+           }
+         }
+       },
+       false},
+  };
+  for (const auto& row : kEdits) {
+    SCOPED_TRACE(row.what);
+    CManageCore source;
+    FillSampleDocument(source);
+    CCase& edited = *source.GetCaseArray().GetCase(0);
+    edited.GetPrmStab().gyakuOn = 1;
+    ASSERT_TRUE(edited.PreCalcStabGyaku(false));
+    edited.CalcStartStabGyaku();
+    ASSERT_NE(edited.GetResStabGyaku().GetResult(), nullptr);
+    row.edit(edited);
+    CManageCore core;
+    LoadCore(core, StoredCore(source));
+    CCase& c = *core.GetCaseArray().GetCase(0);
+    EXPECT_EQ(c.GetResStab2().GetResult() == nullptr, row.dropped);
+    EXPECT_EQ(c.GetResStabGyaku().GetResult() == nullptr, row.dropped);
+    EXPECT_EQ(c.GetResSlide().IsResult(), !row.dropped);
+    EXPECT_EQ(c.GetResShear().IsResult(), !row.dropped);
+    EXPECT_TRUE(core.GetCaseArray().GetCase(4)->IsResStab());
+    EXPECT_FALSE(core.IsModify());
+    if (!row.dropped) {
+      EXPECT_EQ(core.StaleDivisionNotice(), std::nullopt);
+      continue;
+    }
+    EXPECT_EQ(core.StaleDivisionNotice(),
+              "次のケースの保存されている多平面安定解析の結果は、保存されているブロックからいま"
+              "求まる値と合いません。以前の版の規則で計算されたためです。この結果と、それに基づく"
+              "ステップ 3 と 4 の結果は表示せず、クリアしました。\n\n・1: 測線 No.1\n\n"
+              "安定計算からやり直してください。");
   }
 }
 
