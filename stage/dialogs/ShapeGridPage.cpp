@@ -79,6 +79,9 @@ CShapeGridPage::CShapeGridPage(QWidget* parent)
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   grid_->SetPasteGrows(true);  // the free row below the last point takes every pasted row
+  // A row is a point: a pasted X without its Y, or the other way round, would make a point of
+  // one pasted and one old coordinate, or of one alone.
+  grid_->SetPasteTakesWholeRows(true);
 
   const std::pair<MenuCommand, const char*> commands[] = {
       {kMenuCut, "切り取り(&X)"},   {kMenuCopy, "コピー(&C)"},

@@ -11,7 +11,8 @@
 // as the loaded points do, the line takes it rounded as shown, and text that is no number is
 // refused with the entry warning; a coordinate beyond the entry range ±9999.999 is refused in its
 // cell in the words of its rule (kCoordinateX, kCoordinateY), whether typed, pasted, picked or
-// interpolated.
+// interpolated. A pasted row is a point: one that holds a refused cell is left as it was, and one
+// warning names every refused cell.
 //
 // The section line pages and the water page derive from it: they say which line is edited, which
 // highlight kind the case draws, and what else a change does.

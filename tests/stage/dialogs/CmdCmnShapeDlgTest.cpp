@@ -13,6 +13,7 @@
 #include <QTest>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/base/Utility.h"
@@ -456,7 +457,11 @@ TEST_F(ShapeDlgTest, TypedAndPastedCoordinatesShowAsTheLoadedOnes) {
     SaveShot(*dlg_, "CCmdCmnShapeDlg_typed_" + std::to_string(page.tab));
 
     const int points = line.GetSize();
-    TestUi().ExpectMessageBox(MsgResult::Ok);  // the entry warning
+    TestUi().ExpectMessageBox(
+        MsgResult::Ok,
+        "貼り付けた値のうち、次のセルの値は受け付けられないため、その行は元のままです。\n" +
+            std::to_string(pasted + 1) +
+            "行目のX座標には-9999.999以上9999.999以下の数値を入力してください。");
     QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
     ClickBesideRowHeader(grid, 1, pasted + 1);
     QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
@@ -480,21 +485,25 @@ TEST_F(ShapeDlgTest, RefusedTextLeavesTheCasesLineAsItWas) {
     const CDPoly& line = *page.line(Case());
     ASSERT_GE(line.GetSize(), 3);
     const std::vector<std::pair<double, double>> before = PointsOf(line);
-    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-        {"typed", [&] { TypeCell(grid, 1, 2, QStringLiteral("12abc")); }},
-        {"pasted",
+    const std::string pasteWarning =
+        "貼り付けた値のうち、次のセルの値は受け付けられないため、その行は元のままです。\n"
+        "2行目のX座標には-9999.999以上9999.999以下の数値を入力してください。";
+    const std::vector<std::tuple<const char*, std::string, std::function<void()>>> steps = {
+        {"typed", kEntryWarning, [&] { TypeCell(grid, 1, 2, QStringLiteral("12abc")); }},
+        {"pasted", pasteWarning,
          [&] {
            QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
            QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
          }},
-        {"left", [&] { ClickBesideRowHeader(grid, 2, 3); }},
-        {"reversed", [&] { Press(4222); }},
-        {"interpolated", [&] { QTest::keyClick(&grid, Qt::Key_Asterisk, Qt::KeypadModifier); }},
+        {"left", kEntryWarning, [&] { ClickBesideRowHeader(grid, 2, 3); }},
+        {"reversed", kEntryWarning, [&] { Press(4222); }},
+        {"interpolated", kEntryWarning,
+         [&] { QTest::keyClick(&grid, Qt::Key_Asterisk, Qt::KeypadModifier); }},
     };
-    for (const auto& [name, step] : steps) {
+    for (const auto& [name, warning, step] : steps) {
       SCOPED_TRACE(name);
       const std::size_t shown = TestUi().MessageBoxes().size();
-      TestUi().ExpectMessageBox(MsgResult::Ok, kEntryWarning);
+      TestUi().ExpectMessageBox(MsgResult::Ok, warning);
       step();
       EXPECT_EQ(TestUi().MessageBoxes().size(), shown + 1);
       EXPECT_EQ(grid.Text(1, 2), "12abc");
