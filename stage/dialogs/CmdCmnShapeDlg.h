@@ -10,6 +10,8 @@
 // three shapes and the grid settings.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/geometry/DPolyArray.h"
 #include "core/model/PrmGrid.h"
@@ -53,7 +55,28 @@ class CCmdCmnShapeDlg : public StageDialog {
 
   CShapeGridPage& Page(Tab tab) const;
 
+ protected:
+  // A cell holding text its page refuses is shown on its page, which the warning names.
+  bool GridsHoldNumbers() override;
+
  private:
+  // A cell of one of the edited lines: the tab that shows it and, on the strata tab, the boundary.
+  struct LineCell {
+    Tab tab;
+    int boundary;  // -1 off the strata tab
+    int col;
+    int row;
+  };
+  // The first refused cell of the pages, the shown page first.
+  std::optional<LineCell> FindRefusedCell() const;
+  // The first point of the lines, in tab order, that holds one coordinate and lacks the other: the
+  // cell it lacks. OK would drop the point.
+  std::optional<LineCell> FindHalfPoint() const;
+  // The cell made active and highlighted on its page, which is shown.
+  void ShowCell(const LineCell& cell);
+  // The cell's page as the user finds it: 「地表」, 「地層境界」の地層線1.
+  std::string PlaceOf(const LineCell& cell) const;
+
   // What the editor changed in the case against the backup, the empty rows that OK drops left
   // out.
   struct Changes {

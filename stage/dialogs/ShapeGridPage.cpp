@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kDecimals = 3;
 constexpr double kPointPitch = 0.001;
-constexpr int kColX = 1;
-constexpr int kColY = 2;
+constexpr int kColX = CShapeGridPage::kColX;
+constexpr int kColY = CShapeGridPage::kColY;
 
 // The rows of text the clipboard holds, as the grid pastes them.
 int ClipboardRowCount() {

@@ -39,6 +39,10 @@ class CShapeGridPage : public QWidget {
     kMenuDelete = 32782,
   };
 
+  // The grid's columns.
+  static constexpr int kColX = 1;
+  static constexpr int kColY = 2;
+
   explicit CShapeGridPage(QWidget* parent = nullptr);
 
   // The case whose line the page edits; null detaches the page, which then writes nothing.
