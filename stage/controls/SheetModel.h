@@ -78,7 +78,7 @@ struct CellAt {
 };
 
 // What a paste did: the cells whose text it changed and every cell that refused its text, both in
-// row order, and the last row it wrote (-1 when it wrote none).
+// row order, and the last row it took (-1 when it took none).
 struct PasteOutcome {
   std::vector<CellAt> changed;
   std::vector<CellAt> refused;

@@ -6,8 +6,10 @@
 // The stage manager opens it with Open and shows it; it hands view clicks to SetPoint. OK and
 // キャンセル end with WM_CMD_COMMON_SHAPE_CLOSE (wParam 1 after OK, 0 after cancel) sent to the
 // frame, whose close member hides the dialog and deletes it later; the dialog never closes
-// itself. Cancel (and the title bar's close button) puts back everything the editor changed: the
-// three shapes and the grid settings.
+// itself. OK takes no cell holding text its page refuses and no row that holds one coordinate of a
+// point without the other: it shows the cell on its page and names the page. Cancel (and the title
+// bar's close button) puts back everything the editor changed: the three shapes and the grid
+// settings.
 
 #include <memory>
 #include <optional>
