@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "core/model/NumberRule.h"
@@ -599,15 +600,24 @@ void CSheetGrid::SetNotANumberWarning(std::function<void(int col, int row)> warn
   warnNotANumber_ = std::move(warn);
 }
 
-void CSheetGrid::WarnNotANumber(const QModelIndex& index) const {
-  WarnRefused(index, model_->At(index.row(), index.column()).text);
+std::string CSheetGrid::CellRequest(int col, int row) const {
+  const QModelIndex index = IndexOf(col, row);
+  if (!index.isValid()) return {};
+  if (const NumberRule* rule = model_->RuleOf(model_->At(index.row(), index.column()))) {
+    return rule->RowRequest(row);
+  }
+  QString name = model_->HeaderText(0, index.column());
+  name.remove(u'\n');
+  if (name.isEmpty()) name = QString::number(col) + QStringLiteral("列目");
+  return std::to_string(row) + "行目の" + name.toStdString() + "には数値を入力してください。";
 }
 
-void CSheetGrid::WarnRefused(const QModelIndex& index, const QString& text) const {
-  const NumberRule* rule = model_->RuleOf(model_->At(index.row(), index.column()));
+void CSheetGrid::WarnNotANumber(const QModelIndex& index) const {
+  const SheetCell& cell = model_->At(index.row(), index.column());
+  const NumberRule* rule = model_->RuleOf(cell);
   if (warnNotANumber_) {
     warnNotANumber_(index.column() + 1, index.row() + 1);
-  } else if (rule != nullptr && WholeNumber(text)) {
+  } else if (rule != nullptr && WholeNumber(cell.text)) {
     ShowRuleBreach(rule->RowRequest(index.row() + 1));
   } else {
     ReportNotANumber();

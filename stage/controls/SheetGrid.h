@@ -16,12 +16,14 @@
 
 #include <QTableView>
 #include <functional>
+#include <string>
 
 #include "platform/DevTypes.h"
 
 struct NumberRule;
 class QAbstractButton;
 namespace sheet_grid {
+struct PasteOutcome;
 class SheetModel;
 class SheetHeader;
 class SheetDelegate;
@@ -129,6 +131,10 @@ class CSheetGrid : public QTableView {
   // warning of the number fields, or the words of the cell's rule for a number outside it; a grid
   // whose cells carry rules of the dialog's own names the cell and its rule.
   void SetNotANumberWarning(std::function<void(int col, int row)> warn);
+  // What the user is asked for in a number cell, naming its row: the words of its rule,
+  // "2行目のX座標には-9999.999以上9999.999以下の数値を入力してください。" (NumberRule::RowRequest),
+  // or for a cell without one its column's header, "2行目の最小には数値を入力してください。".
+  std::string CellRequest(int col, int row) const;
   void SetSelection(int col, int row, int col2, int row2);
   // Selected block number index, kAll for whole rows or columns; the active cell when there is
   // no such block.
@@ -143,9 +149,10 @@ class CSheetGrid : public QTableView {
   void SetReDraw(bool redraw);
 
   // The clipboard as tab-separated text, one line per row; rows. A paste fills the cells from the
-  // first selected one on as a user's typing would: locked cells keep their text, a number cell
-  // takes only a number (its rule takes) or nothing, and the first that refuses its text gets the
-  // entry warning.
+  // first selected one on as a user's typing would: locked cells keep their text, and a number cell
+  // takes only a number (its rule takes) or nothing. One warning names every cell that refused its
+  // text, each in the words of CellRequest, unless the grid's dialog names its refusals itself
+  // (SetNotANumberWarning, which names the first).
   // The keys of copy and paste do the same, the paste then selecting the cells it filled and
   // reporting each cell it changed; a clipboard of several cells pasted into a cell's editor goes
   // into the grid the same way.
@@ -155,6 +162,9 @@ class CSheetGrid : public QTableView {
   // A list that ends with free rows grows to take every pasted row; otherwise what falls outside
   // the grid is cut.
   void SetPasteGrows(bool grows);
+  // A grid whose rows are records (a point's X and Y) takes a pasted row whole or not at all: a
+  // row with a cell that refuses its text keeps what it holds in every cell.
+  void SetPasteTakesWholeRows(bool whole);
   // Inserts count empty rows before row; as many rows fall off the end.
   void InsertRows(int row, int count);
   // Deletes count rows from row on; as many empty rows come in at the end.
@@ -196,6 +206,8 @@ class CSheetGrid : public QTableView {
   // keeps its row); a paste of several cells goes into the grid. True when the key is used up.
   bool OnEditorKey(QWidget& editor, const QKeyEvent& event);
   void Paste(PasteBy by);
+  // The one warning after a paste that some cells refused.
+  void WarnPasteRefusals(const sheet_grid::PasteOutcome& outcome) const;
   // Whether the clipboard holds more than one cell: a paste then fills cells of the grid, also
   // from a cell being edited.
   static bool ClipboardHoldsSeveralCells();
@@ -205,9 +217,9 @@ class CSheetGrid : public QTableView {
   bool HoldsNonNumber(const QModelIndex& index) const;
   // The first such cell, row by row; invalid when there is none.
   QModelIndex FirstNonNumberCell() const;
+  // The warning for text the cell refuses: the dialog's own, the rule's words for a number, else
+  // the entry warning.
   void WarnNotANumber(const QModelIndex& index) const;
-  // The warning for text the cell refuses: the rule's words for a number, else the entry warning.
-  void WarnRefused(const QModelIndex& index, const QString& text) const;
   // Asks the dialog whether the active cell may move to target, after the cell's own check.
   bool MayLeaveFor(const QModelIndex& target);
   // Raises BlockSelected when the user's selection became a new block of several cells.
@@ -226,5 +238,6 @@ class CSheetGrid : public QTableView {
   // to it, or the Enter that an editor passed back to the grid.
   const QEvent* reportedKey_ = nullptr;
   bool pasteGrows_ = false;
+  bool pasteWholeRows_ = false;
   std::function<void(int col, int row)> warnNotANumber_;
 };

@@ -192,29 +192,29 @@ bool SheetModel::Takes(const SheetCell& cell, const QString& text) const {
   return number && (rule == nullptr || rule->Takes(*number));
 }
 
-PasteOutcome SheetModel::Paste(int row, int col, const std::vector<QStringList>& table) {
+PasteOutcome SheetModel::Paste(int row, int col, const std::vector<QStringList>& table,
+                               bool wholeRows) {
   PasteOutcome outcome;
   int lastCol = col;
-  for (std::size_t i = 0; i < table.size(); ++i) {
+  for (std::size_t i = 0; i < table.size() && row + static_cast<int>(i) < rows_; ++i) {
     const int r = row + static_cast<int>(i);
-    if (r >= rows_) break;
     const QStringList& line = table[i];
-    for (int j = 0; j < line.size() && col + j < cols_; ++j) {
-      const int c = col + j;
-      lastCol = std::max(lastCol, c);
-      SheetCell& cell = At(r, c);
-      if (cell.locked) continue;
-      if (!Takes(cell, line[j])) {
-        if (!outcome.refused) {
-          outcome.refused = CellAt{r, c};
-          outcome.refusedText = line[j];
-        }
-        continue;
-      }
+    const int width = std::min(static_cast<int>(line.size()), cols_ - col);
+    lastCol = std::max(lastCol, col + width - 1);
+    const std::size_t refusedBefore = outcome.refused.size();
+    for (int j = 0; j < width; ++j) {
+      const SheetCell& cell = At(r, col + j);
+      if (!cell.locked && !Takes(cell, line[j])) outcome.refused.push_back(CellAt{r, col + j});
+    }
+    if (wholeRows && outcome.refused.size() > refusedBefore) continue;
+    for (int j = 0; j < width; ++j) {
+      SheetCell& cell = At(r, col + j);
+      if (cell.locked || !Takes(cell, line[j])) continue;
       const QString before = cell.text;
       cell.Write(line[j]);
-      if (cell.text != before) outcome.changed.push_back(CellAt{r, c});
+      if (cell.text != before) outcome.changed.push_back(CellAt{r, col + j});
     }
+    outcome.lastRowTaken = r;
   }
   const int lastRow = std::min(row + static_cast<int>(table.size()), rows_) - 1;
   if (lastRow >= row) CellsChanged(row, col, lastRow, lastCol);

@@ -77,12 +77,12 @@ struct CellAt {
   int col;
 };
 
-// What a paste did: the cells whose text it changed, in row order, and the first cell that refused
-// its text.
+// What a paste did: the cells whose text it changed and every cell that refused its text, both in
+// row order, and the last row it took (-1 when it took none).
 struct PasteOutcome {
   std::vector<CellAt> changed;
-  std::optional<CellAt> refused;
-  QString refusedText;
+  std::vector<CellAt> refused;
+  int lastRowTaken = -1;
 };
 
 struct HeaderSpan {
@@ -135,8 +135,8 @@ class SheetModel : public QAbstractTableModel {
 
   // Writes a table of texts with its top-left corner at (row, col), leaving locked cells and
   // whatever falls outside the grid. A cell that does not take its text keeps what it holds, as
-  // when a user's typing is refused.
-  PasteOutcome Paste(int row, int col, const std::vector<QStringList>& table);
+  // when a user's typing is refused; wholeRows, its whole row keeps what it holds.
+  PasteOutcome Paste(int row, int col, const std::vector<QStringList>& table, bool wholeRows);
 
   void InsertRows(int first, int count);
   void DeleteRows(int first, int count);

@@ -82,13 +82,14 @@ class StageDialog : public QDialog {
   virtual bool EnterPressesOk(const QWidget& focused) const;
   // Enter in a grid that is not editing: by default the next cell.
   virtual void OnGridEnter(CSheetGrid& grid);
+  // OK is pressed only when every number cell of the dialog's grids holds a number or nothing;
+  // otherwise the first that does not is warned about and made active. A dialog whose grids stand
+  // on pages shows the page and names it.
+  virtual bool GridsHoldNumbers();
 
  private:
   // Once, when first shown: no default buttons; OK and Cancel end the dialog.
   void PrepareButtons();
-  // OK is pressed only when every number cell of the dialog's grids holds a number or nothing;
-  // otherwise the first that does not is warned about and made active.
-  bool GridsHoldNumbers();
 
   bool prepared_ = false;
 };

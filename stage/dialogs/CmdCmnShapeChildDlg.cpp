@@ -118,7 +118,8 @@ bool CCmdCmnShapeChildDlg::MenuAvailable() const {
 }
 
 void CCmdCmnShapeChildDlg::OnAdd() {
-  if (case_ == nullptr) return;
+  // The grid is loaded with the new boundary: text it refused would be lost without a word.
+  if (case_ == nullptr || !grid_->CheckNumberCells()) return;
   CDPolyArray& strata = case_->GetStratum();
   const std::optional<std::string> name =
       AskName("地層境界の追加", "追加する境界線名を入力してください",
@@ -164,10 +165,20 @@ void CCmdCmnShapeChildDlg::OnDelete() {
 
 void CCmdCmnShapeChildDlg::OnListActivated(int index) {
   if (index == current_) return;
-  StorePage();
-  current_ = index;
-  LoadPage();
+  // The grid is loaded with the other boundary: text it refused would be lost without a word.
+  if (!grid_->CheckNumberCells()) {
+    list_->setCurrentIndex(current_);
+    return;
+  }
+  ShowBoundary(index);
   RedrawSection();
+}
+
+void CCmdCmnShapeChildDlg::ShowBoundary(int index) {
+  if (index == current_) return;
+  StorePage();
+  SelectBoundary(index);
+  LoadPage();
 }
 
 std::optional<std::string> CCmdCmnShapeChildDlg::AskName(const std::string& caption,

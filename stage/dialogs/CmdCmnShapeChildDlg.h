@@ -28,6 +28,10 @@ class CCmdCmnShapeChildDlg : public CShapeGridPage {
   void FillBoundaryList();
   // The boundary the list shows selected becomes the current one (mode 1).
   void TakeListSelection();
+  // Mode 1: the index of the boundary the grid shows; -1 for none.
+  int Boundary() const { return current_; }
+  // Mode 1: the grid, stored into the boundary it showed, shows the boundary of that index.
+  void ShowBoundary(int index);
 
  protected:
   CDPoly* EditedLine() const override;

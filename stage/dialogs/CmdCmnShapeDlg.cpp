@@ -17,6 +17,7 @@
 #include "core/case/ManageCore.h"
 #include "platform/UiRegistry.h"
 #include "stage/controls/ExpButton.h"
+#include "stage/controls/ExpEdit.h"
 #include "stage/controls/ResizeManage.h"
 #include "stage/controls/SheetCell.h"
 #include "stage/controls/SheetGrid.h"
@@ -225,6 +226,8 @@ void CCmdCmnShapeDlg::ShowActivePage() {
 void CCmdCmnShapeDlg::OnReverse() { Page(static_cast<Tab>(tabs_->currentIndex())).ReverseRows(); }
 
 void CCmdCmnShapeDlg::OnMirror() {
+  // The pages are loaded again from the mirrored lines: text they refused would be lost.
+  if (!GridsHoldNumbers()) return;
   if (Ui().MessageBox("この処理は、X座標の符合を逆にします。よろしいですか？", "地形編集",
                       MsgButtons::OkCancel, MsgIcon::Question) != MsgResult::Ok) {
     return;
@@ -275,9 +278,77 @@ bool CCmdCmnShapeDlg::HasUnappliedChanges() {
   return CompareWithBackup().Any();
 }
 
+std::optional<CCmdCmnShapeDlg::LineCell> CCmdCmnShapeDlg::FindRefusedCell() const {
+  for (const Tab tab :
+       {static_cast<Tab>(tabs_->currentIndex()), kTabGround, kTabStrata, kTabWater}) {
+    const CSheetGrid& grid = Page(tab).Grid();
+    if (!grid.HoldsRefusedText()) continue;
+    for (int row = 1; row <= grid.MaxRows(); ++row) {
+      for (int col = 1; col <= grid.MaxCols(); ++col) {
+        if (grid.HoldsRefusedText(col, row)) {
+          return LineCell{tab, tab == kTabStrata ? strata_->Boundary() : -1, col, row};
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<CCmdCmnShapeDlg::LineCell> CCmdCmnShapeDlg::FindHalfPoint() const {
+  const auto halfOf = [](const CDPoly& line, Tab tab, int boundary) -> std::optional<LineCell> {
+    for (int i = 0; i < line.GetSize(); ++i) {
+      const CDPoint& p = *line.GetAt(i);
+      if ((p.x == kNoValue) != (p.y == kNoValue)) {
+        const int lacking = p.x == kNoValue ? CShapeGridPage::kColX : CShapeGridPage::kColY;
+        return LineCell{tab, boundary, lacking, i + 1};
+      }
+    }
+    return std::nullopt;
+  };
+  if (std::optional<LineCell> cell = halfOf(case_->GetGround(), kTabGround, -1)) return cell;
+  const CDPolyArray& strata = case_->GetStratum();
+  for (int i = 0; i < strata.GetSize(); ++i) {
+    if (std::optional<LineCell> cell = halfOf(*strata.GetAt(i), kTabStrata, i)) return cell;
+  }
+  return halfOf(case_->GetWater(), kTabWater, -1);
+}
+
+void CCmdCmnShapeDlg::ShowCell(const LineCell& cell) {
+  tabs_->setCurrentIndex(cell.tab);
+  if (cell.tab == kTabStrata) strata_->ShowBoundary(cell.boundary);
+  CShapeGridPage& page = Page(cell.tab);
+  page.Grid().SetActiveCell(cell.col, cell.row);
+  page.Grid().setFocus();
+  page.ShowSelection();
+}
+
+std::string CCmdCmnShapeDlg::PlaceOf(const LineCell& cell) const {
+  std::string place = "「" + tabs_->tabText(cell.tab).toStdString() + "」";
+  if (cell.tab == kTabStrata) place += "の" + case_->GetStratum().GetAt(cell.boundary)->GetName();
+  return place;
+}
+
+bool CCmdCmnShapeDlg::GridsHoldNumbers() {
+  const std::optional<LineCell> refused = FindRefusedCell();
+  if (!refused) return true;
+  ShowCell(*refused);
+  ShowRuleBreach(PlaceOf(*refused) + "の" +
+                 Page(refused->tab).Grid().CellRequest(refused->col, refused->row));
+  return false;
+}
+
 void CCmdCmnShapeDlg::OnOK() {
   if (case_ == nullptr) return;
   StorePages();
+  // A row that holds one coordinate is no point: OK would drop it, and with it what was entered.
+  if (const std::optional<LineCell> half = FindHalfPoint()) {
+    ShowCell(*half);
+    ShowRuleBreach(
+        PlaceOf(*half) + "の" + Page(half->tab).Grid().CellRequest(half->col, half->row) +
+        "\n（X座標かY座標の一方だけの行は、点になりません。点にしないときは、その行の両方の"
+        "セルを空にしてください。）");
+    return;
+  }
   const Changes changes = CompareWithBackup();
   CDPolyArray& strata = case_->GetStratum();
   case_->GetGround().DelSpacePoint();

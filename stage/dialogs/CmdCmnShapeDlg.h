@@ -6,10 +6,14 @@
 // The stage manager opens it with Open and shows it; it hands view clicks to SetPoint. OK and
 // キャンセル end with WM_CMD_COMMON_SHAPE_CLOSE (wParam 1 after OK, 0 after cancel) sent to the
 // frame, whose close member hides the dialog and deletes it later; the dialog never closes
-// itself. Cancel (and the title bar's close button) puts back everything the editor changed: the
-// three shapes and the grid settings.
+// itself. OK takes no cell holding text its page refuses and no row that holds one coordinate of a
+// point without the other: it shows the cell on its page and names the page. Cancel (and the title
+// bar's close button) puts back everything the editor changed: the three shapes and the grid
+// settings.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/geometry/DPolyArray.h"
 #include "core/model/PrmGrid.h"
@@ -53,7 +57,28 @@ class CCmdCmnShapeDlg : public StageDialog {
 
   CShapeGridPage& Page(Tab tab) const;
 
+ protected:
+  // A cell holding text its page refuses is shown on its page, which the warning names.
+  bool GridsHoldNumbers() override;
+
  private:
+  // A cell of one of the edited lines: the tab that shows it and, on the strata tab, the boundary.
+  struct LineCell {
+    Tab tab;
+    int boundary;  // -1 off the strata tab
+    int col;
+    int row;
+  };
+  // The first refused cell of the pages, the shown page first.
+  std::optional<LineCell> FindRefusedCell() const;
+  // The first point of the lines, in tab order, that holds one coordinate and lacks the other: the
+  // cell it lacks. OK would drop the point.
+  std::optional<LineCell> FindHalfPoint() const;
+  // The cell made active and highlighted on its page, which is shown.
+  void ShowCell(const LineCell& cell);
+  // The cell's page as the user finds it: 「地表」, 「地層境界」の地層線1.
+  std::string PlaceOf(const LineCell& cell) const;
+
   // What the editor changed in the case against the backup, the empty rows that OK drops left
   // out.
   struct Changes {

@@ -25,6 +25,7 @@
 
 #include "core/base/AppIdentity.h"
 #include "core/base/Constants.h"
+#include "core/base/InputRange.h"
 #include "core/base/Utility.h"
 #include "core/case/Case.h"
 #include "core/geometry/DPoly.h"
@@ -460,6 +461,7 @@ void CCmdStabBlockDlg::SetupGrid() {
                           kGridDecimals);
   grid_->SetDecimalPlaces(SheetBlock(kColWater, CSheetGrid::kAll), kGridDecimals);
   grid_->SetNumberRule(SheetBlock(kColX, CSheetGrid::kAll), kCoordinateX);
+  grid_->SetPasteGrows(true);  // a pasted cut below the last row is a cut more
   grid_->SetLock(SheetBlock(kColTop, CSheetGrid::kAll, kColWater, CSheetGrid::kAll), true);
   const char* const headers[kColCount] = {kHeaderX,   "地表面\nY座標 (m)", "すべり面\nY座標 (m)",
                                           "高さ (m)", "角度 (度)",         "水位\nY座標 (m)"};
@@ -482,16 +484,29 @@ void CCmdStabBlockDlg::StoreInput() {
   work_.SetStratumIndex(stratum_->currentIndex());
 }
 
-void CCmdStabBlockDlg::GridToXArray() {
-  work_.InitXArray();
+std::vector<double> CCmdStabBlockDlg::GridToXArray() {
+  std::vector<double> held = Positions(work_);
   std::vector<double> xs;
+  std::vector<double> entered;
   // An empty cell is no cut: kept as the unset value it would make a division the document reader
   // refuses wherever no block is built to move it into the slide mass.
   for (int row = 1; row <= grid_->MaxRows(); ++row) {
-    if (const double x = SpreadGetDbl(*grid_, kColX, row); x != kNoValue) xs.push_back(x);
+    const double x = SpreadGetDbl(*grid_, kColX, row);
+    if (x == kNoValue) continue;
+    xs.push_back(x);
+    // A cell still showing a cut of the list, to the grid's decimals, holds that cut.
+    const auto cut = std::find_if(held.begin(), held.end(),
+                                  [x](double h) { return SameValue(x, h, kSameGridX); });
+    if (cut != held.end()) {
+      held.erase(cut);
+    } else {
+      entered.push_back(x);
+    }
   }
+  work_.InitXArray();
   work_.CopyStX(xs);
   if (!xs.empty()) work_.SortXArray(false);
+  return entered;
 }
 
 void CCmdStabBlockDlg::FillGrid() {
@@ -646,13 +661,16 @@ void CCmdStabBlockDlg::OnAdd() {
   CCmdStabBlockAddDlg dialog(this);
   dialog.SetBlockList(&work_);
   RunModal(dialog);
-  ReportAdjustedPositions(oldCount);
+  const std::vector<double> xs = Positions(work_);
+  ReportAdjustedPositions({xs.begin() + static_cast<std::ptrdiff_t>(oldCount), xs.end()},
+                          "追加した");
   Rebuild();
   FillGrid();
   RedrawPreview();
 }
 
-void CCmdStabBlockDlg::ReportAdjustedPositions(std::size_t oldCount) const {
+void CCmdStabBlockDlg::ReportAdjustedPositions(const std::vector<double>& added,
+                                               const char* how) const {
   const CDPolyArray* strata = Strata();
   const int index = work_.GetStratumIndex();
   if (strata == nullptr || index < 0 || index >= strata->GetSize()) return;
@@ -660,11 +678,13 @@ void CCmdStabBlockDlg::ReportAdjustedPositions(std::size_t oldCount) const {
   const double lo = mass.Left().x;
   const double hi = mass.Right().x;
 
-  const std::vector<double> xs = Positions(work_);
-  std::vector<double> kept(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(oldCount));
+  // The positions that were there before those added.
+  std::vector<double> kept = Positions(work_);
+  for (const double x : added) {
+    if (const auto at = std::find(kept.begin(), kept.end(), x); at != kept.end()) kept.erase(at);
+  }
   std::string lines;
-  for (std::size_t i = oldCount; i < xs.size(); ++i) {
-    const double x = xs[i];
+  for (const double x : added) {
     const double moved = std::clamp(x, lo, hi);
     // A move the positions' decimals do not show (an end of the mass that lies a rounding error
     // from the typed x) is no news to the user.
@@ -681,7 +701,7 @@ void CCmdStabBlockDlg::ReportAdjustedPositions(std::size_t oldCount) const {
     }
   }
   if (lines.empty()) return;
-  Ui().MessageBox("追加したX座標のうち、次の値を調整しました。" + lines, GetAppTitle(),
+  Ui().MessageBox(std::string(how) + "X座標のうち、次の値を調整しました。" + lines, GetAppTitle(),
                   MsgButtons::Ok, MsgIcon::Information);
 }
 
@@ -724,8 +744,10 @@ void CCmdStabBlockDlg::OnStratumChanged() {
 
 void CCmdStabBlockDlg::OnGridChange(int col, int row) {
   if (row < 1) return;
-  if (col == kColX) {
-    GridToXArray();
+  // While a cell holds text it refuses, the cuts stay as they are and the grid keeps what was
+  // entered: refilled it would lose it. The grid is read again once the cell holds a number.
+  if (col == kColX && !grid_->HoldsRefusedText()) {
+    ReportAdjustedPositions(GridToXArray(), "入力した");
     Rebuild();
     FillGrid();
   }
@@ -754,6 +776,12 @@ void CCmdStabBlockDlg::OnPreviewClick(QPoint device, bool shift) {
     int vertex = 0;
     const CDPoint nearest = strata->GetAt(index)->FindNearPoint(&point, distance, vertex);
     if (nearest.IsValid()) point = nearest;
+  }
+  // The preview pans without end: a point beyond the entry range goes nowhere, as typed it would.
+  if (!IsEntryCoordinate(point.x)) {
+    Ui().MessageBox(CoordinateBeyondEntryRange(point.x), GetAppTitle(), MsgButtons::Ok,
+                    MsgIcon::Warning);
+    return;
   }
   if (GridTakesPoints()) {
     // A row past the last position (an inserted empty row) has no position to replace.

@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "core/geometry/ViewInfo.h"
 #include "core/stability/BlockList.h"
@@ -121,8 +122,9 @@ class CCmdStabBlockDlg : public StageDialog {
   // The start x, the division angle (when one is typed) and the chosen stratum into the working
   // list.
   void StoreInput();
-  // Column 1 of the grid becomes the working list's positions.
-  void GridToXArray();
+  // Column 1 of the grid becomes the working list's positions; answers the cuts the list did not
+  // hold, typed or pasted since the grid was filled, in row order.
+  std::vector<double> GridToXArray();
   // One row per block boundary.
   void FillGrid();
   // Where a preview click goes, marked with ※ on the start-x label or the grid's x header.
@@ -149,9 +151,10 @@ class CCmdStabBlockDlg : public StageDialog {
   void OnGridChange(int col, int row);
   void OnGridActiveRow(int row);
   void OnPreviewClick(QPoint device, bool shift);
-  // The positions appended from the old count on, as the rebuild will keep them: each one moved
-  // into the slide mass or merged with a position already there is named in a message.
-  void ReportAdjustedPositions(std::size_t oldCount) const;
+  // The positions `added` to the working list, as the rebuild will keep them: each one moved into
+  // the slide mass or merged with a position already there is named in a message that says how
+  // they came (追加した, 入力した).
+  void ReportAdjustedPositions(const std::vector<double>& added, const char* how) const;
   // The start x, the angle, the stratum and the grid's positions into the working list, which is
   // then divided anew.
   void ReadInput();

@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kDecimals = 3;
 constexpr double kPointPitch = 0.001;
-constexpr int kColX = 1;
-constexpr int kColY = 2;
 
 // The rows of text the clipboard holds, as the grid pastes them.
 int ClipboardRowCount() {
@@ -36,12 +34,13 @@ int ClipboardRowCount() {
 }
 
 CDPoint CellPoint(const CSheetGrid& grid, int row) {
-  return CDPoint(SpreadGetDbl(grid, kColX, row), SpreadGetDbl(grid, kColY, row));
+  return CDPoint(SpreadGetDbl(grid, CShapeGridPage::kColX, row),
+                 SpreadGetDbl(grid, CShapeGridPage::kColY, row));
 }
 
 void SetCellPoint(CSheetGrid& grid, int row, const CDPoint& p) {
-  SpreadSetDbl(grid, kColX, row, kDecimals, {}, p.x);
-  SpreadSetDbl(grid, kColY, row, kDecimals, {}, p.y);
+  SpreadSetDbl(grid, CShapeGridPage::kColX, row, kDecimals, {}, p.x);
+  SpreadSetDbl(grid, CShapeGridPage::kColY, row, kDecimals, {}, p.y);
 }
 
 // The two rows whose points give the line through the active row; none for too few rows.
@@ -79,6 +78,9 @@ CShapeGridPage::CShapeGridPage(QWidget* parent)
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   grid_->SetPasteGrows(true);  // the free row below the last point takes every pasted row
+  // A row is a point: a pasted X without its Y, or the other way round, would make a point of
+  // one pasted and one old coordinate, or of one alone.
+  grid_->SetPasteTakesWholeRows(true);
 
   const std::pair<MenuCommand, const char*> commands[] = {
       {kMenuCut, "切り取り(&X)"},   {kMenuCopy, "コピー(&C)"},

@@ -6,12 +6,13 @@
 //
 // The grid holds every point of the line and one free row below the last, where the next point
 // is added; it grows as that row fills and shrinks when trailing rows are emptied, so a line of
-// any length survives an edit. A cell left empty gives the unset value kNoValue, which the
-// editor's OK drops. The cells are number cells of three decimals: what is typed or pasted shows
-// as the loaded points do, the line takes it rounded as shown, and text that is no number is
-// refused with the entry warning; a coordinate beyond the entry range ±9999.999 is refused in its
-// cell in the words of its rule (kCoordinateX, kCoordinateY), whether typed, pasted, picked or
-// interpolated.
+// any length survives an edit. A cell left empty gives the unset value kNoValue; the editor's OK
+// drops a row left wholly empty and refuses one of a single coordinate. The cells are number
+// cells of three decimals: what is typed or pasted shows as the loaded points do, the line takes
+// it rounded as shown, and text that is no number is refused with the entry warning; a coordinate
+// beyond the entry range ±9999.999 is refused in its cell in the words of its rule (kCoordinateX,
+// kCoordinateY), whether typed, pasted, picked or interpolated. A pasted row is a point: one that
+// holds a refused cell is left as it was, and one warning names every refused cell.
 //
 // The section line pages and the water page derive from it: they say which line is edited, which
 // highlight kind the case draws, and what else a change does.
@@ -37,6 +38,10 @@ class CShapeGridPage : public QWidget {
     kMenuInsert = 32781,
     kMenuDelete = 32782,
   };
+
+  // The grid's columns.
+  static constexpr int kColX = 1;
+  static constexpr int kColY = 2;
 
   explicit CShapeGridPage(QWidget* parent = nullptr);
 

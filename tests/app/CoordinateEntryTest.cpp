@@ -1,9 +1,9 @@
 // A coordinate typed or pasted, as a user does through the program's main window, into each grid
 // that takes one: the terrain editor's three pages, the rock bolts' range points and the bolts'
 // heads. Within the entry range ±9999.999 it is saved and comes back from the document as it was
-// entered; beyond it the cell refuses it in the words of its rule, OK is refused while it stands,
-// and the case keeps what it held, so that nothing entered makes a document that cannot be opened
-// again.
+// entered; beyond it the cell refuses it in the words of its rule (a paste's warning says what it
+// left as it was), OK is refused while it stands, naming the terrain editor's page, and the case
+// keeps what it held, so that nothing entered makes a document that cannot be opened again.
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,15 @@ struct CoordinatePath {
   // other coordinate already.
   std::function<CSheetGrid&(TestProgram&)> open;
   std::function<double(CCase&)> stored;
-  const char* okMessage;  // what OK says of a change that is taken; null for nothing
+  const char* okMessage;     // what OK says of a change that is taken; null for nothing
+  const char* pasteRefused;  // how a paste's warning begins: the row or the cell is as it was
+  const char* place;         // how OK names the cell's page before its row
 };
+
+constexpr const char* kRowLeft =
+    "貼り付けた値のうち、次のセルの値は受け付けられないため、その行は元のままです。";
+constexpr const char* kCellLeft =
+    "貼り付けた値のうち、次のセルの値は受け付けられないため、そのセルは元のままです。";
 
 CCmdCmnShapeDlg& OpenShapeEditor(TestProgram& p, CCmdCmnShapeDlg::Tab tab) {
   p.ClickFlowButton(0, kShapeButton);
@@ -101,22 +108,24 @@ CCmdDrainArrangeDlg& OpenArrangement(TestProgram& p) {
 const CoordinatePath kPaths[] = {
     {"the ground's x", 1, 1, kCoordinateX,
      [](TestProgram& p) -> CSheetGrid& { return TerrainPage(p, CCmdCmnShapeDlg::kTabGround, 1); },
-     [](CCase& c) { return CoordinateOf(&c.GetGround(), 0, true); }, kShapesChanged},
+     [](CCase& c) { return CoordinateOf(&c.GetGround(), 0, true); }, kShapesChanged, kRowLeft,
+     "「地表」の"},
     {"a stratum line's y", 2, 1, kCoordinateY,
      [](TestProgram& p) -> CSheetGrid& { return TerrainPage(p, CCmdCmnShapeDlg::kTabStrata, 2); },
      [](CCase& c) {
        return CoordinateOf(c.GetStratum().IsEmpty() ? nullptr : c.GetStratum().GetAt(0), 0, false);
      },
-     kShapesChanged},
+     kShapesChanged, kRowLeft, "「地層境界」の地層線1の"},
     {"the water line's x", 1, 1, kCoordinateX,
      [](TestProgram& p) -> CSheetGrid& { return TerrainPage(p, CCmdCmnShapeDlg::kTabWater, 1); },
-     [](CCase& c) { return CoordinateOf(&c.GetWater(), 0, true); }, "水位が変更されました。"},
+     [](CCase& c) { return CoordinateOf(&c.GetWater(), 0, true); }, "水位が変更されました。",
+     kRowLeft, "「水位」の"},
     {"a bolt range's upper y", 2, 1, kCoordinateY,
      [](TestProgram& p) -> CSheetGrid& { return *Ctl<CSheetGrid>(OpenArrangement(p), 6235); },
-     [](CCase& c) { return c.GetPrmReinf().ranges[0].start.y; }, nullptr},
+     [](CCase& c) { return c.GetPrmReinf().ranges[0].start.y; }, nullptr, kCellLeft, ""},
     {"a bolt's head x", 4, 1, kCoordinateX,
      [](TestProgram& p) -> CSheetGrid& { return *Ctl<CSheetGrid>(OpenArrangement(p), 6243); },
-     [](CCase& c) { return c.GetReinfArrange().GetAt(0)->head.x; }, nullptr},
+     [](CCase& c) { return c.GetReinfArrange().GetAt(0)->head.x; }, nullptr, kCellLeft, ""},
 };
 
 struct Entry {
@@ -160,7 +169,11 @@ TEST(CoordinateEntry, IsSavedAndOpenedAgainEqualOrRefusedInItsCell) {
         const double before = path.stored(active);
         const QString text = QString::fromUtf8(entry.text);
         const std::string refusal = path.rule.RowRequest(path.row);
-        if (!entry.taken) TestUi().ExpectMessageBox(MsgResult::Ok, refusal);
+        if (!entry.taken) {
+          TestUi().ExpectMessageBox(
+              MsgResult::Ok,
+              way == Way::kTyped ? refusal : std::string(path.pasteRefused) + "\n" + refusal);
+        }
         Enter(grid, path.col, path.row, text, way);
         TestUi().VerifyAllAnswered();
 
@@ -170,7 +183,7 @@ TEST(CoordinateEntry, IsSavedAndOpenedAgainEqualOrRefusedInItsCell) {
           EXPECT_EQ(grid.Value(path.col, path.row) == text, way == Way::kTyped);
           EXPECT_EQ(path.stored(active), before);
           if (way == Way::kTyped) {
-            TestUi().ExpectMessageBox(MsgResult::Ok, refusal);
+            TestUi().ExpectMessageBox(MsgResult::Ok, path.place + refusal);
             Press(dialog, 1);
             TestUi().VerifyAllAnswered();
             EXPECT_TRUE(dialog.isVisible());

@@ -324,8 +324,9 @@ TEST_F(Step1Test, TheTerrainEditorClosesThroughTheFrame) {
   }
 }
 
-// Through the frame, a blanked x and one 反転: キャンセル puts shapes and grid settings back,
-// OK keeps the mirrored section and drops the point whose x stayed unset.
+// Through the frame, a blanked x and one 反転: キャンセル puts shapes and grid settings back;
+// OK refuses the row that holds a y without its x, naming it, and once the y is emptied too keeps
+// the mirrored section without the row.
 TEST_F(Step1Test, AMirroredSectionWithAnUnsetXEndsAsTheEditorSays) {
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok ? "OK" : "キャンセル");
@@ -343,8 +344,18 @@ TEST_F(Step1Test, AMirroredSectionWithAnUnsetXEndsAsTheEditorSays) {
     ASSERT_EQ(Case().GetGround().GetAt(1)->x, kNoValue);
     ASSERT_EQ(Case().GetPrmGrid().x1, -before.GetPrmGrid().x2);
 
-    // The mirrored water line no longer meets the blocks where they were cut.
-    if (ok) TestUi().ExpectMessageBox(MsgResult::Ok, std::string(kShapesChanged) + kStaleDivision);
+    if (ok) {
+      TestUi().ExpectMessageBox(
+          MsgResult::Ok,
+          "「地表」の2行目のX座標には-9999.999以上9999.999以下の数値を入力してください。\n"
+          "（X座標かY座標の一方だけの行は、点になりません。点にしないときは、その行の両方のセルを"
+          "空にしてください。）");
+      QTest::mouseClick(Ctl<QPushButton>(*editor, 1), Qt::LeftButton);
+      ASSERT_FALSE(editor.isNull());
+      TypeIntoCell(editor->Page(CCmdCmnShapeDlg::kTabGround).Grid(), 2, 2, QString());
+      // The mirrored water line no longer meets the blocks where they were cut.
+      TestUi().ExpectMessageBox(MsgResult::Ok, std::string(kShapesChanged) + kStaleDivision);
+    }
     QTest::mouseClick(Ctl<QPushButton>(*editor, ok ? 1 : 2), Qt::LeftButton);
     FlushDeletes();
     ASSERT_TRUE(editor.isNull());

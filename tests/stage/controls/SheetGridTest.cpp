@@ -5,9 +5,12 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/model/CoordinateRules.h"
 #include "stage/controls/KeyCode.h"
 #include "stage/controls/SheetCell.h"
 #include "stage/controls/SheetGrid.h"
@@ -72,8 +75,9 @@ TEST_F(SheetGridTest, PastingCutsWhatFallsOutsideTheGrid) {
 }
 
 // The paste key fills the cells from the active one as typing would: a number cell refuses text
-// that is not a number and keeps what it held, one warning names the refusal, a locked cell keeps
-// its text; the cells filled become the selection and each changed one is reported.
+// that is not a number and keeps what it held, one warning names the refusal (a cell without a rule
+// by its column, here unnamed), a locked cell keeps its text; the cells filled become the selection
+// and each changed one is reported.
 TEST_F(SheetGridTest, ThePasteKeyFillsFromTheActiveCellAsTypingWould) {
   grid_.SetDecimalPlaces(SheetBlock(1, CSheetGrid::kAll), 2);
   SpreadSetText(grid_, 1, 4, "9");
@@ -84,7 +88,8 @@ TEST_F(SheetGridTest, ThePasteKeyFillsFromTheActiveCellAsTypingWould) {
   QGuiApplication::clipboard()->setText("1.5\tone\r\n2\ttwo\r\nx\tthree\r\n-4e1\tfour\r\n");
   grid_.SetActiveCell(1, 2);
   TestUi().ExpectMessageBox(MsgResult::Ok,
-                            "値が正しくありません。\n\n（数値を入力してください。）");
+                            "貼り付けた値のうち、次のセルの値は受け付けられないため、そのセルは元の"
+                            "ままです。\n4行目の1列目には数値を入力してください。");
   QTest::keyClick(&grid_, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(grid_.Value(1, 2), "1.5");
   EXPECT_EQ(grid_.Value(1, 3), "2");
@@ -103,6 +108,114 @@ TEST_F(SheetGridTest, ThePasteKeyFillsFromTheActiveCellAsTypingWould) {
   QTest::keyClick(&grid_, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             "1.50\tone\n2.00\ttwo\n9.00\tlocked\n-40.00\tfour\n");
+}
+
+// A paste of points, some of whose coordinates the cells refuse (beyond the entry range, no
+// number, a full-width digit, a thousands comma): a grid of points takes only the rows whose cells
+// all take their text and leaves the others whole, a grid of cells takes every cell that takes its
+// text; either way one warning names every refused cell before the changes are reported.
+TEST_F(SheetGridTest, APasteNamesEveryRefusedCellAndAGridOfPointsTakesWholeRows) {
+  struct Case {
+    const char* name;
+    bool wholeRows;
+    const char* heading;
+    std::vector<std::pair<QString, QString>> after;  // rows 1..8, X and Y
+    int changes;
+  };
+  const std::vector<std::pair<QString, QString>> old = {{"1", "101"}, {"2", "102"}, {"3", "103"},
+                                                        {"4", "104"}, {"5", "105"}, {"6", "106"},
+                                                        {"7", "107"}, {"8", "108"}};
+  const Case cases[] = {
+      {"whole rows",
+       true,
+       "貼り付けた値のうち、次のセルの値は受け付けられないため、その行は元のままです。",
+       {{"0", "0"},
+        {"10", "5"},
+        {"3", "103"},
+        {"4", "104"},
+        {"5", "105"},
+        {"6", "106"},
+        {"7", "107"},
+        {"40", "12"}},
+       6},
+      {"cells",
+       false,
+       "貼り付けた値のうち、次のセルの値は受け付けられないため、そのセルは元のままです。",
+       {{"0", "0"},
+        {"10", "5"},
+        {"3", "6"},
+        {"4", "7"},
+        {"20", "105"},
+        {"25", "106"},
+        {"30", "107"},
+        {"40", "12"}},
+       11},
+  };
+  const std::string named =
+      "\n3行目のX座標には-9999.999以上9999.999以下の数値を入力してください。"
+      "\n4行目のX座標には-9999.999以上9999.999以下の数値を入力してください。"
+      "\n5行目のY座標には-9999.999以上9999.999以下の数値を入力してください。"
+      "\n6行目のY座標には-9999.999以上9999.999以下の数値を入力してください。"
+      "\n7行目のY座標には-9999.999以上9999.999以下の数値を入力してください。";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSheetGrid grid;
+    grid.SetMaxCols(2);
+    grid.SetMaxRows(8);
+    grid.SetDecimalPlaces(SheetBlock(1, CSheetGrid::kAll, 2, CSheetGrid::kAll), 3);
+    grid.SetNumberRule(SheetBlock(1, CSheetGrid::kAll), kCoordinateX);
+    grid.SetNumberRule(SheetBlock(2, CSheetGrid::kAll), kCoordinateY);
+    grid.SetPasteTakesWholeRows(c.wholeRows);
+    for (int row = 1; row <= 8; ++row) {
+      SpreadSetText(grid, 1, row, old[row - 1].first.toStdString());
+      SpreadSetText(grid, 2, row, old[row - 1].second.toStdString());
+    }
+    ASSERT_TRUE(ShowActive(grid));
+    grid.SetActiveCell(1, 1);
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("0\t0\n10\t5\n150000\t6\nabc\t7\n20\t1e20\n25\t９\n30\t1,234.5\n40\t12\n"));
+    std::optional<std::size_t> boxesAtFirstChange;
+    QObject::connect(&grid, &CSheetGrid::Change, [&boxesAtFirstChange](int, int) {
+      if (!boxesAtFirstChange) boxesAtFirstChange = TestUi().MessageBoxes().size();
+    });
+    QSignalSpy change(&grid, &CSheetGrid::Change);
+    const std::size_t boxes = TestUi().MessageBoxes().size();
+    TestUi().ExpectMessageBox(MsgResult::Ok, std::string(c.heading) + named);
+    QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+    TestUi().VerifyAllAnswered();
+    EXPECT_EQ(boxesAtFirstChange, boxes + 1);  // the rows named as the user saw them
+    EXPECT_EQ(change.count(), c.changes);
+    std::vector<std::pair<QString, QString>> after;
+    for (int row = 1; row <= 8; ++row) after.emplace_back(grid.Value(1, row), grid.Value(2, row));
+    EXPECT_EQ(after, c.after);
+    EXPECT_FALSE(grid.HoldsRefusedText());
+  }
+}
+
+// A list that grows for pastes gives back the rows it grew for rows that were all refused; the
+// warning names twenty cells, each without a rule by its column's header, and counts the rest.
+TEST_F(SheetGridTest, AGrowingListGivesBackRefusedRowsAndTheWarningCountsBeyondTwenty) {
+  grid_.SetMaxRows(2);
+  grid_.SetPasteGrows(true);
+  grid_.SetPasteTakesWholeRows(true);
+  grid_.SetDecimalPlaces(SheetBlock(1, CSheetGrid::kAll), 3);
+  grid_.SetText(SheetBlock(1, CSheetGrid::kHeaderRow), QStringLiteral("長さ\n(m)"));
+  QString pasted = QStringLiteral("1\n");
+  std::string expected =
+      "貼り付けた値のうち、次のセルの値は受け付けられないため、その行は元のままです。";
+  for (int row = 2; row <= 26; ++row) {
+    pasted += QStringLiteral("x\n");
+    if (row > 21) continue;
+    expected += '\n';
+    expected += std::to_string(row) + "行目の長さ(m)には数値を入力してください。";
+  }
+  expected += "\n（ほかに5個のセル）";
+  QGuiApplication::clipboard()->setText(pasted);
+  grid_.SetActiveCell(1, 1);
+  TestUi().ExpectMessageBox(MsgResult::Ok, expected);
+  grid_.ClipboardPaste();
+  EXPECT_EQ(grid_.Value(1, 1), "1");
+  EXPECT_EQ(grid_.MaxRows(), 2);
 }
 
 // Several cells pasted into a cell's editor go into the grid from that cell; one value goes into

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/base/Utility.h"
@@ -27,118 +28,13 @@
 #include "stage/dialogs/InputBoxDlg.h"
 #include "stage/dialogs/ShapeGridPage.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
+#include "tests/stage/dialogs/ShapeDlgTestSupport.h"
 #include "tests/support/SampleDocument.h"
 #include "tests/support/SampleSection.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/qt/QtTestSupport.h"
 
 namespace {
-
-using Tab = CCmdCmnShapeDlg::Tab;
-
-constexpr const char* kChangedWarning =
-    "地形構成要素が変更されました。\n「地層認識」の更新を行ってください。";
-constexpr const char* kMirrorQuestion = "この処理は、X座標の符合を逆にします。よろしいですか？";
-
-const FrameMessage kClosedOk{FrameMsg::WM_CMD_COMMON_SHAPE_CLOSE, 1, 0};
-const FrameMessage kClosedCancel{FrameMsg::WM_CMD_COMMON_SHAPE_CLOSE, 0, 0};
-
-// Types into a cell once the editor is active again: an input box may have taken the activation.
-void TypeCell(CSheetGrid& grid, int col, int row, const QString& text) {
-  EXPECT_TRUE(ShowActive(*grid.window()));
-  TypeIntoCell(grid, col, row, text);
-}
-
-void TypePoints(CSheetGrid& grid, const std::vector<std::pair<QString, QString>>& points) {
-  int row = 1;
-  for (const auto& [x, y] : points) {
-    TypeCell(grid, 1, row, x);
-    TypeCell(grid, 2, row, y);
-    ++row;
-  }
-}
-
-std::vector<std::pair<double, double>> PointsOf(const CDPoly& line) {
-  std::vector<std::pair<double, double>> points;
-  for (const auto& p : line.Points()) points.emplace_back(p->x, p->y);
-  return points;
-}
-
-// The points of a line as the texts a user types.
-std::vector<std::pair<QString, QString>> CellsOf(const CDPoly& line) {
-  std::vector<std::pair<QString, QString>> cells;
-  for (const auto& p : line.Points()) {
-    cells.emplace_back(QString::number(p->x), QString::number(p->y));
-  }
-  return cells;
-}
-
-void SetLine(CDPoly& line, int count) {
-  line.DeleteAll();
-  for (int i = 0; i < count; ++i) line.Add(i, 100.0 - i * 0.5);
-}
-
-// The editor on the active case of a core, closed by a frame that acts as the stage manager's
-// close member does: hide, then delete later.
-class ShapeDlgTest : public ::testing::Test {
- protected:
-  ShapeDlgTest() {
-    core_.GetCaseArray().CreateCase();
-    TestUi().SetFrameReceiver(
-        [this](FrameMsg message, std::uintptr_t, std::intptr_t) -> std::intptr_t {
-          if (message == FrameMsg::WM_CMD_COMMON_SHAPE_CLOSE && dlg_ != nullptr) {
-            dlg_->hide();
-            dlg_->deleteLater();
-          }
-          return 0;
-        });
-  }
-  ~ShapeDlgTest() override {
-    TestUi().SetFrameReceiver({});
-    delete dlg_.data();
-  }
-
-  CCase& Case() { return *core_.GetActiveCase(); }
-
-  CCmdCmnShapeDlg& Open() {
-    before_.Copy(&Case());
-    before_.SetInUse(Case().GetInUse());
-    dlg_ = new CCmdCmnShapeDlg;
-    dlg_->BindCase(&core_);
-    EXPECT_TRUE(ShowActive(*dlg_));
-    return *dlg_;
-  }
-
-  CShapeGridPage& Page(Tab tab) { return dlg_->Page(tab); }
-  CSheetGrid& Grid(Tab tab) { return Page(tab).Grid(); }
-  void ShowTab(Tab tab) { Ctl<QTabWidget>(*dlg_, 4215)->setCurrentIndex(tab); }
-  void Press(int id) { QTest::mouseClick(Ctl<QPushButton>(*dlg_, id), Qt::LeftButton); }
-  void PressOnPage(Tab tab, int id) {
-    QTest::mouseClick(Ctl<QPushButton>(Page(tab), id), Qt::LeftButton);
-  }
-  void Menu(Tab tab, CShapeGridPage::MenuCommand command) {
-    Page(tab).findChild<QAction*>(QString::number(command))->trigger();
-  }
-  // The name the next input box is answered with (nothing: キャンセル).
-  static void AnswerName(std::optional<QString> name) {
-    ExpectModal<CInputBoxDlg>([name](CInputBoxDlg& d) {
-      if (name) {
-        CExpEdit* edit = Ctl<CExpEdit>(d, 3000);
-        edit->clear();
-        TypeText(edit, *name);
-      }
-      QTest::mouseClick(Ctl<QPushButton>(d, name ? 1 : 2), Qt::LeftButton);
-    });
-  }
-  // Deletes the editor that the frame's close member handed over.
-  static void FlushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
-  CManageCore core_;
-  CCase before_;
-  QPointer<CCmdCmnShapeDlg> dlg_;
-};
 
 // The shared test section typed into the grids: the ground and its two boundary lines.
 TEST_F(ShapeDlgTest, EntersAGroundLineAndTwoBoundariesInTheGrid) {
@@ -281,8 +177,9 @@ TEST_F(ShapeDlgTest, RenamingABoundaryOnlyMarksTheCase) {
   EXPECT_EQ(Case().GetStratum().GetAt(0)->GetName(), "改名した線");
 }
 
-// 反転 negates the set x values and the grid's x range; an unset x stays unset and OK drops its
-// point. Twice gives everything back.
+// 反転 negates the set x values and the grid's x range; an unset x stays unset, and OK takes the
+// point once its y is emptied too (a row of one coordinate it refuses). Twice gives everything
+// back.
 TEST_F(ShapeDlgTest, MirrorKeepsUnsetValuesUnset) {
   FillSampleCase(Case(), 0);
   Open();
@@ -312,6 +209,13 @@ TEST_F(ShapeDlgTest, MirrorKeepsUnsetValuesUnset) {
   EXPECT_TRUE(Case().GetStratum().GetAt(1)->IsSame(before_.GetStratum().GetAt(1)));
   EXPECT_TRUE(Case().GetWater().IsSame(&before_.GetWater()));
 
+  TestUi().ExpectMessageBox(
+      MsgResult::Ok,
+      "「地表」の2行目のX座標には-9999.999以上9999.999以下の数値を入力してくだ"
+      "さい。\n（X座標かY座標の一方だけの行は、点になりません。点にしないときは、"
+      "その行の両方のセルを空にしてください。）");
+  Press(1);
+  TypeCell(Grid(Tab::kTabGround), 2, 2, QString());
   TestUi().ExpectMessageBox(MsgResult::Ok, kChangedWarning);
   Press(1);
   EXPECT_EQ(Case().GetGround().GetSize(), static_cast<int>(ground.size()) - 1);
@@ -416,18 +320,6 @@ TEST_F(ShapeDlgTest, ThePasteKeyOnTheFreeRowAddsEveryPastedPoint) {
   EXPECT_EQ(grid.MaxRows(), 7);
 }
 
-// The editor's three pages of points, each with the line of the case it edits (the first stratum
-// line on the strata page).
-struct LinePage {
-  Tab tab;
-  CDPoly* (*line)(CCase&);
-};
-constexpr LinePage kLinePages[] = {
-    {Tab::kTabGround, [](CCase& c) -> CDPoly* { return &c.GetGround(); }},
-    {Tab::kTabStrata, [](CCase& c) -> CDPoly* { return c.GetStratum().GetAt(0); }},
-    {Tab::kTabWater, [](CCase& c) -> CDPoly* { return &c.GetWater(); }},
-};
-
 // A coordinate typed or pasted into any page's grid shows with three decimals beside the loaded
 // points, and the line holds it as shown; text that is no number is refused and changes nothing.
 TEST_F(ShapeDlgTest, TypedAndPastedCoordinatesShowAsTheLoadedOnes) {
@@ -456,7 +348,11 @@ TEST_F(ShapeDlgTest, TypedAndPastedCoordinatesShowAsTheLoadedOnes) {
     SaveShot(*dlg_, "CCmdCmnShapeDlg_typed_" + std::to_string(page.tab));
 
     const int points = line.GetSize();
-    TestUi().ExpectMessageBox(MsgResult::Ok);  // the entry warning
+    TestUi().ExpectMessageBox(
+        MsgResult::Ok,
+        "貼り付けた値のうち、次のセルの値は受け付けられないため、その行は元のままです。\n" +
+            std::to_string(pasted + 1) +
+            "行目のX座標には-9999.999以上9999.999以下の数値を入力してください。");
     QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
     ClickBesideRowHeader(grid, 1, pasted + 1);
     QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
@@ -480,21 +376,25 @@ TEST_F(ShapeDlgTest, RefusedTextLeavesTheCasesLineAsItWas) {
     const CDPoly& line = *page.line(Case());
     ASSERT_GE(line.GetSize(), 3);
     const std::vector<std::pair<double, double>> before = PointsOf(line);
-    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-        {"typed", [&] { TypeCell(grid, 1, 2, QStringLiteral("12abc")); }},
-        {"pasted",
+    const std::string pasteWarning =
+        "貼り付けた値のうち、次のセルの値は受け付けられないため、その行は元のままです。\n"
+        "2行目のX座標には-9999.999以上9999.999以下の数値を入力してください。";
+    const std::vector<std::tuple<const char*, std::string, std::function<void()>>> steps = {
+        {"typed", kEntryWarning, [&] { TypeCell(grid, 1, 2, QStringLiteral("12abc")); }},
+        {"pasted", pasteWarning,
          [&] {
            QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
            QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
          }},
-        {"left", [&] { ClickBesideRowHeader(grid, 2, 3); }},
-        {"reversed", [&] { Press(4222); }},
-        {"interpolated", [&] { QTest::keyClick(&grid, Qt::Key_Asterisk, Qt::KeypadModifier); }},
+        {"left", kEntryWarning, [&] { ClickBesideRowHeader(grid, 2, 3); }},
+        {"reversed", kEntryWarning, [&] { Press(4222); }},
+        {"interpolated", kEntryWarning,
+         [&] { QTest::keyClick(&grid, Qt::Key_Asterisk, Qt::KeypadModifier); }},
     };
-    for (const auto& [name, step] : steps) {
+    for (const auto& [name, warning, step] : steps) {
       SCOPED_TRACE(name);
       const std::size_t shown = TestUi().MessageBoxes().size();
-      TestUi().ExpectMessageBox(MsgResult::Ok, kEntryWarning);
+      TestUi().ExpectMessageBox(MsgResult::Ok, warning);
       step();
       EXPECT_EQ(TestUi().MessageBoxes().size(), shown + 1);
       EXPECT_EQ(grid.Text(1, 2), "12abc");

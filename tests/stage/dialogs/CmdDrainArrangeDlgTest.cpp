@@ -290,7 +290,10 @@ TEST_F(CmdDrainArrangeDlgTest, RefusedTextInTheGridsChangesNothing) {
   const QString secondX = bars.Text(4, 2);
   const double heldX = Case().GetReinfArrange().GetAt(1)->head.x;
   QGuiApplication::clipboard()->setText(QStringLiteral("14abc\t3"));
-  TestUi().ExpectMessageBox(MsgResult::Ok, kEntryWarning);
+  TestUi().ExpectMessageBox(
+      MsgResult::Ok,
+      "貼り付けた値のうち、次のセルの値は受け付けられないため、そのセルは元のままです。\n"
+      "2行目のX座標には-9999.999以上9999.999以下の数値を入力してください。");
   QTest::keyClick(&bars, Qt::Key_V, Qt::ControlModifier);
   const CReinforce& second = *Case().GetReinfArrange().GetAt(1);
   EXPECT_EQ(bars.Text(4, 2), secondX);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,6 +52,58 @@ TEST(BlockAddDlg, AppendsTheFilledRowsInRowOrder) {
     std::vector<double> expected{30.0, 10.0};
     expected.insert(expected.end(), c.appended.begin(), c.appended.end());
     EXPECT_EQ(Positions(list), expected);
+  }
+}
+
+// A cut beyond the entry range ±9999.999 is refused in its cell in the range's words, typed or
+// pasted, and OK is refused while a typed one stands: nothing reaches the list. One at the range's
+// end is taken.
+TEST(BlockAddDlg, ACutBeyondTheEntryRangeIsRefusedInItsCell) {
+  constexpr const char* kRequest =
+      "1行目のX座標には-9999.999以上9999.999以下の数値を入力してください。";
+  constexpr const char* kPasteRefused =
+      "貼り付けた値のうち、次のセルの値は受け付けられないため、そのセルは元のままです。\n"
+      "1行目のX座標には-9999.999以上9999.999以下の数値を入力してください。";
+  struct Entry {
+    const char* text;
+    bool taken;
+  };
+  for (const bool pasted : {false, true}) {
+    for (const Entry& entry : {Entry{"10000", false}, Entry{"-10000.5", false},
+                               Entry{"1e20", false}, Entry{"9999.999", true}}) {
+      SCOPED_TRACE(std::string(pasted ? "pasted " : "typed ") + entry.text);
+      CBlockList list;
+      list.CopyStX({30.0, 10.0});
+      CCmdStabBlockAddDlg d;
+      d.SetBlockList(&list);
+      ASSERT_TRUE(ShowActive(d));
+      CSheetGrid& grid = *Ctl<CSheetGrid>(d, 5419);
+      const QString text = QString::fromUtf8(entry.text);
+      if (!entry.taken) TestUi().ExpectMessageBox(MsgResult::Ok, pasted ? kPasteRefused : kRequest);
+      if (pasted) {
+        ClickBesideRowHeader(grid, 1, 1);
+        QGuiApplication::clipboard()->setText(text + u'\n');
+        QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+      } else {
+        TypeIntoCell(grid, 1, 1, text);
+      }
+      TestUi().VerifyAllAnswered();
+      if (entry.taken) {
+        QTest::mouseClick(Ctl<QPushButton>(d, 1), Qt::LeftButton);
+        EXPECT_EQ(Positions(list), (std::vector<double>{30.0, 10.0, 9999.999}));
+        continue;
+      }
+      EXPECT_EQ(grid.Value(1, 1), pasted ? QString() : text);
+      if (!pasted) {
+        TestUi().ExpectMessageBox(MsgResult::Ok, kRequest);
+        QTest::mouseClick(Ctl<QPushButton>(d, 1), Qt::LeftButton);
+        TestUi().VerifyAllAnswered();
+        EXPECT_TRUE(d.isVisible());
+      }
+      QTest::mouseClick(Ctl<QPushButton>(d, pasted ? 1 : 2), Qt::LeftButton);
+      EXPECT_FALSE(d.isVisible());
+      EXPECT_EQ(Positions(list), (std::vector<double>{30.0, 10.0}));
+    }
   }
 }
 
