@@ -125,8 +125,9 @@ TEST_F(ShapeDlgEntryTest, APastedRowIsAPointTakenWholeAndEveryRefusedCellIsNamed
       EXPECT_EQ(grid.MaxRows(), 9);  // every row and the free one
       SaveShot(*dlg_, "CCmdCmnShapeDlg_pasted_" + std::to_string(static_cast<int>(page.tab)));
 
-      TestUi().ExpectMessageBox(MsgResult::Ok, kChangedWarning);
+      TestUi().ExpectMessageBox(MsgResult::Ok);
       Press(1);
+      ExpectChangedWarning(page.tab);
       FlushDeletes();
       ASSERT_TRUE(dlg_.isNull());
       Points kept;
@@ -183,8 +184,9 @@ TEST_F(ShapeDlgEntryTest, OkShowsARowWithOneCoordinateOnItsPageAndNamesIt) {
     EXPECT_EQ(Line(row.tab, row.boundary).GetSize(), at);
 
     TypeCell(grid, empty, at, QStringLiteral("3"));
-    TestUi().ExpectMessageBox(MsgResult::Ok, kChangedWarning);
+    TestUi().ExpectMessageBox(MsgResult::Ok);
     Press(1);
+    ExpectChangedWarning(row.tab);
     FlushDeletes();
     ASSERT_TRUE(dlg_.isNull());
     const CDPoint taken = row.typed == 1 ? CDPoint(7, 3) : CDPoint(3, 7);

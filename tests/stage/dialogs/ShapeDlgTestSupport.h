@@ -34,6 +34,14 @@ using Tab = CCmdCmnShapeDlg::Tab;
 
 inline constexpr const char* kChangedWarning =
     "地形構成要素が変更されました。\n「地層認識」の更新を行ってください。";
+// OK's words on a changed line of the page, the last message box: strata recognition for the
+// ground and the boundaries; for the water line that it changed (on a divided case followed by
+// whether its blocks still fit the section).
+inline void ExpectChangedWarning(Tab tab) {
+  const std::string& text = TestUi().LastMessageBox().text;
+  EXPECT_TRUE(text.starts_with(tab == Tab::kTabWater ? "水位が変更されました。" : kChangedWarning))
+      << text;
+}
 inline constexpr const char* kMirrorQuestion =
     "この処理は、X座標の符合を逆にします。よろしいですか？";
 
