@@ -400,6 +400,9 @@ class CCase {
   static const CDPolyArray* TisoBlocks(const CDanmen& section);
   // The reasons of the checks, in the order they are shown.
   std::string StratumReasons(const CDanmen& section) const;
+  // A reason for each stratum without all its soil constants that a block of the confirmed
+  // division weighs a layer as or takes its base strength from, each named once.
+  std::string BlockStratumSoilReasons() const;
   // No confirmed division, or blocks that differ from its cuts.
   std::string BlockReason() const;
   // Shows the reasons after the head line when there are any and show is set; true without.
