@@ -12,6 +12,7 @@
 #include "core/geometry/DPoly.h"
 #include "core/geometry/DPolyArray.h"
 #include "core/section/SpStratum.h"
+#include "platform/NumberText.h"
 #include "platform/UiRegistry.h"
 #include "stage/controls/StageDialog.h"
 #include "stage/dialogs/CmdCmnJobsiteDlg.h"
@@ -40,11 +41,59 @@
 
 namespace {
 
-// The recognition's report: how many strata, how many without a soil, and each new stratum that
-// took the soil of the stratum around it, so that the user can give it its own.
+// A stratum boundary line as the terrain editor lists it; by its number when it has no name.
+std::string BoundaryName(const CDPolyArray& lines, int line) {
+  const std::string& name = lines.GetAt(line)->GetName();
+  return "地層境界 " + (name.empty() ? std::to_string(line + 1) : name);
+}
+
+// What a closed line was joined to, in the user's words.
+std::string JoinedLineName(const CDPolyArray& lines, int onto) {
+  if (onto == CCase::JoinedClosedLine::kOntoGround) return "地表";
+  if (onto == CCase::JoinedClosedLine::kOntoBaseLevel) return "表示範囲の下端";
+  return BoundaryName(lines, onto);
+}
+
+// How near to another line the recognition joins a free end to it, as the report writes it.
+std::string StretchReachText() { return FormatFixed(CDPoly::kStretchReach, 1) + "m"; }
+
+// One line of the report for a closed line joined to another: which, to what, and which strata it
+// made.
+std::string JoinedClosedLineText(const CCase::JoinedClosedLine& joined, const CDPolyArray& lines,
+                                 const CDPolyArray& strata) {
+  const std::string onto = JoinedLineName(lines, joined.onto);
+  std::string text = BoundaryName(lines, joined.line) + " は閉じた線ですが、端点が" + onto +
+                     "から " + StretchReachText() + " 以内にあるため" + onto + "につながり、";
+  if (joined.strata.empty()) return text + "地層になりませんでした。";
+  for (std::size_t k = 0; k < joined.strata.size(); ++k) {
+    if (k > 0) text += "、";
+    text += StratumEntry(*strata.GetAt(joined.strata[k]));
+  }
+  return text + "になりました。";
+}
+
+// What to do about closed lines joined to other lines: draw them apart from the other lines, or
+// give each stratum they made its soil.
+std::string JoinedClosedLinesAdvice(const std::vector<CCase::JoinedClosedLine>& joined) {
+  std::string advice =
+      "閉じた線は、どの点もほかの線から " + StretchReachText() + " 以上離して描き直してください。";
+  const bool madeStrata = std::ranges::any_of(
+      joined, [](const CCase::JoinedClosedLine& line) { return !line.strata.empty(); });
+  if (madeStrata) {
+    advice +=
+        "そのままにする場合は、それらの地層のそれぞれに［土質定数］で土質を設定してください。";
+  }
+  return advice;
+}
+
+// The recognition's report: how many strata, how many without a soil, each new stratum that
+// took the soil of the stratum around it, so that the user can give it its own, and each closed
+// line that was joined to another line, so that the user can draw it apart or give its strata
+// their soils.
 std::string RecognisedStrataText(int count, int withoutSoil,
                                  const std::vector<CDPolyArray::InheritedSoil>& inherited,
-                                 const CDPolyArray& strata) {
+                                 const std::vector<CCase::JoinedClosedLine>& joined,
+                                 const CDPolyArray& lines, const CDPolyArray& strata) {
   std::string text = std::to_string(count) + "個の地層を認識しました。";
   if (withoutSoil > 0) {
     text += "\n(まだ属性が未設定の地層が " + std::to_string(withoutSoil) + "個あります)";
@@ -54,6 +103,11 @@ std::string RecognisedStrataText(int count, int withoutSoil,
             StratumEntry(*strata.GetAt(taken.host)) + "の中にあり、その土質を引き継ぎました。";
   }
   if (!inherited.empty()) text += "土質が異なる場合は［土質定数］で設定してください。";
+  for (const CCase::JoinedClosedLine& line : joined) {
+    text += '\n';
+    text += JoinedClosedLineText(line, lines, strata);
+  }
+  if (!joined.empty()) text += JoinedClosedLinesAdvice(joined);
   return text;
 }
 
@@ -333,7 +387,8 @@ long CManageStage::CmdCommonPolygon() {
     return 0;
   }
   std::vector<CDPolyArray::InheritedSoil> inherited;
-  if (active->CreateTisoPoly(&inherited) == 0) return 0;
+  std::vector<CCase::JoinedClosedLine> joined;
+  if (active->CreateTisoPoly(&inherited, &joined) == 0) return 0;
   active->SetModify(true);
 
   // A successful recognition leaves at least one stratum polygon.
@@ -353,8 +408,9 @@ long CManageStage::CmdCommonPolygon() {
   if (divided) active->ClearDivisionDanmen();
   if (calculated) active->ClearResultsReading(CalcInput::kTerrain);
 
-  Ui().MessageBox(RecognisedStrataText(count, withoutSoil, inherited, strata), GetAppTitle(),
-                  MsgButtons::Ok, MsgIcon::Information);
+  Ui().MessageBox(
+      RecognisedStrataText(count, withoutSoil, inherited, joined, active->GetStratum(), strata),
+      GetAppTitle(), MsgButtons::Ok, MsgIcon::Information);
   RedrawSection();
   return 0;
 }

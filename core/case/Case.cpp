@@ -2,6 +2,7 @@
 
 #include "core/case/Case.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -468,15 +469,20 @@ void CCase::SetDanmenDataDiv() { PointSectionsAt(danmenDiv_, groundDiv_, strataD
 
 namespace {
 
+// What the recognition reads: the ground followed by the stratum lines.
+std::unique_ptr<CDPolyArray> RecognitionInput(const CSpGround& ground, const CDPolyArray& lines) {
+  auto input = std::make_unique<CDPolyArray>();
+  input->Add(ground.PlainCopy());
+  for (int i = 0; i < lines.GetSize(); ++i) input->Add(lines.GetAt(i)->Copy());
+  return input;
+}
+
 // The stratum polygons of the ground and its lines closed at the base level, with the soil
 // properties of the ground's present polygons; 1 when the ground took them. inherited, when
 // given, receives the polygons that took the soil of a polygon around them.
 int BuildStratumPolygons(CSpGround& ground, const CDPolyArray& lines, double baseY,
                          std::vector<CDPolyArray::InheritedSoil>* inherited = nullptr) {
-  CDPolyArray input;
-  input.Add(ground.PlainCopy());
-  for (int i = 0; i < lines.GetSize(); ++i) input.Add(lines.GetAt(i)->Copy());
-  std::unique_ptr<CDPolyArray> polygons = input.CreatePolygon(baseY);
+  std::unique_ptr<CDPolyArray> polygons = RecognitionInput(ground, lines)->CreatePolygon(baseY);
   if (polygons == nullptr || polygons->IsEmpty()) return 0;
   std::vector<CDPolyArray::InheritedSoil> taken = polygons->CopyStratumProp(ground.GetPolyArray());
   if (inherited != nullptr) *inherited = std::move(taken);
@@ -484,9 +490,70 @@ int BuildStratumPolygons(CSpGround& ground, const CDPolyArray& lines, double bas
   return 1;
 }
 
+// The strata whose every vertex lies on the line: the faces traced along its pieces alone.
+std::vector<int> StrataAlong(const CDPoly& line, const CDPolyArray& strata) {
+  // The assembly moves a vertex by less than the same-point distance when it merges points.
+  constexpr double kOnTheLine = 10 * kSamePoint;
+  std::vector<int> along;
+  for (int k = 0; k < strata.GetSize(); ++k) {
+    const bool onLine = std::ranges::all_of(strata.GetAt(k)->Points(), [&line](const auto& p) {
+      double dist = 0;
+      int segment = -1;
+      line.GetOnlineNear(p.get(), dist, segment);
+      return dist < kOnTheLine;
+    });
+    if (onLine) along.push_back(k);
+  }
+  return along;
+}
+
+// Whether any of the lines closes on itself: a lens.
+bool HasClosedLine(const CDPolyArray& lines) {
+  for (int i = 0; i < lines.GetSize(); ++i) {
+    if (lines.GetAt(i)->IsClosedLine()) return true;
+  }
+  return false;
+}
+
+// The closed stratum lines whose end the recognition of the lines down to baseY joins to another
+// line, and the strata traced along each of them alone. Found on copies as the recognition meets
+// the lines before it crosses them: the stratum lines' flags cleared, the base line added, and
+// each shape's free ends stretched in turn (CDPoly::StretchStartPoint), each closed line asked
+// first where its ends would go.
+std::vector<CCase::JoinedClosedLine> FindJoinedClosedLines(const CSpGround& ground,
+                                                           const CDPolyArray& lines, double baseY,
+                                                           const CDPolyArray& strata) {
+  using Joined = CCase::JoinedClosedLine;
+  const std::unique_ptr<CDPolyArray> copies = RecognitionInput(ground, lines);
+  CDPolyArray& input = *copies;
+  // Without a closed line there is nothing to find; a ground alone is closed at the base level
+  // without stretching anything.
+  if (!HasClosedLine(lines) || !input.IsIncludingStratumLine()) return {};
+  std::vector<Joined> joined;
+  const int lineCount = lines.GetSize();
+  for (int i = 1; i <= lineCount; ++i) input.GetAt(i)->InitPointFlag(0);
+  input.AddBaseLine(baseY);
+  const auto lineOrBase = [lineCount](int shape) {
+    if (shape == 0) return Joined::kOntoGround;
+    return shape <= lineCount ? shape - 1 : Joined::kOntoBaseLevel;
+  };
+  for (int i = 0; i < input.GetSize(); ++i) {
+    CDPoly& shape = *input.GetAt(i);
+    if (i >= 1 && i <= lineCount && shape.IsClosedLine()) {
+      const CDPoly::StretchedEnds ends = shape.FindStretchedEnds(input);
+      const int onto = ends.start >= 0 ? ends.start : ends.end;
+      if (onto >= 0) joined.push_back({.line = i - 1, .onto = lineOrBase(onto), .strata = {}});
+    }
+    shape.StretchStartPoint(&input);
+  }
+  for (Joined& found : joined) found.strata = StrataAlong(*input.GetAt(found.line + 1), strata);
+  return joined;
+}
+
 }  // namespace
 
-int CCase::CreateTisoPoly(std::vector<CDPolyArray::InheritedSoil>* inherited) {
+int CCase::CreateTisoPoly(std::vector<CDPolyArray::InheritedSoil>* inherited,
+                          std::vector<JoinedClosedLine>* joined) {
   // The strata are numbered anew; the slide mass chosen among them is looked for among the new.
   std::unique_ptr<CDPoly> chosen;
   const CDPolyArray* before = ground_.GetPolyArray();
@@ -497,6 +564,9 @@ int CCase::CreateTisoPoly(std::vector<CDPolyArray::InheritedSoil>* inherited) {
   if (BuildStratumPolygons(ground_, strata_, grid_.y1, inherited) == 0) return 0;
   blockList_.SetStratumIndex(chosen != nullptr ? ground_.GetPolyArray()->FindSuccessor(*chosen)
                                                : -1);
+  if (joined != nullptr) {
+    *joined = FindJoinedClosedLines(ground_, strata_, grid_.y1, *ground_.GetPolyArray());
+  }
   return 1;
 }
 

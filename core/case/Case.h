@@ -158,13 +158,28 @@ class CCase {
   void SetDanmenData();
   // The same with the divided ground and strata (the water stays the case's own).
   void SetDanmenDataDiv();
+  // A closed stratum line (a lens) that the recognition joined to another line, because an end
+  // of it lay within CDPoly::kStretchReach of that line and the ends are joined before a line is
+  // closed: the line (its index among the strata), the line it was joined to (the ground, the
+  // base level the strata are closed at, or a stratum line's index) and the new strata traced
+  // along it alone, by number (none when its pieces went into the strata around it).
+  struct JoinedClosedLine {
+    static constexpr int kOntoGround = -1;
+    static constexpr int kOntoBaseLevel = -2;
+    int line = 0;
+    int onto = kOntoGround;
+    std::vector<int> strata;
+    friend bool operator==(const JoinedClosedLine&, const JoinedClosedLine&) = default;
+  };
   // Builds the stratum polygons of the ground (of the divided ground) from the lines down to the
   // grid's lower edge and carries the soil properties over; 1 on success, 0 (nothing changed)
   // when nothing was built. The block list's chosen stratum follows the polygon it named to its
   // new number (CDPolyArray::FindSuccessor), or becomes none when no new polygon takes its place.
   // inherited, when given, receives the new strata that took the soil of a stratum around them
-  // (CDPolyArray::CopyStratumProp), by their new numbers.
-  int CreateTisoPoly(std::vector<CDPolyArray::InheritedSoil>* inherited = nullptr);
+  // (CDPolyArray::CopyStratumProp), by their new numbers; joined, the closed stratum lines that
+  // the recognition joined to another line.
+  int CreateTisoPoly(std::vector<CDPolyArray::InheritedSoil>* inherited = nullptr,
+                     std::vector<JoinedClosedLine>* joined = nullptr);
   int CreateTisoPolyDiv();
   // Drops the divided section and the division made on the present strata (its positions, start
   // x and angle with it); the chosen stratum stays.
@@ -397,6 +412,9 @@ class CCase {
   static const CDPolyArray* TisoBlocks(const CDanmen& section);
   // The reasons of the checks, in the order they are shown.
   std::string StratumReasons(const CDanmen& section) const;
+  // A reason for each stratum without all its soil constants that a block of the confirmed
+  // division weighs a layer as or takes its base strength from, each named once.
+  std::string BlockStratumSoilReasons() const;
   // No confirmed division, or blocks that differ from its cuts.
   std::string BlockReason() const;
   // Shows the reasons after the head line when there are any and show is set; true without.

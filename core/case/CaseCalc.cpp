@@ -1,10 +1,16 @@
 // The design case: which results it holds, the checks before each calculation and the starts of
 // the calculations.
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/base/AppIdentity.h"
 #include "core/case/Case.h"
 #include "core/deformation/CalcShear.h"
 #include "core/deformation/CalcSlide.h"
+#include "core/section/SpStratum.h"
+#include "core/stability/Block.h"
 #include "core/stability/CalcStabMlt.h"
 #include "platform/UiRegistry.h"
 
@@ -24,6 +30,25 @@ constexpr const char* kNoShearCond = "\n・せん断変形解析の計算条件�
 constexpr const char* kNoQuakeResult = "\n・地震時の結果が登録されていません。";
 constexpr const char* kZeroExtraLength =
     "余長が 0.00m のロックボルトが設定されています。\nこのまま計算を開始してもよろしいですか？";
+
+constexpr const char* kNoSoilOfStratum =
+    "の土質定数が入力されていません。［土質定数］で入力してください。";
+
+// Adds to `read` (each once) the strata whose soil the block reads: the stratum of every layer it
+// weighs (neither a void nor water) and the one its base takes its strength from.
+void AddStrataRead(const CBlock& block, std::vector<const CSpStratumBlock*>& read) {
+  const auto add = [&read](const CSpStratumBlock* stratum) {
+    if (stratum != nullptr && std::ranges::find(read, stratum) == read.end()) {
+      read.push_back(stratum);
+    }
+  };
+  const int layers = block.GetDEVYsize() - 1;
+  for (int i = 0; i < layers; ++i) {
+    const tagDEVY& top = *block.GetIndexDEVY(i);
+    if (top.flag == 0 && top.shape != nullptr) add(block.SearchDevyStratum(i));
+  }
+  add(block.SearchDevyStratum(layers - 1));
+}
 
 void ShowOk(const std::string& text) {
   Ui().MessageBox(text, GetAppTitle(), MsgButtons::Ok, MsgIcon::None);
@@ -57,12 +82,28 @@ const CDPolyArray* CCase::TisoBlocks(const CDanmen& section) { return section.Ge
 std::string CCase::StratumReasons(const CDanmen& section) const {
   const CDPolyArray* polygons = TisoBlocks(section);
   if (polygons == nullptr) return std::string(kNoStratum) + kNoSoil;
-  if (polygons->IsValidStratumFs()) return "";
+  // The blocks weigh their layers with the strata they are linked to, which the section's own
+  // polygons need not show: a closed line joined to another line leaves two polygons of one
+  // lens, of which the divided section may hold the one with a soil.
+  if (polygons->IsValidStratumFs()) return BlockStratumSoilReasons();
   // A place of the divided section without soil while every stratum has its soil is the
   // division's doing, and the reason names it.
   const std::string fault =
       section.GetGround() == &groundDiv_ ? DividedSoilFault(groundDiv_, blockList_) : "";
-  return fault.empty() ? kNoSoil : "\n・" + fault;
+  return (fault.empty() ? kNoSoil : "\n・" + fault) + BlockStratumSoilReasons();
+}
+
+std::string CCase::BlockStratumSoilReasons() const {
+  if (IsStratumBlockMode() == 0) return "";
+  std::vector<const CSpStratumBlock*> read;
+  for (int b = 0; b < blockList_.GetBlockSize(); ++b)
+    AddStrataRead(*blockList_.GetBlockPtr(b), read);
+  std::string reasons;
+  for (const CSpStratumBlock* stratum : read) {
+    if (stratum->GetPropStructure()->HasSoilConstants()) continue;
+    reasons += "\n・ブロックが含む" + StratumEntry(*stratum) + kNoSoilOfStratum;
+  }
+  return reasons;
 }
 
 std::string CCase::BlockReason() const {

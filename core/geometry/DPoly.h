@@ -228,8 +228,20 @@ class CDPoly {
   void TrimStartpoint();
   // Where the ray from p1 through p2, beyond p2, meets this line: the segment index or -1.
   int TrimPoint(const CDPoint* p1, const CDPoint* p2, CDPoint& out, double& dist) const;
-  // Extends the free ends onto the nearest other shape of the array closer than 0.1.
+  // How far StretchStartPoint reaches from a free end along the line's end segment.
+  static constexpr double kStretchReach = 0.1;
+  // Extends the free ends onto the nearest other shape of the array closer than kStretchReach.
   void StretchStartPoint(CDPolyArray* array);
+  // The shapes StretchStartPoint would pull the free ends onto, without moving anything: their
+  // indices in the array, -1 for an end that stays (a junction already, or nothing within reach).
+  struct StretchedEnds {
+    int start = -1;
+    int end = -1;
+  };
+  StretchedEnds FindStretchedEnds(const CDPolyArray& array) const;
+  // Whether the ends lie closer than 0.001: the junction search closes such a line into a polygon
+  // (a closed stratum line draws a lens) instead of looking for its crossings with itself.
+  bool IsClosedLine() const;
   // Splits the line into plain pieces at its junctions.
   std::unique_ptr<CDPolyArray> MakeKukan() const;
   // Point-in-polygon test: a ray from the point to the right and upwards crosses an odd number

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kOnBoth = 3;             // CrossLL: the crossing lies on both segments
 constexpr double kRayLength = 1000.0;  // the segment that stands for a ray at an angle
-constexpr double kStretchReach = 0.1;  // how far a free line end is pulled onto another shape
 constexpr double kClosedGap = 0.001;   // a line whose ends are this close is a closed polygon
 
 CDPoint PointAtAngle(const CDPoint* p, double angle, double length) {
@@ -46,26 +45,43 @@ std::shared_ptr<CDPoint> NewJunction(const CDPoint& at) {
   return std::make_shared<CDPoint>(at.x, at.y, 1);
 }
 
-// Where a free line end would land on another shape.
+// Where a free line end would land on another shape of the array.
 struct StretchTarget {
-  CDPoly* shape = nullptr;
+  int shape = -1;  // the shape's index in the array; -1 when the end stays
   int segment = -1;
   CDPoint point;
-  double dist = kStretchReach;
+  double dist = CDPoly::kStretchReach;
 };
 
-StretchTarget FindStretchTarget(const CDPoly* line, CDPolyArray* array, const CDPoint* from,
+StretchTarget FindStretchTarget(const CDPoly& line, const CDPolyArray& array, const CDPoint* from,
                                 const CDPoint* end) {
   StretchTarget best;
-  for (int i = 0; i < array->GetSize(); ++i) {
-    CDPoly* shape = array->GetAt(i);
-    if (shape == line) continue;
+  for (int i = 0; i < array.GetSize(); ++i) {
+    const CDPoly* shape = array.GetAt(i);
+    if (shape == &line) continue;
     CDPoint point;
     double dist = kAreaNotSet;
     const int segment = shape->TrimPoint(from, end, point, dist);
-    if (segment >= 0 && dist < best.dist) best = {shape, segment, point, dist};
+    if (segment >= 0 && dist < best.dist) best = {i, segment, point, dist};
   }
   return best;
+}
+
+// Where the free ends (flag 0) of a line of two points or more would land: the start's, then the
+// end's, each found along the line's end segment.
+std::pair<StretchTarget, StretchTarget> FreeEndTargets(const CDPoly& line,
+                                                       const CDPolyArray& array) {
+  const CDPoly::PointList& points = line.Points();
+  const std::size_t n = points.size();
+  StretchTarget start;
+  if (points.front()->flag == 0) {
+    start = FindStretchTarget(line, array, points[1].get(), points.front().get());
+  }
+  StretchTarget end;
+  if (points.back()->flag == 0) {
+    end = FindStretchTarget(line, array, points[n - 2].get(), points.back().get());
+  }
+  return {start, end};
 }
 
 // The junctions of a line with itself.
@@ -73,7 +89,7 @@ void InsertSelfCrossings(CDPoly& line) {
   if (line.GetSize() == 0) return;
   CDPoint& first = *line.GetFirstPt();
   CDPoint& last = *line.GetLastPt();
-  if (Hypot(first, last) < kClosedGap) {
+  if (line.IsClosedLine()) {
     // A closed polygon: close it exactly; its own crossings are not searched.
     last.x = first.x;
     last.y = first.y;
@@ -300,35 +316,37 @@ int CDPoly::TrimPoint(const CDPoint* p1, const CDPoint* p2, CDPoint& out, double
 }
 
 void CDPoly::StretchStartPoint(CDPolyArray* array) {
-  const int n = GetSize();
-  if (n < 2 || array == nullptr) return;
-  CDPoint& first = *points_.front();
-  CDPoint& last = *points_.back();
-  if (first.flag == 1 && last.flag == 1) return;
-
-  StretchTarget start;
-  if (first.flag == 0) start = FindStretchTarget(this, array, points_[1].get(), &first);
-  StretchTarget end;
-  if (last.flag == 0) end = FindStretchTarget(this, array, points_[n - 2].get(), &last);
-
-  if (start.shape != nullptr) {
-    first = CDPoint(start.point.x, start.point.y, 1);
-    start.shape->InsertAt(start.segment + 1, NewJunction(start.point));
+  if (GetSize() < 2 || array == nullptr) return;
+  const auto [start, end] = FreeEndTargets(*this, *array);
+  if (start.shape >= 0) {
+    *points_.front() = CDPoint(start.point.x, start.point.y, 1);
+    array->GetAt(start.shape)->InsertAt(start.segment + 1, NewJunction(start.point));
   }
-  if (end.shape != nullptr) {
-    last = CDPoint(end.point.x, end.point.y, 1);
+  if (end.shape >= 0) {
+    *points_.back() = CDPoint(end.point.x, end.point.y, 1);
+    CDPoly& onto = *array->GetAt(end.shape);
     int segment = end.segment;
     if (end.shape == start.shape) {
       // The start's insertion shifted the vertices after it.
       if (start.segment < end.segment) {
         ++segment;
       } else if (start.segment == end.segment &&
-                 NearDist(end.shape->GetAt(end.segment), &start.point, &end.point) == 1) {
+                 NearDist(onto.GetAt(end.segment), &start.point, &end.point) == 1) {
         ++segment;
       }
     }
-    end.shape->InsertAt(segment + 1, NewJunction(end.point));
+    onto.InsertAt(segment + 1, NewJunction(end.point));
   }
+}
+
+CDPoly::StretchedEnds CDPoly::FindStretchedEnds(const CDPolyArray& array) const {
+  if (GetSize() < 2) return {};
+  const auto [start, end] = FreeEndTargets(*this, array);
+  return {start.shape, end.shape};
+}
+
+bool CDPoly::IsClosedLine() const {
+  return !points_.empty() && Hypot(*points_.front(), *points_.back()) < kClosedGap;
 }
 
 void CDPoly::DelSamePoint(double tol) {

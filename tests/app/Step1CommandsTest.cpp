@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/frame/MainFrame.h"
@@ -516,6 +517,62 @@ TEST_F(Step1Test, StrataRecognitionNamesTheLensesThatTookTheSoilAroundThem) {
   ASSERT_EQ(strata->GetSize(), 5);
   for (const int lens : {2, 3}) {
     EXPECT_EQ(SoilName(*strata->GetAt(lens)), "崩積土") << lens;
+  }
+}
+
+// 地層認識 joins the end of a closed stratum line (a lens) that lies within 0.1 m of another line
+// to that line before it looks at the closing, and says so: which line, to what, the strata the
+// lens made (two of equal area under the ground, one hanging from the top soil's base) and what to
+// do. A lens well inside the top soil adds nothing to the report.
+TEST_F(Step1Test, StrataRecognitionSaysWhichClosedLineItJoinedToAnotherLine) {
+  const std::string advice =
+      "閉じた線は、どの点もほかの線から 0.1m 以上離して描き直してください。"
+      "そのままにする場合は、それらの地層のそれぞれに［土質定数］で土質を"
+      "設定してください。";
+  const struct {
+    const char* what;
+    std::vector<CDPoint> lens;
+    std::string message;
+  } rows[] = {
+      {"begun under the ground",
+       {{25.2, 14.95}, {24.29, 14.5}, {24.86, 13.81}, {25.77, 14.25}, {25.2, 14.95}},
+       "5個の地層を認識しました。\n(まだ属性が未設定の地層が 5個あります)\n"
+       "地層境界 粘土 は閉じた線ですが、端点が地表から 0.1m 以内にあるため地表につながり、"
+       "地層2、地層3になりました。" +
+           advice},
+      {"begun over the top soil's base",
+       {{25, 13.05}, {26, 14.5}, {25.5, 14.8}, {24.5, 14.2}, {25, 13.05}},
+       "4個の地層を認識しました。\n(まだ属性が未設定の地層が 4個あります)\n"
+       "地層境界 粘土 は閉じた線ですが、端点が地層境界 表土の下面から 0.1m 以内にあるため"
+       "地層境界 表土の下面につながり、地層1になりました。" +
+           advice},
+      {"well inside the top soil",
+       {{25, 14}, {26, 14.5}, {25.5, 14.8}, {24.5, 14.2}, {25, 14}},
+       "4個の地層を認識しました。\n(まだ属性が未設定の地層が 4個あります)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    CCase& active = Case();
+    active.Init();
+    active.GetGround().Copy(
+        MakePoly<CSpGround>({{0, 0}, {6, 0}, {12, 5}, {18, 10}, {24, 15}, {30, 15}}).get());
+    for (const auto& [name, depth] : {std::pair{"表土の下面", 2.0}, {"風化岩の下面", 5.0}}) {
+      auto line = MakePoly<CSpStratumLine>({{0, -depth},
+                                            {6, -depth},
+                                            {12, 5 - depth},
+                                            {18, 10 - depth},
+                                            {24, 15 - depth},
+                                            {30, 15 - depth}});
+      line->SetName(name);
+      active.GetStratum().Add(std::move(line));
+    }
+    auto lens = MakePoly<CSpStratumLine>(row.lens);
+    lens->SetName("粘土");
+    active.GetStratum().Add(std::move(lens));
+    active.SetGridAutoRange();
+    TestUi().ExpectMessageBox(MsgResult::Ok, row.message);
+    ClickFlow(kPolygon);
+    EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Information);
   }
 }
 

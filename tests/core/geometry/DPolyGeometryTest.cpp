@@ -436,6 +436,66 @@ TEST(DPolyStretchTest, BothEndsOntoOneShapeKeepTheOrderAlongIt) {
   }
 }
 
+// The query names, without moving anything, the shapes the stretch pulls each free end onto; the
+// stretch then moves exactly those ends. A wall stands at x = 5 (shape 0) and a floor at y = 0
+// (shape 1); the line is shape 2.
+TEST(DPolyStretchTest, FindStretchedEndsNamesTheShapesTheStretchPullsTheEndsOnto) {
+  struct Case {
+    const char* what;
+    std::vector<CDPoint> line;
+    int start;
+    int end;
+  };
+  const Case cases[] = {
+      {"start to the wall, end to the floor", {{4.95, 2}, {3, 2}, {3, 0.05}}, 0, 1},
+      {"end only", {{2, 2}, {3, 2}, {3, 0.05}}, -1, 1},
+      {"start only", {{3, 0.05}, {3, 2}, {2, 2}}, 1, -1},
+      {"a closed line begun near the floor", {{3, 0.05}, {4, 1}, {2, 1}, {3, 0.05}}, 1, 1},
+      {"a closed line well above it", {{3, 0.5}, {4, 1}, {2, 1}, {3, 0.5}}, -1, -1},
+      {"ends that are junctions already", {{4.95, 2, 1}, {3, 2}, {3, 0.05, 1}}, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDPolyArray shapes;
+    shapes.Add(MakePoly({{5, -5}, {5, 5}}));
+    shapes.Add(MakePoly({{-5, 0}, {10, 0}}));
+    shapes.Add(MakePoly(c.line));
+    const CDPoly::StretchedEnds ends = shapes.GetAt(2)->FindStretchedEnds(shapes);
+    EXPECT_EQ(ends.start, c.start);
+    EXPECT_EQ(ends.end, c.end);
+    ExpectPoints(*shapes.GetAt(0), {{5, -5}, {5, 5}}, 0);
+    ExpectPoints(*shapes.GetAt(1), {{-5, 0}, {10, 0}}, 0);
+    ExpectPoints(*shapes.GetAt(2), c.line, 0);
+
+    shapes.GetAt(2)->StretchStartPoint(&shapes);
+    const CDPoly& line = *shapes.GetAt(2);
+    EXPECT_EQ(*line.GetFirstPt() != c.line.front(), c.start >= 0);
+    EXPECT_EQ(*line.GetLastPt() != c.line.back(), c.end >= 0);
+    const int junctions = (c.start >= 0 ? 1 : 0) + (c.end >= 0 ? 1 : 0);
+    EXPECT_EQ(shapes.GetAt(0)->GetSize() + shapes.GetAt(1)->GetSize(), 4 + junctions);
+  }
+}
+
+// A line is closed when its ends lie closer than a millimetre: the junction search then closes it.
+TEST(DPolyStretchTest, ALineIsClosedWhenItsEndsLieWithinAMillimetre) {
+  struct Case {
+    const char* what;
+    std::vector<CDPoint> line;
+    bool closed;
+  };
+  const Case cases[] = {
+      {"last point repeats the first", {{0, 0}, {1, 0}, {1, 1}, {0, 0}}, true},
+      {"ends 0.0009 apart", {{0, 0}, {1, 0}, {1, 1}, {0, 0.0009}}, true},
+      {"ends 0.001 apart", {{0, 0}, {1, 0}, {1, 1}, {0, 0.001}}, false},
+      {"open line", {{0, 0}, {1, 0}}, false},
+      {"no points", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MakePoly(c.line)->IsClosedLine(), c.closed);
+  }
+}
+
 TEST(DPolySplitTest, MakeKukanSplitsAtInnerJunctions) {
   auto line = MakePoly({{0, 0, 1}, {1, 0}, {2, 0, 1}, {3, 0}, {4, 0, 1}, {5, 0}});
   line->SetUseCount(1);
