@@ -14,6 +14,7 @@
 #include <QTest>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
