@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "core/base/CoreConfig.h"
 #include "core/geometry/DPoly.h"
@@ -29,6 +31,13 @@ int ReadInt(Archive& ar) {
   ar >> v;
   return v;
 }
+
+constexpr std::string_view kRecord = "stability condition record";
+// The record and its fields as the dialogs name them to the user.
+const record_check::Place kPlace{"安定計算条件"};
+constexpr std::string_view kMagnitudeField = "気象庁マグニチュード MJ";
+constexpr std::string_view kDistanceField = "断層までの最短距離 D";
+constexpr std::string_view kComputedKhField = "設計水平震度の計算値";
 
 }  // namespace
 
@@ -105,21 +114,23 @@ void CPrmStab::Load(Archive& ar, int version) {
     ar >> read.assumedFs;
     read.gyakuSetting2 = ReadInt(ar);
   }
-  record_check::RequireFinite("stability condition record",
-                              {{"planned Fs of the normal case", read.planFsNormal},
-                               {"planned Fs of the seismic case", read.planFsQuake},
-                               {"kh", read.kh},
-                               {"unit weight of water", read.gammaW},
-                               {"setting 2", read.setting2},
-                               {"magnitude", read.magnitude},
-                               {"distance", read.distance},
-                               {"Mw", read.mw},
-                               {"r", read.r},
-                               {"l", read.l},
-                               {"a", read.a},
-                               {"computed kh", read.khCalc},
-                               {"reference elevation", read.bottomElevation},
-                               {"assumed Fs", read.assumedFs}});
+  record_check::ReadPlaced(kPlace, [&] {
+    record_check::RequireFinite(
+        kRecord, {{"planned Fs of the normal case", read.planFsNormal, "計画安全率 (常時) Fsp"},
+                  {"planned Fs of the seismic case", read.planFsQuake, "計画安全率 (地震時)"},
+                  {"kh", read.kh, "設計水平震度 kh"},
+                  {"unit weight of water", read.gammaW, "水の単位体積重量 γw"},
+                  {"setting 2", read.setting2},
+                  {"magnitude", read.magnitude, kMagnitudeField},
+                  {"distance", read.distance, kDistanceField},
+                  {"Mw", read.mw},
+                  {"r", read.r},
+                  {"l", read.l},
+                  {"a", read.a},
+                  {"computed kh", read.khCalc, kComputedKhField},
+                  {"reference elevation", read.bottomElevation, "下端標高"},
+                  {"assumed Fs", read.assumedFs, "仮定安全率"}});
+  });
   if (version < kDistanceVersion) read.CalcKh();
   read.cond = cond;
   read.editMode_ = editMode_;

@@ -86,7 +86,8 @@ TEST(DamagedCase, BlocksThatDifferFromTheirCutsAreNamedOnOpeningAndStep2RefusesT
 }
 
 // A rock bolt whose spacing is no number: File > Open refuses the file as damaged, naming it in
-// the program's words, and the document that was open stays.
+// the program's words with the case and the dialog that holds the bolts, and the document that
+// was open stays.
 TEST(DamagedCase, ABoltWithoutANumberForItsSpacingIsRefusedOnOpening) {
   CManageCore source;
   FillSampleDocument(source);
@@ -101,8 +102,8 @@ TEST(DamagedCase, ABoltWithoutANumberForItsSpacingIsRefusedOnOpening) {
   TestUi().ExpectFileDialog(file);
   TestUi().ExpectMessageBox(
       MsgResult::Ok,
-      "File Load "
-      "Failed.\nファイルの内容が壊れているか、「RUrevavirazo」のファイルではありません。");
+      "File Load Failed.\nファイルの内容が壊れているか、「RUrevavirazo」のファイルではありません。"
+      "\nケース 1（測線 No.1）の対策工配置に、受け付けられない値があります。");
   p.Command(CMainFrame::kFileOpen)->trigger();
   TestUi().VerifyAllAnswered();
   EXPECT_EQ(p.Title(), title);
