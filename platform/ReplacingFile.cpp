@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kSuffix = ".saving";
+// Before a temporary folder's name: a file dialog lists no hidden entry, so a folder that a killed
+// writer left never shows among the user's files (until the next save removes it).
+constexpr std::string_view kHiddenMark = ".";
 constexpr std::string_view kTagLetters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kTagLength = 6;
@@ -50,24 +53,39 @@ std::string RandomTag() {
   return tag;
 }
 
-// The part of the destination's file name that its temporary files begin with: the whole name, or
-// as much of it as leaves room for the tag and the suffix within the longest file name, cut after
-// a whole character; so a target whose name the file system takes gets a temporary file too.
-std::string TemporaryStem(const fs::path& destination) {
-  const std::string name = destination.filename().string();
-  return std::string(Utf8Prefix(name, kMaxFileNameBytes - 1 - kTagLength - kSuffix.size()));
-}
+// The temporary names of a destination: "<before><stem>.<tag>.saving", where the stem is the
+// destination's file name, or as much of it as leaves room for what goes around it within the
+// longest file name, cut after a whole character; so a target whose name the file system takes
+// gets a temporary name too.
+class TemporaryNames {
+ public:
+  TemporaryNames(const fs::path& destination, std::string_view before)
+      : before_(before),
+        stem_(Utf8Prefix(destination.filename().string(),
+                         kMaxFileNameBytes - before.size() - 1 - kTagLength - kSuffix.size())) {}
 
-// "<stem>.<tag>.saving" for the destination's temporary stem.
-bool IsTemporaryName(std::string_view entry, std::string_view name) {
-  if (entry.size() != name.size() + 1 + kTagLength + kSuffix.size()) return false;
-  if (!entry.starts_with(name) || entry[name.size()] != '.' || !entry.ends_with(kSuffix)) {
-    return false;
+  std::string WithTag(const std::string& tag) const {
+    return before_ + stem_ + "." + tag + std::string(kSuffix);
   }
-  const std::string_view tag = entry.substr(name.size() + 1, kTagLength);
-  return std::all_of(tag.begin(), tag.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
+
+  bool Matches(std::string_view entry) const {
+    if (entry.size() != before_.size() + stem_.size() + 1 + kTagLength + kSuffix.size() ||
+        !entry.starts_with(before_)) {
+      return false;
+    }
+    entry.remove_prefix(before_.size());
+    if (!entry.starts_with(stem_) || entry[stem_.size()] != '.' || !entry.ends_with(kSuffix)) {
+      return false;
+    }
+    const std::string_view tag = entry.substr(stem_.size() + 1, kTagLength);
+    return std::all_of(tag.begin(), tag.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  }
+
+ private:
+  std::string before_;
+  std::string stem_;
+};
 
 fs::path FolderOf(const fs::path& file) {
   return file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -193,12 +211,16 @@ void RemoveIfLeftBehindFolder(const fs::path& folder) {
 // Removes the temporary folders (and the temporary files of earlier writers) of the destination
 // that were left behind: their writers were killed.
 void RemoveLeftTemporaries(const fs::path& destination) {
-  const std::string name = TemporaryStem(destination);
+  // Earlier writers of ours named theirs as this one does, without the hidden mark.
+  const TemporaryNames names[] = {TemporaryNames(destination, kHiddenMark),
+                                  TemporaryNames(destination, {})};
   std::error_code error;
   for (fs::directory_iterator it(FolderOf(destination), error), end; !error && it != end;
        it.increment(error)) {
+    const std::string entry = it->path().filename().string();
     struct stat info {};
-    if (!IsTemporaryName(it->path().filename().string(), name) ||
+    if (std::none_of(std::begin(names), std::end(names),
+                     [&entry](const TemporaryNames& n) { return n.Matches(entry); }) ||
         ::lstat(it->path().c_str(), &info) != 0) {
       continue;
     }
@@ -248,9 +270,9 @@ std::unique_ptr<ReplacingFile> ReplacingFile::Create(const fs::path& target,
 
   struct stat replaced {};
   const bool replaces = ::stat(destination.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+  const TemporaryNames names(destination, kHiddenMark);
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-    const fs::path folder = destination.parent_path() /
-                            (TemporaryStem(destination) + "." + RandomTag() + std::string(kSuffix));
+    const fs::path folder = destination.parent_path() / names.WithTag(RandomTag());
     errno = 0;
     if (::mkdir(folder.c_str(), S_IRWXU) != 0) {
       if (errno == EEXIST) continue;

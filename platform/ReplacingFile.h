@@ -1,7 +1,7 @@
 #pragma once
 // A file that takes the place of its target only once it is complete, the one way every writer of
 // ours puts a file on disk. The bytes go into a file inside a temporary folder of a name no other
-// writer uses ("<target name>.<six random letters or digits>.saving", made exclusively in the
+// writer uses (".<target name>.<six random letters or digits>.saving", made exclusively in the
 // target's folder), so two programs saving one path at once never write into the same file, and
 // each rename puts one writer's whole file in place. Commit brings the bytes to the disk, gives
 // the file the permission bits of the file it replaces, renames it out of the temporary folder
@@ -29,9 +29,12 @@
 // that holds anything else, or the content without the mark, is a user's and stays; removing an
 // empty folder loses nothing.
 //
-// Earlier writers of ours wrote a file of such a name beside the target, beginning with
-// kUnfinishedMark until Commit; those left by a killed one go as well (one that begins with the
-// mark and that no writer holds, or an empty one an hour old), and every other file stays.
+// The folder's name is hidden (its leading dot): file dialogs list no hidden entries, so a folder
+// that a killed writer left is never offered among the user's files. Earlier writers of ours named
+// their folders without the dot, and theirs are told and removed alike. Earlier still, writers
+// wrote a file of such a name (without the dot) beside the target, beginning with kUnfinishedMark
+// until Commit; those left by a killed one go as well (one that begins with the mark and that no
+// writer holds, or an empty one an hour old), and every other file stays.
 
 #include <chrono>
 #include <cstddef>

@@ -7,6 +7,7 @@
 
 #include "core/base/AppIdentity.h"
 #include "core/case/ManageCore.h"
+#include "core/geometry/RecordCheck.h"
 #include "platform/Archive.h"
 #include "platform/NumberText.h"
 
@@ -74,10 +75,20 @@ std::string LoadFailureReason(const ArchiveException& failure, const std::filesy
   }
 }
 
+// A refused value in the program's words, on a line of its own after the text before it; nothing
+// when the refusal names no value.
+std::string RefusedValueLine(const ArchiveException& refused) {
+  const auto* value = dynamic_cast<const record_check::ValueRefusal*>(&refused);
+  if (value == nullptr) return {};
+  const std::optional<std::string> words = value->Words();
+  return words ? "\n" + *words : std::string();
+}
+
 }  // namespace
 
 std::string LoadFailedMessage(const ArchiveException& failure, const std::filesystem::path& path) {
-  return std::string("File Load Failed.\n") + LoadFailureReason(failure, path);
+  return std::string("File Load Failed.\n") + LoadFailureReason(failure, path) +
+         RefusedValueLine(failure);
 }
 
 std::optional<std::string> ReadBackRefusal(const Archive& stored) {
@@ -88,8 +99,8 @@ std::optional<std::string> ReadBackRefusal(const Archive& stored) {
   } catch (const ArchiveException& refused) {
     return std::string(
                "保存する内容に、ファイルを開くときに受け付けられない値があるため、ファイルを"
-               "書き換えませんでした。値を直してから、もう一度保存してください。\n") +
-           refused.Reason();
+               "書き換えませんでした。値を直してから、もう一度保存してください。") +
+           RefusedValueLine(refused);
   }
   return std::nullopt;
 }

@@ -33,10 +33,12 @@ DocumentEnvelope ReadDocumentEnvelope(Archive& ar);
 std::string ForeignFileMessage();
 // "The product cannot read this file", with the file's version and the newest one it reads.
 std::string NewerVersionMessage(int fileVersion);
-// "File Load Failed." and, on a second line, why the file at path could not be read.
+// "File Load Failed." and, on a second line, why the file at path could not be read; a refused
+// value (record_check::ValueRefusal) follows on a third, named as the program names it: the case,
+// the line or record, the row or field and the value.
 std::string LoadFailedMessage(const ArchiveException& failure, const std::filesystem::path& path);
 // Why opening a document just stored (envelope and body, in memory) would refuse it, in the
-// user's words followed by the reader's own text naming the case, the record and the value; none
-// when it would be opened. The records are read through their checks, without the rebuilds after
-// a load.
+// user's words, followed on a line of its own by the refused value as LoadFailedMessage names it;
+// none when it would be opened. The records are read through their checks, without the rebuilds
+// after a load. The reader's own text is left out: the user reads the program's words.
 std::optional<std::string> ReadBackRefusal(const Archive& stored);

@@ -9,10 +9,6 @@
 #include "core/base/Utility.h"
 #include "platform/NumberText.h"
 
-namespace {
-
-// The shortest text that reads back as the value, in fixed notation up to a size a section's
-// numbers could have and in scientific beyond: "150000", "-123456.789", "1e+20".
 std::string ShortestText(double value) {
   constexpr double kFixedUpTo = 1e9;
   const std::chars_format format =
@@ -22,8 +18,6 @@ std::string ShortestText(double value) {
       std::to_chars(std::begin(text), std::end(text), value, format);
   return std::string(text, written.ptr);
 }
-
-}  // namespace
 
 double RoundInRange(double value, double lo, double hi, int roundCode) {
   if (value == kNoValue) return value;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/base/CoreConfig.h"
 #include "core/base/Utility.h"
 #include "core/circle/CalcBase.h"
+#include "core/geometry/RecordCheck.h"
 #include "core/section/SpSlide.h"
 #include "core/section/SpStratum.h"
 #include "core/section/StratumProp.h"
@@ -28,6 +30,27 @@ constexpr int kShearVersion = 6;
 constexpr int kRoundCodeFriction = 161;
 
 bool IsStratumLine(int kind) { return kind == kKindStratumLine; }
+
+// The lines of the section a refused value may lie in, as the terrain editor's pages name them
+// (a stratum boundary by its place in the page's list and its name there); the editor shows
+// their points as the rows of its grid.
+const record_check::Place kGroundPlace{"地表", true};
+const record_check::Place kWaterPlace{"水位", true};
+// The other records a refused value may lie in, as the flow pane names the dialogs that edit them.
+const record_check::Place kBlocksPlace{"ブロック分割"};
+const record_check::Place kArrangementPlace{"対策工配置"};
+const record_check::Place kSpecificationsPlace{"対策工諸元"};
+const record_check::Place kSlideConditionsPlace{"すべり変形計算の計算条件"};
+const record_check::Place kShearConditionsPlace{"せん断変形計算の計算条件"};
+constexpr std::size_t kBoundaryNameCharacters = 40;
+
+record_check::Place StratumLinePlace(const record_check::ValueRefusal& refused) {
+  std::string name = "地層境界 " + std::to_string(*refused.ShapeIndex() + 1);
+  if (!refused.LineName().empty()) {
+    name += "（" + Excerpt(refused.LineName(), kBoundaryNameCharacters) + "）";
+  }
+  return {std::move(name), true};
+}
 
 // The lowest y of a shape into `lowest`; shapes without points change nothing.
 void TakeLowest(const CDPoly& shape, double& lowest) {
@@ -305,26 +328,33 @@ void CCase::CheckRecord(Archive& ar, int version) {
 std::unique_ptr<CCase::SlotRecord> CCase::ReadSlotRecord(Archive& ar, int version) {
   auto read = std::make_unique<SlotRecord>();
   read->jobsite.Load(ar, version);
-  read->grid.Load(ar, version);
-  read->ground.Load(ar, version);
-  read->strata.Load(ar, version, IsStratumLine);
-  if (version >= kStabilityVersion) {
-    read->water.Load(ar, version);
-    read->prmStab.Load(ar, version);
-    read->resStab2.Load(ar, version);
-    read->resGyaku.Load(ar, version);
-  }
-  read->blockList.Load(ar, version);
-  if (version >= kStabilityVersion) {
-    read->arrange.Load(ar, version);
-    read->prmReinf.Load(ar, version);
-    read->prmSlide.Load(ar, version);
-    read->resSlide.Load(ar, version);
-  }
-  if (version >= kShearVersion) {
-    read->prmShear.Load(ar, version);
-    read->resShear.Load(ar, version);
-    read->resFocus.Load(ar, version);
+  // A refused value is told with the name of its case, which the site record gives.
+  try {
+    read->grid.Load(ar, version);
+    record_check::ReadPlaced(kGroundPlace, [&] { read->ground.Load(ar, version); });
+    record_check::ReadListPlaced(StratumLinePlace,
+                                 [&] { read->strata.Load(ar, version, IsStratumLine); });
+    if (version >= kStabilityVersion) {
+      record_check::ReadPlaced(kWaterPlace, [&] { read->water.Load(ar, version); });
+      read->prmStab.Load(ar, version);
+      read->resStab2.Load(ar, version);
+      read->resGyaku.Load(ar, version);
+    }
+    record_check::ReadPlaced(kBlocksPlace, [&] { read->blockList.Load(ar, version); });
+    if (version >= kStabilityVersion) {
+      record_check::ReadPlaced(kArrangementPlace, [&] { read->arrange.Load(ar, version); });
+      record_check::ReadPlaced(kSpecificationsPlace, [&] { read->prmReinf.Load(ar, version); });
+      record_check::ReadPlaced(kSlideConditionsPlace, [&] { read->prmSlide.Load(ar, version); });
+      read->resSlide.Load(ar, version);
+    }
+    if (version >= kShearVersion) {
+      record_check::ReadPlaced(kShearConditionsPlace, [&] { read->prmShear.Load(ar, version); });
+      read->resShear.Load(ar, version);
+      read->resFocus.Load(ar, version);
+    }
+  } catch (record_check::ValueRefusal& refused) {
+    refused.NameCase(read->jobsite.names[1]);
+    throw;
   }
   return read;
 }

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "core/base/CoreConfig.h"
 #include "core/base/CoreSettings.h"
+#include "core/geometry/RecordCheck.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -31,6 +33,21 @@ class ScopedLoadRounding {
 
 [[noreturn]] void Refuse(const std::string& what) {
   throw ArchiveException(ArchiveException::Cause::BadFormat, "case list: " + what);
+}
+
+// Runs read, which reads the slot (from 0); a refusal names the case, from 1, as the case pane
+// numbers it.
+template <typename Read>
+void ReadSlot(int slot, Read&& read) {
+  const int number = slot + 1;
+  try {
+    std::forward<Read>(read)();
+  } catch (const record_check::ValueRefusal& refused) {
+    throw refused.InCase(number);
+  } catch (const ArchiveException& refused) {
+    throw ArchiveException(refused.GetCause(),
+                           "case " + std::to_string(number) + ", " + refused.Reason());
+  }
 }
 
 }  // namespace
@@ -83,7 +100,9 @@ void CCaseArray::Load(Archive& ar, int version, bool) {
   read.CreateCase();
   {
     const ScopedLoadRounding rounding(head.filter);
-    for (int i = 0; i < head.count; ++i) read.GetCase(i)->Load(ar, version);
+    for (int i = 0; i < head.count; ++i) {
+      ReadSlot(i, [&] { read.GetCase(i)->Load(ar, version); });
+    }
   }
   cases_ = std::move(read.cases_);
   active_ = head.active;
@@ -93,12 +112,5 @@ void CCaseArray::Load(Archive& ar, int version, bool) {
 void CCaseArray::CheckRecord(Archive& ar, int version) {
   const Head head = ReadHead(ar, version);
   const ScopedLoadRounding rounding(head.filter);
-  for (int i = 0; i < head.count; ++i) {
-    try {
-      CCase::CheckRecord(ar, version);
-    } catch (const ArchiveException& refused) {
-      throw ArchiveException(refused.GetCause(),
-                             "case " + std::to_string(i + 1) + ", " + refused.Reason());
-    }
-  }
+  for (int i = 0; i < head.count; ++i) ReadSlot(i, [&] { CCase::CheckRecord(ar, version); });
 }

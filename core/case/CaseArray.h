@@ -55,7 +55,8 @@ class CCaseArray {
   // uses the rounding rules read with them; the process-wide rules stay. The bool has no effect.
   void Load(Archive& ar, int version, bool = false);
   // Reads the record as Load does, through every check of its slots' records, and keeps nothing:
-  // throws ArchiveException where Load would refuse it, its text naming the slot (from 1).
+  // throws ArchiveException where Load would refuse it. Both name the case (from 1) of a refusal:
+  // its text, and the words of a refused value (record_check::ValueRefusal).
   static void CheckRecord(Archive& ar, int version);
 
  private:

@@ -156,7 +156,12 @@ void CDPoly::Load(Archive& ar, int /*version*/) {
     p->flag = 0;
     read.push_back(std::move(p));
   }
-  record_check::RequirePoints("polyline record", read);
+  try {
+    record_check::RequirePoints("polyline record", read);
+  } catch (record_check::ValueRefusal& refused) {
+    refused.SetLineName(name);
+    throw;
+  }
   name_ = std::move(name);
   points_.insert(points_.end(), std::make_move_iterator(read.begin()),
                  std::make_move_iterator(read.end()));

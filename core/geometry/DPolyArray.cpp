@@ -15,6 +15,7 @@
 #include "core/base/ArchiveCount.h"
 #include "core/base/Constants.h"
 #include "core/geometry/DArc.h"
+#include "core/geometry/RecordCheck.h"
 #include "core/geometry/ViewInfo.h"
 #include "plane/InsideRay.h"
 #include "platform/Archive.h"
@@ -177,7 +178,12 @@ void CDPolyArray::Load(Archive& ar, int version, bool (*holdsKind)(int kind)) {
                              "shape list with a shape of kind " + std::to_string(kind) +
                                  " where no such shape belongs");
     }
-    shape->Load(ar, version);
+    try {
+      shape->Load(ar, version);
+    } catch (record_check::ValueRefusal& refused) {
+      refused.SetShapeIndex(i);
+      throw;
+    }
     read.push_back(std::move(shape));
   }
   shapes_.insert(shapes_.end(), std::make_move_iterator(read.begin()),

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "core/base/CoreConfig.h"
+#include "core/base/InputRange.h"
 #include "core/geometry/DPoly.h"
 #include "core/geometry/RecordCheck.h"
 #include "core/geometry/ViewInfo.h"
@@ -28,6 +31,44 @@ int ReadInt(Archive& ar) {
   std::int32_t v = 0;
   ar >> v;
   return v;
+}
+
+constexpr std::string_view kRecord = "stability condition record";
+// The record and its fields as the dialogs name them to the user.
+const record_check::Place kPlace{"安定計算条件"};
+constexpr std::string_view kMagnitudeField = "気象庁マグニチュード MJ";
+constexpr std::string_view kDistanceField = "断層までの最短距離 D";
+constexpr std::string_view kComputedKhField = "設計水平震度の計算値";
+
+// The refusal of an input whose derived seismic values overflow.
+[[noreturn]] void RefuseDerivation(std::string_view field, std::string_view what, double input) {
+  record_check::ValueRefusal refused(
+      std::string(kRecord) + ": the " + std::string(what) + " " + ShortestText(input) +
+          " gives a derived seismic value that is not a number",
+      " " + ShortestText(input) + " からは、設計水平震度の参考値を計算できません");
+  refused.NameField(std::string(field));
+  throw refused;
+}
+
+// An older record's derived seismic values are made again from its magnitude and distance, after
+// their check, and rounded by the document's rules: inputs beyond any earthquake's overflow there
+// (a magnitude of 2,000 gives a = 10^388), and so does the rounding to a number of decimals that
+// the rounding settings never offer, and the record would hold a value that no save takes back
+// and that its user never typed. The refusal names what overflowed: the distance when R does (L
+// then does too), the magnitude when a does, else the decimals the computed kh was rounded to;
+// Mw, a linear function of the magnitude, is finite with it.
+void RequireDerivedValues(const CPrmStab& read) {
+  if (!std::isfinite(read.r)) RefuseDerivation(kDistanceField, "distance", read.distance);
+  if (!std::isfinite(read.a)) RefuseDerivation(kMagnitudeField, "magnitude", read.magnitude);
+  if (!std::isfinite(read.khCalc)) {
+    const int decimals = CCoreConfig::GetUnitFilter().Digit(kSeismicCoefficientCode);
+    record_check::ValueRefusal refused(std::string(kRecord) + ": the computed kh rounded to " +
+                                           std::to_string(decimals) + " decimals is not a number",
+                                       "は、数値の丸め設定の小数点以下有効桁数 " +
+                                           std::to_string(decimals) + " では計算できません");
+    refused.NameField(std::string(kComputedKhField));
+    throw refused;
+  }
 }
 
 }  // namespace
@@ -105,22 +146,27 @@ void CPrmStab::Load(Archive& ar, int version) {
     ar >> read.assumedFs;
     read.gyakuSetting2 = ReadInt(ar);
   }
-  record_check::RequireFinite("stability condition record",
-                              {{"planned Fs of the normal case", read.planFsNormal},
-                               {"planned Fs of the seismic case", read.planFsQuake},
-                               {"kh", read.kh},
-                               {"unit weight of water", read.gammaW},
-                               {"setting 2", read.setting2},
-                               {"magnitude", read.magnitude},
-                               {"distance", read.distance},
-                               {"Mw", read.mw},
-                               {"r", read.r},
-                               {"l", read.l},
-                               {"a", read.a},
-                               {"computed kh", read.khCalc},
-                               {"reference elevation", read.bottomElevation},
-                               {"assumed Fs", read.assumedFs}});
-  if (version < kDistanceVersion) read.CalcKh();
+  record_check::ReadPlaced(kPlace, [&] {
+    record_check::RequireFinite(
+        kRecord, {{"planned Fs of the normal case", read.planFsNormal, "計画安全率 (常時) Fsp"},
+                  {"planned Fs of the seismic case", read.planFsQuake, "計画安全率 (地震時)"},
+                  {"kh", read.kh, "設計水平震度 kh"},
+                  {"unit weight of water", read.gammaW, "水の単位体積重量 γw"},
+                  {"setting 2", read.setting2},
+                  {"magnitude", read.magnitude, kMagnitudeField},
+                  {"distance", read.distance, kDistanceField},
+                  {"Mw", read.mw},
+                  {"r", read.r},
+                  {"l", read.l},
+                  {"a", read.a},
+                  {"computed kh", read.khCalc, kComputedKhField},
+                  {"reference elevation", read.bottomElevation, "下端標高"},
+                  {"assumed Fs", read.assumedFs, "仮定安全率"}});
+    if (version < kDistanceVersion) {
+      read.CalcKh();
+      RequireDerivedValues(read);
+    }
+  });
   read.cond = cond;
   read.editMode_ = editMode_;
   *this = read;

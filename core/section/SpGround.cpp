@@ -1,8 +1,10 @@
 #include "core/section/SpGround.h"
 
 #include <cstdint>
+#include <string>
 
 #include "core/base/Constants.h"
+#include "core/geometry/RecordCheck.h"
 #include "core/geometry/ViewInfo.h"
 #include "core/section/SpSlide.h"
 #include "core/section/SpStratum.h"
@@ -59,7 +61,12 @@ void CSpGround::Load(Archive& ar, int version) {
     strata = std::make_unique<CDPolyArray>();
     // Strata are stratum polygons; refusing a ground among them also keeps a damaged record from
     // nesting grounds without end, each one deeper on the stack.
-    strata->Load(ar, version, [](int kind) { return kind != kKindGround; });
+    // The program names them as the strata 地層認識 made: 地層1, 地層2, ...
+    record_check::ReadListPlaced(
+        [](const record_check::ValueRefusal& refused) {
+          return record_check::Place{"地層" + std::to_string(*refused.ShapeIndex() + 1)};
+        },
+        [&] { strata->Load(ar, version, [](int kind) { return kind != kKindGround; }); });
     for (int i = 0; i < strata->GetSize(); ++i) strata->GetAt(i)->CalcInnerPoint();
   }
 

@@ -156,10 +156,11 @@ void CBlockList::Load(Archive& ar, int version) {
   // The start x holds no value until one is given.
   record_check::RequireFinite(kRecord, "start x", startX);
   record_check::RequireFinite(kRecord, "angle", angle);
+  // The outline, as the manual names the slide mass's top and base.
   auto ground = std::make_unique<CSpGround>();
-  ground->Load(ar, version);
+  record_check::ReadPlaced({"すべり土塊の上端"}, [&] { ground->Load(ar, version); });
   auto slide = std::make_unique<CSpSlide>();
-  slide->Load(ar, version);
+  record_check::ReadPlaced({"すべり面"}, [&] { slide->Load(ar, version); });
   const std::int32_t blockCount = ReadCount(ar, "block count");
   RequireAtMost(blockCount, kMaxBlocks, "blocks");
   // Read one by one: a damaged count runs into the end of the data before it can allocate much.

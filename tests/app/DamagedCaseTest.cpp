@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "core/case/Case.h"
 #include "core/case/ManageCore.h"
 #include "core/deformation/Reinforce.h"
+#include "core/model/PrmStab.h"
 #include "platform/Archive.h"
 #include "tests/app/TestProgram.h"
 #include "tests/support/RecordBytes.h"
@@ -42,7 +44,8 @@ fs::path WriteDocument(const std::string& name, const std::vector<std::uint8_t>&
 }
 
 // A rock bolt whose spacing is no number: File > Open refuses the file as damaged, naming it in
-// the program's words, and the document that was open stays.
+// the program's words with the case and the dialog that holds the bolts, and the document that
+// was open stays.
 TEST(DamagedCase, ABoltWithoutANumberForItsSpacingIsRefusedOnOpening) {
   CManageCore source;
   FillSampleDocument(source);
@@ -57,8 +60,62 @@ TEST(DamagedCase, ABoltWithoutANumberForItsSpacingIsRefusedOnOpening) {
   TestUi().ExpectFileDialog(file);
   TestUi().ExpectMessageBox(
       MsgResult::Ok,
-      "File Load "
-      "Failed.\nファイルの内容が壊れているか、「RUrevavirazo」のファイルではありません。");
+      "File Load Failed.\nファイルの内容が壊れているか、「RUrevavirazo」のファイルではありません。"
+      "\nケース 1（測線 No.1）の対策工配置に、受け付けられない値があります。");
+  p.Command(CMainFrame::kFileOpen)->trigger();
+  TestUi().VerifyAllAnswered();
+  EXPECT_EQ(p.Title(), title);
+  EXPECT_EQ(p.Core().GetCaseArray().GetCase(0)->GetInUse(), 0);
+}
+
+// The body of the sample document at the version with the first case's stability conditions
+// replaced by the record given (of that version).
+std::vector<std::uint8_t> SampleDocumentWithStability(const std::vector<std::uint8_t>& stability,
+                                                      int version) {
+  CManageCore core;
+  FillSampleDocument(core);
+  Archive document;
+  core.StoreCore(document, version);
+  Archive own;
+  core.GetCaseArray().GetCase(0)->GetPrmStab().Store(own, version);
+  std::vector<std::uint8_t> body = document.Bytes();
+  const std::vector<std::uint8_t>& record = own.Bytes();
+  const auto at = std::search(body.begin(), body.end(), record.begin(), record.end());
+  EXPECT_NE(at, body.end());
+  EXPECT_EQ(std::search(at + 1, body.end(), record.begin(), record.end()), body.end());
+  const auto offset = at - body.begin();
+  body.erase(at, at + static_cast<std::ptrdiff_t>(record.size()));
+  body.insert(body.begin() + offset, stability.begin(), stability.end());
+  return body;
+}
+
+// A document of version 8 whose first case's magnitude reads 2,000 (tests/data: the stability
+// conditions as a damaged file holds them): the seismic values made again from it on opening
+// overflow, so File > Open refuses the file, naming the case, the conditions and the magnitude in
+// the program's words, instead of opening a case that no save would take; the document that was
+// open stays.
+TEST(DamagedCase, AnOlderDocumentWhoseMagnitudeOverflowsIsRefusedOnOpening) {
+  const std::string fixture =
+      ReadFileBytes(fs::path(BRIXO_TEST_DATA) / "stability-magnitude-2000.bin");
+  ASSERT_EQ(fixture.front(), 8);
+  constexpr int kOlder = 8;
+  const std::vector<std::uint8_t> body = SampleDocumentWithStability(
+      std::vector<std::uint8_t>(fixture.begin() + 1, fixture.end()), kOlder);
+  const std::vector<std::uint8_t> envelope =
+      RecordBytes().Text(u"ZELKO_SOFTWARE_BRIXO_DOC").Int(kOlder).Text(u"Version 1.03").Get();
+  const fs::path file = TestFolder() / "magnitude-2000.qxmd";
+  WriteFileBytes(
+      file, std::string(envelope.begin(), envelope.end()) + std::string(body.begin(), body.end()));
+
+  TestProgram p;
+  const std::string title = p.Title();
+  TestUi().ExpectFileDialog(file);
+  TestUi().ExpectMessageBox(MsgResult::Ok);  // the file is of an older version
+  TestUi().ExpectMessageBox(
+      MsgResult::Ok,
+      "File Load Failed.\nファイルの内容が壊れているか、「RUrevavirazo」のファイルではありません。"
+      "\nケース 1（測線 No.1）の安定計算条件の気象庁マグニチュード MJ 2000 からは、"
+      "設計水平震度の参考値を計算できません。");
   p.Command(CMainFrame::kFileOpen)->trigger();
   TestUi().VerifyAllAnswered();
   EXPECT_EQ(p.Title(), title);

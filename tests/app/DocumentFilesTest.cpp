@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +23,10 @@
 #include "app/document/DocumentFiles.h"
 #include "app/document/RecentFileList.h"
 #include "app/frame/MainFrame.h"
+#include "core/case/Case.h"
 #include "core/case/ManageCore.h"
 #include "core/model/SystemConfig.h"
+#include "core/stability/BlockList.h"
 #include "platform/Archive.h"
 #include "platform/ReplacingFile.h"
 #include "platform/Text.h"
@@ -406,10 +409,15 @@ TEST_F(DocumentFilesTest, AFailedSaveKeepsTheOldFileAndTheDocumentModified) {
   }
 }
 
+constexpr const char* kRefusedSave =
+    "File Save Failed.\n保存する内容に、ファイルを開くときに受け付けられない値があるため、"
+    "ファイルを書き換えませんでした。値を直してから、もう一度保存してください。\n";
+
 // A document that opening would refuse never replaces a file, for the whole file would be lost:
 // a ground vertex forced through the core to 150000, beyond what the reader takes, keeps the old
-// file byte for byte, the message names the case, the record and the value, and the document
-// stays as it is, modified. 名前を付けて保存 writes no new file either; once mended, it saves.
+// file byte for byte, the message names the case, the line, the row and the value in the
+// program's words, and the document stays as it is, modified. 名前を付けて保存 writes no new file
+// either; once mended, it saves.
 TEST_F(DocumentFilesTest, ADocumentThatOpeningWouldRefuseReplacesNoFile) {
   const fs::path path = OpenSample();
   const std::string old = ReadFileBytes(path);
@@ -418,10 +426,8 @@ TEST_F(DocumentFilesTest, ADocumentThatOpeningWouldRefuseReplacesNoFile) {
   vertex.x = 150000;
   core_.SetModify(true);
   const std::string message =
-      "File Save Failed.\n保存する内容に、ファイルを開くときに受け付けられない値があるため、"
-      "ファイルを書き換えませんでした。値を直してから、もう一度保存してください。\ncase 5, "
-      "polyline record: vertex 1 x is 1.500000e+05, neither no value nor a stored coordinate "
-      "within +-100000";
+      std::string(kRefusedSave) +
+      "ケース 5（測線 No.2）の地表の 2 行目の X 座標 150000 が ±100000 の範囲を超えています。";
   TestUi().ExpectMessageBox(MsgResult::Ok, message);
   EXPECT_FALSE(files_.OnFileSave());
   TestUi().ExpectFileDialog(folder_ / "new.qxmd");
@@ -438,6 +444,48 @@ TEST_F(DocumentFilesTest, ADocumentThatOpeningWouldRefuseReplacesNoFile) {
   vertex.x = x;
   ASSERT_TRUE(files_.OnFileSave());
   EXPECT_FALSE(core_.IsModify());
+  EXPECT_EQ(ReadFileBytes(path), old);
+}
+
+// The refused value is named where the user finds it: the line as the terrain editor's pages
+// name it (a stratum boundary by its place in the list and its name) and the vertex as the row of
+// its grid, counted from 1; a line the editor does not show, the division's slip surface, by the
+// vertex's place. A value that is no number is named as such. Each time the file stays as it was.
+TEST_F(DocumentFilesTest, TheRefusalOfASaveNamesTheLineAndTheRowOfTheValue) {
+  const fs::path path = OpenSample();
+  const std::string old = ReadFileBytes(path);
+  CCase& c = *core_.GetCaseArray().GetCase(0);
+  ASSERT_GT(c.GetBlockList().GetSlideCopy().GetSize(), 3);
+  struct Row {
+    const char* line;
+    CDPoint* vertex;
+    double CDPoint::*axis;
+    double value;
+    std::string words;
+  };
+  const Row rows[] = {
+      {"ground", c.GetGround().GetAt(5), &CDPoint::y, -2.5e5,
+       "地表の 6 行目の Y 座標 -250000 が ±100000 の範囲を超えています。"},
+      {"stratum line", c.GetStratum().GetAt(1)->GetAt(0), &CDPoint::x, 100000.5,
+       "地層境界 2（地層線）の 1 行目の X 座標 100000.5 が ±100000 の範囲を超えています。"},
+      {"water", c.GetWater().GetAt(3), &CDPoint::y, std::numeric_limits<double>::quiet_NaN(),
+       "水位の 4 行目の Y 座標が数値ではありません。"},
+      {"slip surface", c.GetBlockList().GetSlideCopy().GetAt(2), &CDPoint::y, 1e6,
+       "すべり面の 3 番目の点の Y 座標 1000000 が ±100000 の範囲を超えています。"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    double& coordinate = row.vertex->*row.axis;
+    const double kept = coordinate;
+    coordinate = row.value;
+    core_.SetModify(true);
+    TestUi().ExpectMessageBox(MsgResult::Ok,
+                              std::string(kRefusedSave) + "ケース 1（測線 No.1）の" + row.words);
+    EXPECT_FALSE(files_.OnFileSave());
+    EXPECT_EQ(ReadFileBytes(path), old);
+    coordinate = kept;
+  }
+  ASSERT_TRUE(files_.OnFileSave());
   EXPECT_EQ(ReadFileBytes(path), old);
 }
 

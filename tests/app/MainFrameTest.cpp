@@ -632,8 +632,9 @@ std::vector<std::uint8_t> StoredBody(const CManageCore& core) {
 }
 
 // Each damaged division kept in tests/data (byte 0 the version, then the block list record), in
-// the first case of the sample document: File > Open refuses the file as damaged, and the open
-// document, its name and its drawing of the blocks in step 2 stay.
+// the first case of the sample document: File > Open refuses the file as damaged, naming the case
+// and the division where the refusal is of a value, and the open document, its name and its
+// drawing of the blocks in step 2 stay.
 TEST(MainFrame, ADocumentWithADamagedDivisionIsRefusedAndTheOpenOneStays) {
   const fs::path sample = TestFolder() / "sample.qxmd";
   {
@@ -668,12 +669,20 @@ TEST(MainFrame, ADocumentWithADamagedDivisionIsRefusedAndTheOpenOneStays) {
     WriteFileBytes(damaged, std::string(envelope.begin(), envelope.end()) +
                                 std::string(body.begin(), body.end()));
     TestUi().ExpectFileDialog(damaged);
-    TestUi().ExpectMessageBox(
-        MsgResult::Ok,
-        "File Load "
-        "Failed.\nファイルの内容が壊れているか、「RUrevavirazo」のファイルではありません。");
+    TestUi().ExpectMessageBox(MsgResult::Ok);
 
     p.Command(CMainFrame::kFileOpen)->trigger();
+
+    // A value the division's record refuses is named with its case and record on a third line.
+    const std::string refused =
+        "File Load "
+        "Failed.\nファイルの内容が壊れているか、「RUrevavirazo」のファイルではありません。";
+    const std::string shown = TestUi().LastMessageBox().text;
+    EXPECT_TRUE(shown == refused ||
+                shown ==
+                    refused +
+                        "\nケース 1（測線 No.1）のブロック分割に、受け付けられない値があります。")
+        << shown;
 
     EXPECT_EQ(StoredBody(p.Core()), open);
     EXPECT_EQ(p.Title(), title);

@@ -144,16 +144,19 @@ TEST(ReplacingFileTest, ASaveKilledAtAnyMomentLeavesNothingTheNextSaveKeeps) {
 }
 
 // The temporary folders of the same target that no writer holds go whole, fresh or old, in each
-// state a killed writer leaves one: empty, the mark alone, the mark and the content. A folder
-// that holds anything else, or the content without the mark, is a user's and stays. The files of
-// such names that earlier writers left go too: no writer holds them and they begin with the mark,
-// or they are empty and old. The folder of a writer at work stays, and so do other names and a
-// user's files of such a name, also one that cannot be read.
+// state a killed writer leaves one: empty, the mark alone, the mark and the content; of the
+// hidden names writers give them and of the names without the leading dot that earlier writers
+// gave them. A folder that holds anything else, or the content without the mark, is a user's and
+// stays. The files of such names that earlier writers left go too: no writer holds them and they
+// begin with the mark, or they are empty and old. The folder of a writer at work, hidden, stays,
+// and so do other names and a user's files of such a name, also one that cannot be read.
 TEST(ReplacingFileTest, ASaveRemovesOnlyTheLeftTemporariesOfItsOwnTarget) {
   const fs::path folder = DataDir();
   std::error_code error;
   const std::unique_ptr<ReplacingFile> atWork = ReplacingFile::Create(folder / "doc.bin", error);
   ASSERT_NE(atWork, nullptr) << error.message();
+  const std::string atWorkName = atWork->TemporaryPath().parent_path().filename().string();
+  EXPECT_TRUE(atWorkName.starts_with(".doc.bin.") && atWorkName.ends_with(".saving")) << atWorkName;
   const std::vector<std::string> kept = {
       "doc.bin.saving",         // no random tag
       "doc.bin.Ab-Cd1.saving",  // not letters and digits
@@ -183,6 +186,8 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheLeftTemporariesOfItsOwnTarget) {
       "doc.bin.Extra1.saving",  // the mark, the content and another file
       "doc.bin.Folde1.saving",  // the mark and a folder of the content's name
       "other.bin.Mark11.saving",
+      ".doc.bin.Notes2.saving",   // hidden, a user's
+      "..doc.bin.Mark15.saving",  // not a name of doc.bin's
   };
   MakeFolder(folder / "doc.bin.Notes1.saving", {"notes.txt"});
   MakeFolder(folder / "doc.bin.NoMrk1.saving", {kContentFile});
@@ -195,6 +200,11 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheLeftTemporariesOfItsOwnTarget) {
   MakeFolder(folder / "doc.bin.Mark13.saving", {kUnfinishedMarkFile, kContentFile});
   MakeFolder(folder / "doc.bin.Mark14.saving", {kUnfinishedMarkFile, kContentFile});
   Age(folder / "doc.bin.Mark14.saving");
+  MakeFolder(folder / ".doc.bin.Notes2.saving", {"notes.txt"});
+  MakeFolder(folder / "..doc.bin.Mark15.saving", {kUnfinishedMarkFile, kContentFile});
+  MakeFolder(folder / ".doc.bin.Empty4.saving", {});
+  MakeFolder(folder / ".doc.bin.Mark16.saving", {kUnfinishedMarkFile});
+  MakeFolder(folder / ".doc.bin.Mark17.saving", {kUnfinishedMarkFile, kContentFile});
 
   {
     const ScopedPermissionChecks checks;
@@ -203,7 +213,7 @@ TEST(ReplacingFileTest, ASaveRemovesOnlyTheLeftTemporariesOfItsOwnTarget) {
   std::vector<std::string> expected = kept;
   expected.insert(expected.end(), keptFolders.begin(), keptFolders.end());
   expected.push_back("doc.bin");
-  expected.push_back(atWork->TemporaryPath().parent_path().filename().string());
+  expected.push_back(atWorkName);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FileNamesIn(folder), expected);
   EXPECT_EQ(ReadFileBytes(folder / "doc.bin.Users1.saving"), "x");
@@ -316,19 +326,28 @@ TEST(ReplacingFileTest, ASaveThroughASymbolicLinkReplacesItsTarget) {
 }
 
 // A target whose name takes the longest file name the file system takes is written too: its
-// temporary folder carries as much of the name as fits (cut after a whole character), and the
-// folders and files of such a name that killed savers left are removed as any other.
+// temporary folder carries as much of the name as fits beside the leading dot, the tag and the
+// suffix (cut after a whole character), and the folders and files of such a name that killed
+// savers left are removed as any other, hidden or of the earlier names without the dot.
 TEST(ReplacingFileTest, ATargetOfTheLongestNameIsWritten) {
   const fs::path folder = DataDir();
-  std::string name;
-  while (name.size() + 3 <= kMaxFileNameBytes - 4) name += "斜";  // three bytes each
+  std::string name = "x";
+  while (name.size() + 3 <= kMaxFileNameBytes - 6) name += "斜";  // three bytes each
   name += "a.qxmd";
   ASSERT_LE(name.size(), kMaxFileNameBytes);
   ASSERT_GT(name.size(), kMaxFileNameBytes - 14) << "no room for the tag and the suffix";
-  const std::string stem = name.substr(0, 240);  // 80 whole characters of 241 bytes
+  const std::string stem = name.substr(0, 241);        // x and 80 whole characters of 241 bytes
+  const std::string hiddenStem = name.substr(0, 238);  // x and 79 of the 240 beside the dot
   const std::string stale = stem + ".Q1w2E3.saving";
   WriteFileBytes(folder / stale, KilledSaversBytes());
   MakeFolder(folder / (stem + ".Q1w2E4.saving"), {kUnfinishedMarkFile, kContentFile});
+  MakeFolder(folder / ("." + hiddenStem + ".Q1w2E5.saving"), {kUnfinishedMarkFile, kContentFile});
+  std::error_code error;
+  std::unique_ptr<ReplacingFile> atWork = ReplacingFile::Create(folder / name, error);
+  ASSERT_NE(atWork, nullptr) << error.message();
+  EXPECT_TRUE(atWork->TemporaryPath().parent_path().filename().string().starts_with(
+      "." + hiddenStem + "."));
+  atWork.reset();
   Document('L', 4).SaveToFile(folder / name);
   EXPECT_EQ(ReadFileBytes(folder / name), Whole('L', 4));
   EXPECT_EQ(FileNamesIn(folder), std::vector<std::string>{name});

@@ -105,12 +105,12 @@ void FillReinforcement(CCase& target) {
 }
 
 // The rope-net check of the first bolt on the shear result: four horizontal ropes per block and
-// the net's breaking strength.
+// the net's breaking strength, the largest its field takes (as the manual's tutorial types it).
 void CheckRopeNet(CCase& target) {
   CResFocus& focus = target.GetResFocus();
   focus.count = 4;
   focus.unitWord = CResFocus::kUnitRope;
-  focus.capacity = 100.0;
+  focus.capacity = 99.999;
   focus.CalcAll(target.GetPrmShear(), target.GetResShear(), target.GetPrmReinf(),
                 *target.GetReinfArrange().GetAt(0));
 }

@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/base/CoreSettings.h"
 #include "core/geometry/DPoly.h"
+#include "core/geometry/RecordCheck.h"
 #include "core/geometry/ViewInfo.h"
 #include "core/model/PrmStab.h"
 #include "core/section/SpCrack.h"
@@ -19,6 +22,7 @@
 #include "tests/support/RecordBytes.h"
 #include "tests/support/RecordContract.h"
 #include "tests/support/SampleSection.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -354,6 +358,81 @@ TEST(PrmStabTest, VersionEightRebuildsRAndLFromMagnitudeAndDistance) {
   EXPECT_DOUBLE_EQ(stab.r, std::sqrt(153.29));
   EXPECT_NEAR(stab.a, ExpectedKh() / 0.65, 1e-15);
   EXPECT_NEAR(stab.khCalc, 0.198, 1e-12);
+}
+
+// A record of version 8 with the magnitude and distance given and the derived values of a
+// magnitude of 7 at 10 km, as the file holds them.
+Bytes VersionEightRecord(double magnitude, double distance) {
+  return RecordBytes()
+      .Int(0)
+      .Int(1)
+      .Int(1)
+      .Double(1.2)
+      .Double(1.0)
+      .Double(0.198)
+      .Int(0)
+      .Int(0)
+      .Double(10.0)
+      .Int(2)
+      .Double(2.0)
+      .Int(2)
+      .Int(1)
+      .Double(magnitude)
+      .Double(distance)
+      .Double(6.54)
+      .Double(0.3046)
+      .Double(0.198)
+      .Double(-15.0)
+      .Int(0)
+      .Int(0)
+      .Double(1.0)
+      .Int(1)
+      .Get();
+}
+
+// The seismic values an older record derives again on loading, from inputs its fields never take,
+// that overflow: the record is refused before the case holds a value no save takes back, naming
+// in the program's words the input that overflowed, and changes nothing. The magnitude of 2,000
+// (a = 10^388) is kept in tests/data as a damaged file holds it (byte 0 the version; its derived
+// values are those of 7); a distance whose R overflows, and a computed kh rounded to more
+// decimals than a double holds (the document's rounding rules, as a damaged file may hold them).
+TEST(PrmStabTest, AnOlderRecordWhoseDerivedValuesOverflowIsRefusedNamingTheInput) {
+  const std::string fixture =
+      ReadFileBytes(std::filesystem::path(BRIXO_TEST_DATA) / "stability-magnitude-2000.bin");
+  ASSERT_EQ(fixture.front(), 8);
+  EXPECT_EQ(Bytes(fixture.begin() + 1, fixture.end()), VersionEightRecord(2000.0, 10.0))
+      << "the fixture is no longer the record it stands for";
+  struct Row {
+    const char* what;
+    Bytes record;
+    int khDecimals;
+    const char* words;
+  };
+  const Row rows[] = {
+      {"magnitude", Bytes(fixture.begin() + 1, fixture.end()), 3,
+       "安定計算条件の気象庁マグニチュード MJ 2000 からは、設計水平震度の参考値を計算できません。"},
+      {"distance", VersionEightRecord(7.0, 1e200), 3,
+       "安定計算条件の断層までの最短距離 D 1e+200 からは、設計水平震度の参考値を計算できません。"},
+      {"decimals", VersionEightRecord(7.0, 10.0), 310,
+       "安定計算条件の設計水平震度の計算値は、数値の丸め設定の小数点以下有効桁数 310 "
+       "では計算できません。"},
+  };
+  const ScopedEnableRound rounding(1);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ChangeSettings([&row](CoreSettings& settings) {
+      settings._roundSet.digitsSeismicCoefficient = row.khDecimals;
+    });
+    CPrmStab stab = Edited();
+    Archive in(row.record);
+    try {
+      stab.Load(in, 8);
+      ADD_FAILURE() << "loaded";
+    } catch (const record_check::ValueRefusal& refused) {
+      EXPECT_EQ(refused.Words(), row.words);
+    }
+    EXPECT_TRUE(SameStab(stab, Edited()));
+  }
 }
 
 // Before version 3 the record has no water switch, a dropped 4-byte integer in place of the

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QListView>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -27,9 +28,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/ReplacingFile.h"
 #include "platform/UiRegistry.h"
 #include "platform/qt/QtProgressWindow.h"
 #include "platform/qt/QtUi.h"
@@ -303,6 +306,57 @@ TEST(QtUiTest, AnOpenDialogOffersTheFiltersInTheFolderAndReturnsTheChosenFile) {
   OnNextModal<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
   EXPECT_EQ(ui.FileDialog(FileDialogKind::Open, {"CSV|*.csv||", "csv", folderPath, ""}),
             std::nullopt);
+}
+
+// The names the file dialog lists in its folder once it has read at least `entries` of them,
+// sorted, one a line.
+std::string ListedNames(QFileDialog& dialog, int entries) {
+  const QListView* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+  if (list == nullptr || list->model() == nullptr) {
+    ADD_FAILURE() << "the dialog has no list of its folder";
+    return {};
+  }
+  const QAbstractItemModel& model = *list->model();
+  // The folder is read on a thread of the dialog's own; its entries come in as events, those of
+  // one folder together.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model.rowCount(list->rootIndex()) >= entries; }));
+  QTest::qWait(100);
+  QStringList names;
+  for (int row = 0; row < model.rowCount(list->rootIndex()); ++row) {
+    names << model.index(row, 0, list->rootIndex()).data().toString();
+  }
+  names.sort();
+  return names.join('\n').toStdString();
+}
+
+// A save at work, and one that was killed, keeps a temporary folder beside its document until it
+// ends or the next save of the document: the open dialog lists the user's documents and folders
+// but never that folder, whichever kind of file it offers.
+TEST(QtUiTest, AnOpenDialogListsNoTemporaryFolderOfASave) {
+  const QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QFile(folder.filePath(QStringLiteral("斜面.qxmd"))).open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("現場")));
+  const std::filesystem::path folderPath = QFile::encodeName(folder.path()).toStdString();
+  std::error_code error;
+  const std::unique_ptr<ReplacingFile> saving =
+      ReplacingFile::Create(folderPath / "斜面.qxmd", error);
+  ASSERT_NE(saving, nullptr) << error.message();
+  ASSERT_EQ(
+      QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+      3)
+      << "the save's temporary folder is not beside the document";
+  QtUi ui;
+  for (const char* offered : {"文書 (*.qxmd)", "All Files (*)"}) {
+    SCOPED_TRACE(offered);
+    OnNextModal<QFileDialog>([offered](QFileDialog& dialog) {
+      dialog.selectNameFilter(QString::fromUtf8(offered));
+      EXPECT_EQ(ListedNames(dialog, 2), "斜面.qxmd\n現場");
+      dialog.reject();
+    });
+    ui.FileDialog(FileDialogKind::Open,
+                  {"文書 (*.qxmd)|*.qxmd|All Files (*.*)|*.*||", "qxmd", folderPath, ""});
+  }
 }
 
 TEST(QtUiTest, ASaveDialogProposesTheNameAndAddsTheDefaultExtension) {

@@ -484,6 +484,52 @@ TEST_F(WordDocumentOutsideTest, SlideReportHoldsTheResultRowsAndJudgements) {
   EXPECT_EQ(text.find("天端標高"), std::string::npos);
 }
 
+// The shear report judges both rows strictly, in the full report and in its summary, and its
+// sign says so: ＜, not ≦.
+TEST_F(WordDocumentOutsideTest, ShearJudgementsCompareWithTheStrictSign) {
+  for (const int summary : {0, 1}) {
+    SCOPED_TRACE(summary);
+    Prn().SetPrnMode(3, summary);
+    const std::filesystem::path file = Output("shear.docx");
+    ASSERT_EQ(Run(3, 0, file), 1);
+    const QJsonObject doc = ReadDocx(file);
+    EXPECT_EQ(ValueOf(doc, "累積せん断ひずみ γ", 2), "＜");
+    EXPECT_EQ(ValueOf(doc, "累積変位 δ (mm)", 2), "＜");
+  }
+}
+
+// The slide report's slide-mass line names the highest top of the blocks 上端 Y, with a
+// reference elevation of the height factor and without one; never 天端標高, the crest the factor
+// is measured from.
+TEST_F(WordDocumentOutsideTest, TheSlideMassLineNamesTheTopOfTheBlocks) {
+  double left = kNoValue;
+  double top = kNoValue;
+  double right = kNoValue;
+  double bottom = kNoValue;
+  Case().GetBlockList().GetRect(left, top, right, bottom);
+  const std::string topLine = "上端 Y = " + SetWordDbl(top, 351) + " m　　";
+  for (const double reference : {0.0, kNoValue}) {
+    SCOPED_TRACE(reference);
+    Case().GetPrmStab().bottomElevation = reference;
+    ASSERT_TRUE(Case().PreCalcStab(false));
+    const std::filesystem::path file = Output("input.docx");
+    {
+      DocxTemplate word;
+      ASSERT_TRUE(word.Open(std::filesystem::path(BRIXO_PRN_FILES) / "Brixo_SLIDE.docx"));
+      StagePrintWordProbe(writer_, word).Write("WordSlideInputData");
+      std::error_code error;
+      ASSERT_TRUE(word.SaveAs(file, error)) << error.message();
+      EXPECT_EQ(word.MissingKeys(), std::vector<std::string>());
+    }
+    const std::string text = AllText(ReadDocx(file));
+    const std::string after = reference == kNoValue
+                                  ? "比高補正の基準標高：設定なし"
+                                  : "比高補正の基準標高 = " + SetWordDbl(reference, 351) + " m";
+    EXPECT_NE(text.find(topLine + after), std::string::npos) << text;
+    EXPECT_EQ(text.find("天端標高"), std::string::npos);
+  }
+}
+
 TEST_F(WordDocumentOutsideTest, ShearReportHoldsEveryCalculationRowInOrder) {
   const QJsonObject doc = WriteAndRender(3, 0, "Shear");
   const std::vector<CShearData>& data = Case().GetResShear().rows;
