@@ -68,27 +68,6 @@ TEST(DamagedCase, ABoltWithoutANumberForItsSpacingIsRefusedOnOpening) {
   EXPECT_EQ(p.Core().GetCaseArray().GetCase(0)->GetInUse(), 0);
 }
 
-// The body of the sample document at the version with the first case's stability conditions
-// replaced by the record given (of that version).
-std::vector<std::uint8_t> SampleDocumentWithStability(const std::vector<std::uint8_t>& stability,
-                                                      int version) {
-  CManageCore core;
-  FillSampleDocument(core);
-  Archive document;
-  core.StoreCore(document, version);
-  Archive own;
-  core.GetCaseArray().GetCase(0)->GetPrmStab().Store(own, version);
-  std::vector<std::uint8_t> body = document.Bytes();
-  const std::vector<std::uint8_t>& record = own.Bytes();
-  const auto at = std::search(body.begin(), body.end(), record.begin(), record.end());
-  EXPECT_NE(at, body.end());
-  EXPECT_EQ(std::search(at + 1, body.end(), record.begin(), record.end()), body.end());
-  const auto offset = at - body.begin();
-  body.erase(at, at + static_cast<std::ptrdiff_t>(record.size()));
-  body.insert(body.begin() + offset, stability.begin(), stability.end());
-  return body;
-}
-
 // A document of version 8 whose first case's magnitude reads 2,000 (tests/data: the stability
 // conditions as a damaged file holds them): the seismic values made again from it on opening
 // overflow, so File > Open refuses the file, naming the case, the conditions and the magnitude in
@@ -99,7 +78,8 @@ TEST(DamagedCase, AnOlderDocumentWhoseMagnitudeOverflowsIsRefusedOnOpening) {
       ReadFileBytes(fs::path(BRIXO_TEST_DATA) / "stability-magnitude-2000.bin");
   ASSERT_EQ(fixture.front(), 8);
   constexpr int kOlder = 8;
-  const std::vector<std::uint8_t> body = SampleDocumentWithStability(
+  const std::vector<std::uint8_t> body = SampleDocumentWithRecord(
+      [](const CCase& c, Archive& ar) { c.GetPrmStab().Store(ar, kOlder); },
       std::vector<std::uint8_t>(fixture.begin() + 1, fixture.end()), kOlder);
   const std::vector<std::uint8_t> envelope =
       RecordBytes().Text(u"ZELKO_SOFTWARE_BRIXO_DOC").Int(kOlder).Text(u"Version 1.03").Get();

@@ -226,25 +226,33 @@ void FillSampleDocument(CManageCore& core) {
   cases.SetActiveID(4);
 }
 
-std::vector<std::uint8_t> SampleDocumentWithDivision(const std::vector<std::uint8_t>& division,
-                                                     int version) {
+std::vector<std::uint8_t> SampleDocumentWithRecord(
+    const std::function<void(const CCase&, Archive&)>& own,
+    const std::vector<std::uint8_t>& replacement, int version) {
   CManageCore core;
   FillSampleDocument(core);
   Archive document;
   core.StoreCore(document, version);
-  Archive own;
-  core.GetCaseArray().GetCase(0)->GetBlockList().Store(own, version);
+  Archive ownRecord;
+  own(*core.GetCaseArray().GetCase(0), ownRecord);
   std::vector<std::uint8_t> body = document.Bytes();
-  const std::vector<std::uint8_t>& record = own.Bytes();
+  const std::vector<std::uint8_t>& record = ownRecord.Bytes();
   const auto at = std::search(body.begin(), body.end(), record.begin(), record.end());
   if (at == body.end() ||
       std::search(at + 1, body.end(), record.begin(), record.end()) != body.end()) {
-    throw std::logic_error("the first case's division is not one run of the sample document");
+    throw std::logic_error("the first case's record is not one run of the sample document");
   }
   const auto offset = at - body.begin();
   body.erase(at, at + static_cast<std::ptrdiff_t>(record.size()));
-  body.insert(body.begin() + offset, division.begin(), division.end());
+  body.insert(body.begin() + offset, replacement.begin(), replacement.end());
   return body;
+}
+
+std::vector<std::uint8_t> SampleDocumentWithDivision(const std::vector<std::uint8_t>& division,
+                                                     int version) {
+  return SampleDocumentWithRecord(
+      [version](const CCase& c, Archive& ar) { c.GetBlockList().Store(ar, version); }, division,
+      version);
 }
 
 std::vector<std::uint8_t> SampleDivisionKeepingBlocks(int kept, int version) {

@@ -15,6 +15,7 @@
 #include "core/model/ReinfStdBar.h"
 #include "core/stability/Block.h"
 
+class Archive;
 class CCase;
 class CResStab2;
 class CManageCore;
@@ -71,8 +72,12 @@ std::uint64_t Step2Digest(const CResStab2& results);
 // Ten cases of which slots 0, 4 and 7 are filled (variants 0, 1 and 2); the active case is 4.
 void FillSampleDocument(CManageCore& core);
 
-// The body of the sample document at the version whose first case holds the given block list
-// record (of that version) in place of its own division, as a damaged file may hold one.
+// The body of the sample document at the version with one record of its first case, the one
+// `own` stores of the case, replaced by the given bytes, as a damaged file may hold it.
+std::vector<std::uint8_t> SampleDocumentWithRecord(
+    const std::function<void(const CCase&, Archive&)>& own,
+    const std::vector<std::uint8_t>& replacement, int version);
+// The same with the given block list record (of that version) in place of its own division.
 std::vector<std::uint8_t> SampleDocumentWithDivision(const std::vector<std::uint8_t>& division,
                                                      int version);
 
