@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <map>
@@ -47,9 +48,18 @@ constexpr double kLeavingProbe = 0.9;   // where along a segment it is tested ag
 constexpr double kCutTolerance = 1e-6;  // the crossing tolerance while polygons are cut
 const std::string kStratumNameBase = "地層";
 
+// The shapes of the array in order, taken out of it from the back: taken from the front, each
+// would move all the others.
+std::vector<std::unique_ptr<CDPoly>> TakeAll(CDPolyArray& array) {
+  std::vector<std::unique_ptr<CDPoly>> shapes(static_cast<std::size_t>(array.GetSize()));
+  for (int i = array.GetSize() - 1; i >= 0; --i)
+    shapes[static_cast<std::size_t>(i)] = array.Release(i);
+  return shapes;
+}
+
 // Moves every shape of `from` to the end of `to`, in order.
 void AppendAll(CDPolyArray& to, std::unique_ptr<CDPolyArray> from) {
-  while (!from->IsEmpty()) to.Add(from->Release(0));
+  for (auto& shape : TakeAll(*from)) to.Add(std::move(shape));
 }
 
 bool IsClosed(const CDPoly& line) { return *line.GetFirstPt() == *line.GetLastPt(); }
@@ -218,7 +228,7 @@ std::vector<Edge> OutlineEdges(const CDPolyArray& shapes) {
 // Puts the first edge that has an end at the chain's first point (end 0) or last point (end 1),
 // both its ends in the chain's direction, until none is left; put edges are marked. The chain
 // keeps the repeated point of each joint.
-void GrowChain(std::vector<CDPoint>& chain, std::span<const Edge> edges, NearPoints& ends,
+void GrowChain(std::deque<CDPoint>& chain, std::span<const Edge> edges, NearPoints& ends,
                std::vector<bool>& put, int end) {
   while (true) {
     const CDPoint target = end == 0 ? chain.front() : chain.back();
@@ -236,10 +246,37 @@ void GrowChain(std::vector<CDPoint>& chain, std::span<const Edge> edges, NearPoi
     const bool reversed = *joins;
     const CDPoint& first = edges[next][reversed ? 1 : 0];
     const CDPoint& second = edges[next][reversed ? 0 : 1];
-    const auto at = end == 0 ? chain.begin() : chain.end();
-    chain.insert(at, {first, second});
+    if (end == 0) {
+      chain.push_front(second);
+      chain.push_front(first);
+    } else {
+      chain.push_back(first);
+      chain.push_back(second);
+    }
     put[next] = true;
   }
+}
+
+// The points without those closer than the same-point distance to the one before them, whose
+// junction flags go to that one, as CDPoly::DelSamePoint drops them: each point is compared with
+// the one before it in the list as it was (the pass runs from the end), so one pass decides. The
+// chain repeats the point of every joint, and dropping them one by one from a shape would move
+// all the points after each.
+std::vector<CDPoint> WithoutSamePoints(std::deque<CDPoint>& points) {
+  std::vector<CDPoint> kept;
+  kept.reserve(points.size());
+  for (std::size_t i = points.size(); i-- > 1;) {
+    CDPoint& before = points[i - 1];
+    const CDPoint& point = points[i];
+    if (!(Hypot(before, point) < kSamePoint)) {
+      kept.push_back(point);
+    } else if (point.flag == 1) {
+      before.flag = 1;
+    }
+  }
+  if (!points.empty()) kept.push_back(points.front());
+  std::reverse(kept.begin(), kept.end());
+  return kept;
 }
 
 // Puts the line's points before the chain's first point (end 0) or after its last point (end 1)
@@ -546,13 +583,11 @@ std::unique_ptr<CSpGround> CDPolyArray::CreateTopoFromStratum() const {
   // The chain through the first edge, grown at its start and then at its end.
   std::vector<bool> put(edges.size());
   put.front() = true;
-  std::vector<CDPoint> points(edges.front().begin(), edges.front().end());
-  points.reserve(2 * edges.size());
+  std::deque<CDPoint> points(edges.front().begin(), edges.front().end());
   GrowChain(points, edges, ends, put, 0);
   GrowChain(points, edges, ends, put, 1);
   CDPoly chain;
-  chain.CopyPoints(points);
-  chain.DelSamePoint(kSamePoint);
+  chain.CopyPoints(WithoutSamePoints(points));
   return chain.PolyToTopograph();
 }
 
@@ -602,9 +637,7 @@ std::unique_ptr<CDPolyArray> CDPoly::CutPolyWithLine(const CDPoly* line) const {
   const BandedInside inside(*polygon);
   CDPolyArray parts;
   parts.Add(std::move(polygon));
-  auto linePieces = cut->MakeKukan();
-  while (!linePieces->IsEmpty()) {
-    std::unique_ptr<CDPoly> piece = linePieces->Release(0);
+  for (std::unique_ptr<CDPoly>& piece : TakeAll(*cut->MakeKukan())) {
     if (piece->GetSize() < 2) continue;
     const CDPoint middle = (*piece->GetAt(0) + *piece->GetAt(1)) / 2;
     if (inside.Contains(middle)) parts.Add(std::move(piece));

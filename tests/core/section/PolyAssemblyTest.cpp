@@ -870,6 +870,14 @@ TEST(PolyAssemblyTest, CreateTopoFromStratumIsTheTopographOfTheFirstChainOfUnsha
        {{flagged(0, 0), {10, 0}, flagged(10, 5), {0, 5}, flagged(0, 0)},
         {{10, 5}, flagged(10, 9), {0, 9}, flagged(0, 5), {10, 5}}}},
       {"one point", {{{1, 1}}}},
+      // A joint's point flagged in one block only: the chain keeps the point of the edge before
+      // and the flag of either.
+      {"joints flagged in the lower block",
+       {{{0, 0}, {20, 0}, {20, 5}, flagged(15, 5), flagged(5, 5), {0, 5}, {0, 0}},
+        {{5, 5}, {15, 5}, {15, 10}, {5, 10}, {5, 5}}}},
+      {"joints flagged in the upper block",
+       {{{0, 0}, {20, 0}, {20, 5}, {15, 5}, {5, 5}, {0, 5}, {0, 0}},
+        {flagged(5, 5), flagged(15, 5), {15, 10}, {5, 10}, flagged(5, 5)}}},
   };
   const auto expectSame = [](const CDPolyArray& shapes) {
     const auto topo = shapes.CreateTopoFromStratum();
@@ -894,6 +902,10 @@ TEST(PolyAssemblyTest, CreateTopoFromStratumIsTheTopographOfTheFirstChainOfUnsha
   }
   SCOPED_TRACE("the sample section's stratum blocks");
   expectSame(*sample.section.GetTisoBlockArray());
+  SCOPED_TRACE("the top soil's crest a saw-tooth of 2,000 vertices");
+  const auto sawTooth = sample.section.GetTisoBlockArray()->Copy();
+  SawToothFirstEdge(TopSoilOf(*sawTooth), 2000, 0.3);
+  expectSame(*sawTooth);
 }
 
 TEST(PolyAssemblyTest, PolyToTopographWalksOverTheTopFromLeftToRight) {
