@@ -1,7 +1,8 @@
 // Opening documents whose division is large: a slide mass whose top is a saw-tooth of many
-// vertices (the divided section re-cuts every tooth), a smooth ground of as many vertices, and a
-// division of thousands of cuts, whose stale-outline check builds the division again. An open
-// loads the document body and asks for the stale-division notice, as the program does.
+// vertices (the divided section re-cuts every tooth), a smooth ground of as many vertices, a
+// slide-mass polygon stored with a saw-tooth edge, and a division of thousands of cuts, whose
+// stale-outline check builds the division again. An open loads the document body and asks for
+// the stale-division notice, as the program does.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/case/Case.h"
+#include "core/case/CaseArray.h"
 #include "core/case/ManageCore.h"
 #include "platform/Archive.h"
 #include "tests/support/SampleDocument.h"
@@ -69,6 +71,32 @@ void BM_OpenThreeSawToothCases(benchmark::State& state) {
   OpenDocument(state, DividedDocument(MakeSawToothSection(vertices, 0.3), kSampleBlocks, 3));
 }
 BENCHMARK(BM_OpenThreeSawToothCases)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The sample document whose divided cases each store their slide mass with a saw-tooth of ±0.3 m
+// and the given vertices along its polygon's first edge. A document keeps the stratum polygons
+// with the ground and names the slide mass by its index among them, and its reader takes the
+// polygons as stored, so a file written elsewhere (a CAD import's) may hold any such edge. The
+// divisions whose cuts meet a tooth off the crest no longer agree with the polygon (those into 6
+// and 8 blocks), and the document opens with the stale-outline notice.
+std::vector<std::uint8_t> SlideMassSawToothDocument(int vertices) {
+  CManageCore core;
+  FillSampleDocument(core);
+  for (const int slot : kSampleDocumentSlots) {
+    CCase& c = *core.GetCaseArray().GetCase(slot);
+    CDPolyArray& polygons = *c.GetGround().GetPolyArray();
+    SawToothFirstEdge(*polygons.GetAt(c.GetBlockList().GetStratumIndex()), vertices, 0.3);
+  }
+  Archive ar;
+  core.StoreCore(ar, kDocumentVersion);
+  return ar.Bytes();
+}
+
+// The three cases of the sample, each slide mass with a saw-tooth edge of range(0) vertices.
+void BM_OpenSlideMassSawTooth(benchmark::State& state) {
+  UseTemporaryDataFolder();
+  OpenDocument(state, SlideMassSawToothDocument(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_OpenSlideMassSawTooth)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A smooth ground of range(0) vertices.
 void BM_OpenSmoothDocument(benchmark::State& state) {

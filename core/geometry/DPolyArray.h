@@ -235,17 +235,10 @@ class CDPolyArray {
   // Every use count becomes 0; when f is not 0 the first and the last piece bound only one face.
   void InitFlag(int f);
   // The counter-clockwise faces of at least minArea (and above 0) traced through these pieces,
-  // each once.
+  // each once (core/section/FaceTracing.h).
   std::unique_ptr<CDPolyArray> JointShapes(double minArea);
-  // The pieces of the face that begins with start, walked backward when reverse is not 0; empty
-  // when the walk finds no closed face.
-  std::vector<CDPoly*> ListupJoinShapes(CDPoly* start, int reverse);
-  // At the end of the walked path chain, the piece (other than current) that turns most to the
-  // left, and whether it is walked backward; null when there is none or it bounds two faces
-  // already.
-  CDPoly* SearchNextShape(const CDPoly* current, const CDPoly* chain, int& reverse);
   // One stratum polygon along the pieces of a face, the first walked backward when reverse is
-  // not 0; it takes over the pieces' point objects.
+  // not 0; it takes over the pieces' point objects (FaceTracing.cpp).
   static std::unique_ptr<CSpStratumBlock> MakeJoinFromList(const std::vector<CDPoly*>& chain,
                                                            int reverse);
   // Computes every inner point and orders the shapes top-down by it, an enclosing shape before
@@ -287,16 +280,7 @@ class CDPolyArray {
  private:
   using ShapeList = std::vector<std::unique_ptr<CDPoly>>;
 
-  // The pieces' ends by place and the turns walks take at them, which JointShapes keeps for all
-  // its walks (PolyAssembly.cpp).
-  class JoinIndex;
-
   ShapeList CopyShapes() const;
-  // The indices of the pieces of the face the walk from piece start traces, as JointShapes walks
-  // it piece by piece; empty where it gives no face.
-  std::vector<std::size_t> WalkRoute(JoinIndex& index, std::size_t start, int reverse) const;
-  // SearchNextShape at the end q of a path whose point before it is r.
-  CDPoly* SearchNextShape(const CDPoly* current, const CDPoint& q, const CDPoint& r, int& reverse);
   // Forgets the found shape when it leaves the list.
   void Forget(const CDPoly* shape);
   // Whether the middle of the arc piece lies in a polygon (moves the selection like FindPolygon).

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/Constants.h"
 #include "core/geometry/DArc.h"
 #include "core/geometry/DPoint.h"
 #include "platform/Archive.h"
@@ -25,11 +26,14 @@
 namespace record_check {
 
 // The largest size of a stored coordinate. Entered coordinates lie within the entry range
-// +-kCoordinateLimit (9999.999, core/base/Constants.h: every input path refuses a larger one) and
-// computed shapes (stretched slide ends, base lines, fitted pieces) stay close to that range, so
-// ten times the range leaves every sound document ample room, older documents included. A value
-// beyond it would make an arc through it huge and the cuts along that arc endless.
+// +-kCoordinateLimit (core/base/Constants.h: every input path refuses a larger one) and computed
+// shapes (stretched slide ends, base lines, fitted pieces) stay close to that range, so ten times
+// the range leaves every sound document ample room, older documents included. A value beyond it
+// would make an arc through it huge and the cuts along that arc endless. The junction scans
+// bound their rounding by it too (core/geometry/SegmentIndex.cpp).
 inline constexpr double kStoredCoordinateLimit = 1e5;
+static_assert(kStoredCoordinateLimit >= 10 * kCoordinateLimit,
+              "a stored coordinate may lie ten times as far out as an entered one");
 
 // No value, or a finite number within +-kStoredCoordinateLimit.
 bool IsSoundCoordinate(double v);

@@ -7,14 +7,16 @@
 #include <limits>
 
 #include "core/geometry/DPoly.h"
+#include "core/geometry/RecordCheck.h"
 
 // Why a pair of segments whose boxes lie apart may go untested without changing any result.
 //
 // For such a pair the scan would call FlagTouchingEnds and CrossLL, and act only on touching ends
 // (CDPoint==: closer than kSamePoint = 1e-4, so within 1e-4 in each coordinate) or on CrossLL's
 // code 3, a crossing on both segments. Take two plain segments (finite coordinates within
-// ±kLargestCoordinate; vertical as CrossLL finds it, the ends' x within kVerticalRun, or no
-// steeper than kSteepestSlope) whose boxes lie more than kReach = 1e-3 apart in x or in y:
+// ±kStoredCoordinateLimit, the most a stored shape holds; vertical as CrossLL finds it, the ends'
+// x within kVerticalRun, or no steeper than kSteepestSlope) whose boxes lie more than kReach =
+// 1e-3 apart in x or in y:
 // - every end of one differs from every end of the other by more than 1e-3 in that coordinate,
 //   so no ends touch, and CrossLL finds no shared end;
 // - code 3 needs the crossing on each segment: within tol (1e-6 at most) of an end, or strictly
@@ -22,20 +24,23 @@
 //   box exactly. Across that extent it lies off the segment's line only by rounding: CrossLL puts
 //   it on one of the lines (or at a vertical segment's x) at an x where both lines meet, and its
 //   distance from either line is a few tens of rounding units of the coordinates times the
-//   slopes, below 60 · 2^-53 · 1e5 · 1e4 < 1e-5 for plain segments. The slope limit keeps out the
-//   near-vertical segments that CrossLL does not take for vertical: their slopes, and with them
-//   the rounding, have no bound. So the crossing would lie within 1e-5 of both boxes, and the
-//   boxes within 2e-5 of each other.
+//   slopes, below 60 · 2^-53 · 1e5 · 1e4 < 1e-5 for plain segments (asserted below). The slope
+//   limit keeps out the near-vertical segments that CrossLL does not take for vertical: their
+//   slopes, and with them the rounding, have no bound. So the crossing would lie within 1e-5 of
+//   both boxes, and the boxes within 2e-5 of each other.
 // A segment that is not plain has the whole plane for its box: it is tested against everything.
 // A group's box holds the boxes of its segments, the pieces inserted since included, and a node
 // of the tree holds the boxes below it: a subtree passed over holds no segment near the reach.
 
 namespace {
 
+using record_check::kStoredCoordinateLimit;
+
 constexpr double kReach = 1e-3;
-constexpr double kLargestCoordinate = 1e5;
 constexpr double kSteepestSlope = 1e4;
 constexpr double kVerticalRun = 1e-9;  // CrossLL's test of a vertical segment
+static_assert(60 * 0x1p-53 * kStoredCoordinateLimit * kSteepestSlope < 1e-5,
+              "a crossing of plain segments lies within 1e-5 of both their boxes");
 
 // Lines with fewer segments are one group: indexing them would cost more than it saves.
 constexpr int kGroupedFrom = 32;
@@ -45,7 +50,7 @@ constexpr int kGroupSegments = 8;
 constexpr int kMostGroupSegments = 4 * kGroupSegments;
 
 bool IsPlain(const CDPoint& a, const CDPoint& b) {
-  const auto inRange = [](double v) { return std::fabs(v) <= kLargestCoordinate; };
+  const auto inRange = [](double v) { return std::fabs(v) <= kStoredCoordinateLimit; };
   if (!(inRange(a.x) && inRange(a.y) && inRange(b.x) && inRange(b.y))) return false;
   const double run = std::fabs(b.x - a.x);
   return run < kVerticalRun || std::fabs(b.y - a.y) <= kSteepestSlope * run;

@@ -4,9 +4,10 @@
 //
 // The assembly flags the junctions of the lines, splits the lines into pieces between junctions
 // and traces faces by always taking, at the end of the chain, the piece that turns most to the
-// left; a face counts when it runs counter-clockwise. A face takes over the point objects of its
-// pieces; once it is accepted the pieces keep copies for the face on their other side, so that
-// no two faces share a vertex object (shifting or reversing one face must not move another).
+// left; a face counts when it runs counter-clockwise (FaceTracing.h). A face takes over the point
+// objects of its pieces; once it is accepted the pieces keep copies for the face on their other
+// side, so that no two faces share a vertex object (shifting or reversing one face must not move
+// another).
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <map>
@@ -32,6 +34,8 @@
 #include "core/geometry/BandedInside.h"
 #include "core/geometry/DPoly.h"
 #include "core/geometry/DPolyArray.h"
+#include "core/section/FaceTracing.h"
+#include "core/section/NearPoints.h"
 #include "core/section/SpGround.h"
 #include "core/section/SpStratum.h"
 
@@ -42,12 +46,20 @@ constexpr double kMinCutArea = 0.001;   // smaller pieces of a cut are dropped
 constexpr double kLeavingGap = 1e-5;    // a line farther than this from another has left it
 constexpr double kLeavingProbe = 0.9;   // where along a segment it is tested against the other
 constexpr double kCutTolerance = 1e-6;  // the crossing tolerance while polygons are cut
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 const std::string kStratumNameBase = "地層";
+
+// The shapes of the array in order, taken out of it from the back: taken from the front, each
+// would move all the others.
+std::vector<std::unique_ptr<CDPoly>> TakeAll(CDPolyArray& array) {
+  std::vector<std::unique_ptr<CDPoly>> shapes(static_cast<std::size_t>(array.GetSize()));
+  for (int i = array.GetSize() - 1; i >= 0; --i)
+    shapes[static_cast<std::size_t>(i)] = array.Release(i);
+  return shapes;
+}
 
 // Moves every shape of `from` to the end of `to`, in order.
 void AppendAll(CDPolyArray& to, std::unique_ptr<CDPolyArray> from) {
-  while (!from->IsEmpty()) to.Add(from->Release(0));
+  for (auto& shape : TakeAll(*from)) to.Add(std::move(shape));
 }
 
 bool IsClosed(const CDPoly& line) { return *line.GetFirstPt() == *line.GetLastPt(); }
@@ -99,528 +111,6 @@ std::vector<std::unique_ptr<CDPoly>> RunsOffGround(const CDPoly& line, const CDP
   if (run) runs.push_back(std::move(run));
   return runs;
 }
-
-// ---- Tracing faces ----
-
-// The piece's point at step j of a walk along it, backward when asked.
-const CDPoint& Walked(const CDPoly& piece, bool backward, int j) {
-  return *piece.GetAt(backward ? piece.GetSize() - 1 - j : j);
-}
-
-// ---- Places of walk ends ----
-
-// Points by the cell of a grid twice the same-point distance wide. Two points are the same when
-// they lie closer than that distance in each coordinate, so a point that is the same as q lies in
-// q's cell or a neighbouring one (the quotient and the floor are monotonic); a point that is not
-// finite is the same as none.
-constexpr double kCellSize = 2 * kSamePoint;
-
-struct Cell {
-  double x;
-  double y;
-};
-
-struct CellOrder {
-  bool operator()(const Cell& a, const Cell& b) const {
-    return std::tie(a.x, a.y) < std::tie(b.x, b.y);
-  }
-};
-
-bool IsFinite(const CDPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-Cell CellOf(const CDPoint& p) { return {std::floor(p.x / kCellSize), std::floor(p.y / kCellSize)}; }
-
-// A turn depends on the bits: -0 and 0 give different directions.
-bool SameBits(const CDPoint& a, const CDPoint& b) {
-  return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
-         std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
-}
-
-// Points by the cell of their place, each with a number, so that the numbers of the points that
-// are the same point as q are found among the few in q's cell or a neighbouring one.
-class NearPoints {
- public:
-  void Add(const CDPoint& p, std::size_t number) {
-    if (IsFinite(p)) points_.push_back({CellOf(p), number});
-  }
-  // After the last Add.
-  void Sort() {
-    std::sort(points_.begin(), points_.end(), [](const Entry& a, const Entry& b) {
-      return std::tie(a.cell.x, a.cell.y, a.number) < std::tie(b.cell.x, b.cell.y, b.number);
-    });
-  }
-
-  // The numbers, ascending and each once, of the points in q's cell or a neighbouring one: among
-  // them every point that is the same point as q. Valid until the next call.
-  std::span<const std::size_t> Near(const CDPoint& q) {
-    near_.clear();
-    if (!IsFinite(q)) return near_;
-    const Cell at = CellOf(q);
-    for (const double dx : {-1.0, 0.0, 1.0}) {
-      // The three cells of a column lie next to each other in the order.
-      const auto from =
-          std::lower_bound(points_.begin(), points_.end(), Cell{at.x + dx, at.y - 1}, ByCell());
-      const auto to = std::upper_bound(from, points_.end(), Cell{at.x + dx, at.y + 1}, ByCell());
-      for (auto it = from; it != to; ++it) near_.push_back(it->number);
-    }
-    std::sort(near_.begin(), near_.end());
-    near_.erase(std::unique(near_.begin(), near_.end()), near_.end());
-    return near_;
-  }
-
- private:
-  struct Entry {
-    Cell cell;
-    std::size_t number;
-  };
-  // Orders entries and cells by the cell alone.
-  struct ByCell {
-    static const Cell& Of(const Cell& cell) { return cell; }
-    static const Cell& Of(const Entry& entry) { return entry.cell; }
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const {
-      return CellOrder()(Of(a), Of(b));
-    }
-  };
-
-  std::vector<Entry> points_;  // by cell
-  std::vector<std::size_t> near_;
-};
-
-// The pieces' end points, numbered by their piece.
-NearPoints PieceEnds(const std::vector<std::unique_ptr<CDPoly>>& pieces) {
-  NearPoints ends;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const CDPoly& piece = *pieces[i];
-    if (piece.GetSize() == 0) continue;
-    ends.Add(*piece.GetFirstPt(), i);
-    ends.Add(*piece.GetLastPt(), i);
-  }
-  ends.Sort();
-  return ends;
-}
-
-// The point before the end of a piece walked from a path's end: a piece of two points leaves the
-// path's old end before its new one.
-CDPoint PointBeforeEnd(const CDPoly& piece, bool backward, const CDPoint& pathEnd) {
-  const int n = piece.GetSize();
-  return n > 2 ? Walked(piece, backward, n - 2) : pathEnd;
-}
-
-// The pieces of an accepted face give their point objects up to it and keep copies of their own,
-// with which they may still bound the face on their other side.
-void GiveUpPoints(const std::vector<CDPoly*>& chain) {
-  for (CDPoly* piece : chain) piece->CopyPoints(piece);
-}
-
-// Of the pieces considered in turn that start or end at q (walked from there), the one that turns
-// most to the left from the way in, r to q: the smallest counter-clockwise angle from the way out
-// back to the way in, the first of equal ones. The current piece is passed over.
-class SharpestLeftTurn {
- public:
-  SharpestLeftTurn(const CDPoint& q, const CDPoint& r, const CDPoly* current)
-      : q_(q), back_(MyAtan(&q, &r)), current_(current) {}
-
-  // The piece and its index in the list.
-  void Consider(CDPoly* piece, std::size_t index) {
-    const int size = piece->GetSize();
-    if (piece == current_ || size < 2) return;
-    const CDPoint* b = nullptr;
-    int reverse = 0;
-    if (*piece->GetFirstPt() == q_) {
-      b = piece->GetAt(1);
-    } else if (*piece->GetLastPt() == q_) {
-      b = piece->GetAt(size - 2);
-      reverse = 1;
-    } else {
-      return;
-    }
-    double turn = back_ - MyAtan(&q_, b);
-    if (turn < 0) turn += kTwoPi;
-    if (best_ == nullptr || turn < bestTurn_) {
-      best_ = piece;
-      bestIndex_ = index;
-      bestReverse_ = reverse;
-      bestTurn_ = turn;
-    }
-  }
-
-  CDPoly* Best() const { return best_; }
-  std::size_t BestIndex() const { return bestIndex_; }
-  int BestReverse() const { return bestReverse_; }
-
- private:
-  const CDPoint& q_;
-  double back_;
-  const CDPoly* current_;
-  CDPoly* best_ = nullptr;
-  std::size_t bestIndex_ = 0;
-  int bestReverse_ = 0;
-  double bestTurn_ = 0;
-};
-
-// The walk of ListupJoinShapes from the piece start: next(q, r, reverse) gives the piece that goes
-// on from the path's end q, whose point before it is r, and whether it is walked backward; null
-// ends the walk without a face. The path is followed by its last two points, all that the search
-// for the next piece reads of it.
-template <class Next>
-std::vector<CDPoly*> WalkFace(CDPoly* start, int reverse, int maxSteps, Next next) {
-  if (start == nullptr || start->GetUseCount() > 1 || start->GetSize() == 0) return {};
-  std::vector<CDPoly*> chain{start};
-  if (IsClosed(*start)) return chain;
-  const int size = start->GetSize();
-  if (size < 2) return {};
-  const bool backward = reverse != 0;
-  const CDPoint origin = Walked(*start, backward, 0);
-  CDPoint q = Walked(*start, backward, size - 1);
-  CDPoint r = Walked(*start, backward, size - 2);
-  // A walk through more pieces than there are has run into a loop that misses its start.
-  for (int step = 0; step < maxSteps; ++step) {
-    int nextReverse = 0;
-    CDPoly* piece = next(q, r, nextReverse);
-    if (piece == nullptr) return {};
-    r = PointBeforeEnd(*piece, nextReverse != 0, q);
-    q = Walked(*piece, nextReverse != 0, piece->GetSize() - 1);
-    chain.push_back(piece);
-    if (q == origin) return chain;
-  }
-  return {};
-}
-
-// ---- Walks along cycles of turns ----
-
-// The term of the edge from a to b in the sum of CDPoly::GetArea.
-double AreaTerm(const CDPoint& a, const CDPoint& b) { return (b.y + a.y) * (a.x - b.x); }
-
-// Where a walk from a state on a cycle goes.
-struct CycleWalk {
-  enum class Kind {
-    kUnknown,  // the start lies on no cycle: walk it piece by piece
-    kNothing,  // the walk stops at a piece that bounds two faces, or runs too long
-    kCloses,   // the walk comes back to its start point
-  };
-  Kind kind = Kind::kUnknown;
-  std::size_t cycle = 0;
-  std::size_t start = 0;  // the start's position on the cycle
-  std::size_t steps = 0;  // the pieces after the start up to where the walk closes
-};
-
-// The cycles of walk states along which walks run. A walk state is a piece, the way it is walked
-// and the point before its end, from which the turn there follows. The walk from each state of a
-// cycle goes on to the next, so a walk that starts on a cycle takes the cycle's states one after
-// the other; where it closes (the first end that is the same point as its start), where it stops
-// (the first piece that bounds two faces) and the area of its face, up to what dropping nearly
-// equal points and rounding can move, follow from the cycle's tables without a step per piece.
-// That matters where many starts walk round one long cycle: on a saw-tooth, every tooth's piece
-// walks round the outside of all the teeth after it.
-template <class Index>
-class WalkCycles {
- public:
-  using Pieces = std::vector<std::unique_ptr<CDPoly>>;
-
-  // The states 2 × piece + (backward ? 1 : 0) are the pieces' own: the point before the end is
-  // the piece's, as a walk that starts on the piece has it.
-  WalkCycles(const Pieces& pieces, Index& index)
-      : pieces_(pieces), index_(index), extraStates_(pieces.size()) {
-    states_.reserve(2 * pieces.size());
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-      const CDPoly& piece = *pieces[i];
-      for (const bool backward : {false, true}) {
-        const int size = piece.GetSize();
-        states_.push_back({i, backward, size >= 2 ? Walked(piece, backward, size - 2) : CDPoint()});
-      }
-    }
-  }
-
-  // The walk of WalkFace from an open piece of two points or more that bounds at most one face,
-  // walked backward or not, through at most maxSteps pieces after it.
-  CycleWalk Walk(std::size_t piece, bool backward, std::size_t maxSteps) {
-    const std::size_t first = OwnState(piece, backward);
-    if (states_[first].cycle == kNotAsked) Explore(first);
-    const State& state = states_[first];
-    if (state.cycle == kNoCycle) return {};
-    const Cycle& cycle = cycles_[state.cycle];
-    const std::optional<std::size_t> steps =
-        StepsToClose(cycle, state.position, Walked(*pieces_[piece], backward, 0));
-    if (!steps) return {};
-    CycleWalk walk{CycleWalk::Kind::kCloses, state.cycle, state.position, *steps};
-    if (*steps > maxSteps || StopsBefore(cycle, state.position, *steps)) {
-      walk.kind = CycleWalk::Kind::kNothing;
-    }
-    return walk;
-  }
-
-  // The indices of the pieces of a walk that closes, in its order.
-  std::vector<std::size_t> Route(const CycleWalk& walk) const {
-    const Cycle& cycle = cycles_[walk.cycle];
-    std::vector<std::size_t> route;
-    route.reserve(walk.steps + 1);
-    for (std::size_t k = 0; k <= walk.steps; ++k) {
-      route.push_back(states_[cycle.states[(walk.start + k) % cycle.states.size()]].piece);
-    }
-    return route;
-  }
-
-  // Whether the face of a walk that closes is smaller than minArea (or clockwise) by more than
-  // its points can move its area. The face joins the pieces' points, leaving out each piece's
-  // first point (within the same-point distance of the end before it) and then dropping points
-  // that lie that close to the one before them; each piece is walked the way the walk walks it
-  // (a piece is walked backward only where its first point is not the end before it). A point
-  // moved by d changes the sum of CDPoly::GetArea by at most d times the length between its
-  // neighbours (the sum is linear in an inner point), and the last point by at most d times its
-  // two coordinates and the edge before it; the sums round apart by far less than the rest.
-  bool IsSmallerThan(const CycleWalk& walk, double minArea) const {
-    const Cycle& cycle = cycles_[walk.cycle];
-    const Stretch& own = cycle.own[walk.start];
-    const std::size_t from = walk.start + 1;
-    const std::size_t to = walk.start + walk.steps + 1;
-    const double sum = own.term + (cycle.terms[to] - cycle.terms[from]);
-    const double length = own.length + (cycle.lengths[to] - cycle.lengths[from]);
-    const double points = own.points + (cycle.points[to] - cycle.points[from]);
-    const double moved = 4 * kSamePoint * (length + points * kSamePoint + cycle.reach + 1);
-    return 0.5 * sum + moved + cycle.rounding < minArea;
-  }
-
-  // Walks stop before a piece that bounds two faces.
-  void Block(std::size_t piece) {
-    for (const bool backward : {false, true}) Block(states_[OwnState(piece, backward)]);
-    for (const std::size_t id : extraStates_[piece]) Block(states_[id]);
-  }
-
- private:
-  static constexpr std::size_t kNotAsked = std::numeric_limits<std::size_t>::max();
-  static constexpr std::size_t kNoCycle = kNotAsked - 1;
-
-  struct State {
-    std::size_t piece = 0;
-    bool backward = false;
-    CDPoint from;  // the point before the end
-    std::size_t cycle = kNotAsked;
-    std::size_t position = 0;
-    std::uint32_t visit = 0;  // the last exploration through it
-  };
-  // A piece walked one way: the sum of the terms of its edges, its length and its points.
-  struct Stretch {
-    double term = 0;
-    double length = 0;
-    double points = 0;
-  };
-  struct Cycle {
-    std::vector<std::size_t> states;
-    std::vector<CDPoint> ends;
-    std::vector<std::pair<Cell, std::size_t>> endCells;  // by cell, then position
-    std::vector<Stretch> own;                            // by position
-    // Sums before each position of twice the cycle: of the stretch from the end before a state
-    // through its piece.
-    std::vector<double> terms;
-    std::vector<double> lengths;
-    std::vector<double> points;
-    double reach = 0;             // the largest coordinate, x or y, of its points
-    double rounding = 0;          // how far the sums may round apart
-    std::set<std::size_t> stops;  // positions of pieces that bound two faces
-  };
-  using ExtraKey = std::tuple<std::size_t, bool, std::uint64_t, std::uint64_t>;
-
-  static std::size_t OwnState(std::size_t piece, bool backward) {
-    return 2 * piece + (backward ? 1 : 0);
-  }
-
-  void Block(const State& state) {
-    if (state.cycle < cycles_.size()) cycles_[state.cycle].stops.insert(state.position);
-  }
-
-  const CDPoly& PieceAt(std::size_t state) const { return *pieces_[states_[state].piece]; }
-
-  // The end of the state's piece.
-  CDPoint EndOf(std::size_t state) const {
-    const CDPoly& piece = PieceAt(state);
-    return Walked(piece, states_[state].backward, piece.GetSize() - 1);
-  }
-
-  // The state the walk goes on to; none where no piece goes on.
-  std::optional<std::size_t> Successor(std::size_t id) {
-    // A copy: a state found below may grow the table.
-    const State state = states_[id];
-    const CDPoint end = EndOf(id);
-    const auto& turn = index_.TurnAt(state.piece, state.backward, end, state.from);
-    if (turn.piece == nullptr) return std::nullopt;
-    const bool backward = turn.reverse != 0;
-    const CDPoint from = PointBeforeEnd(*turn.piece, backward, end);
-    const std::size_t own = OwnState(turn.index, backward);
-    if (SameBits(from, states_[own].from)) return own;
-    // A piece of two points whose first point differs in its bits from the end the walk brings.
-    const ExtraKey key{turn.index, backward, std::bit_cast<std::uint64_t>(from.x),
-                       std::bit_cast<std::uint64_t>(from.y)};
-    const auto [it, added] = extraIds_.try_emplace(key, states_.size());
-    if (added) {
-      states_.push_back({turn.index, backward, from});
-      extraStates_[turn.index].push_back(it->second);
-    }
-    return it->second;
-  }
-
-  // Follows the successors from the state until they come back to one of this exploration (the
-  // states from it on form a cycle, those before lie on none), or meet a state asked before, or
-  // end (then none of them lies on a cycle).
-  void Explore(std::size_t first) {
-    ++exploration_;
-    std::vector<std::size_t> run{first};
-    states_[first].visit = exploration_;
-    std::optional<std::size_t> next = Successor(first);
-    while (next && states_[*next].cycle == kNotAsked && states_[*next].visit != exploration_) {
-      run.push_back(*next);
-      states_[*next].visit = exploration_;
-      next = Successor(*next);
-    }
-    std::size_t onCycle = run.size();
-    if (next && states_[*next].visit == exploration_) {
-      onCycle = static_cast<std::size_t>(std::find(run.begin(), run.end(), *next) - run.begin());
-      if (!AddCycle(std::span(run).subspan(onCycle))) onCycle = run.size();
-    }
-    for (std::size_t k = 0; k < onCycle; ++k) states_[run[k]].cycle = kNoCycle;
-  }
-
-  // Takes the states as a cycle unless an end or a sum is not finite.
-  bool AddCycle(std::span<const std::size_t> ids) {
-    Cycle cycle;
-    cycle.states.assign(ids.begin(), ids.end());
-    const std::size_t n = ids.size();
-    for (std::size_t k = 0; k < n; ++k) {
-      cycle.ends.push_back(EndOf(ids[k]));
-      if (!IsFinite(cycle.ends.back())) return false;
-      cycle.endCells.emplace_back(CellOf(cycle.ends.back()), k);
-      cycle.own.push_back(StretchOf(PieceAt(ids[k]), states_[ids[k]].backward, cycle.reach));
-    }
-    std::sort(cycle.endCells.begin(), cycle.endCells.end(), [](const auto& a, const auto& b) {
-      return CellOrder()(a.first, b.first) ||
-             (!CellOrder()(b.first, a.first) && a.second < b.second);
-    });
-    cycle.terms.assign(2 * n + 1, 0);
-    cycle.lengths.assign(2 * n + 1, 0);
-    cycle.points.assign(2 * n + 1, 0);
-    double absolute = 0;
-    for (std::size_t k = 0; k < 2 * n; ++k) {
-      const std::size_t at = k % n;
-      const CDPoint& endBefore = cycle.ends[(at + n - 1) % n];
-      const CDPoint& first = Walked(PieceAt(ids[at]), states_[ids[at]].backward, 0);
-      const double joint = AreaTerm(endBefore, first);
-      cycle.terms[k + 1] = cycle.terms[k] + joint + cycle.own[at].term;
-      cycle.lengths[k + 1] = cycle.lengths[k] + Hypot(endBefore, first) + cycle.own[at].length;
-      cycle.points[k + 1] = cycle.points[k] + 1 + cycle.own[at].points;
-      absolute += std::fabs(joint) + std::fabs(cycle.own[at].term);
-    }
-    cycle.rounding =
-        8 * std::numeric_limits<double>::epsilon() * (cycle.points.back() + 1) * (absolute + 1);
-    if (!std::isfinite(cycle.rounding) || !std::isfinite(cycle.lengths.back())) return false;
-    for (std::size_t k = 0; k < n; ++k) {
-      State& state = states_[ids[k]];
-      if (pieces_[state.piece]->GetUseCount() >= 2) cycle.stops.insert(k);
-      state.cycle = cycles_.size();
-      state.position = k;
-    }
-    cycles_.push_back(std::move(cycle));
-    return true;
-  }
-
-  // The piece's stretch walked one way; reach grows to its largest coordinate.
-  static Stretch StretchOf(const CDPoly& piece, bool backward, double& reach) {
-    Stretch stretch;
-    const int size = piece.GetSize();
-    stretch.points = size;
-    for (int j = 0; j < size; ++j) {
-      const CDPoint& p = Walked(piece, backward, j);
-      reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)});
-      if (j == 0) continue;
-      const CDPoint& before = Walked(piece, backward, j - 1);
-      stretch.term += AreaTerm(before, p);
-      stretch.length += Hypot(before, p);
-    }
-    return stretch;
-  }
-
-  // The pieces after the start up to the first whose end is the same point as the start's
-  // origin: in each cell where such an end may lie, the first such end after the start.
-  static std::optional<std::size_t> StepsToClose(const Cycle& cycle, std::size_t start,
-                                                 const CDPoint& origin) {
-    if (!IsFinite(origin)) return std::nullopt;
-    const std::size_t n = cycle.states.size();
-    const Cell at = CellOf(origin);
-    const auto byCell = [](const auto& a, const auto& b) { return CellOrder()(a.first, b.first); };
-    const auto closes = [&](const auto& e) { return cycle.ends[e.second] == origin; };
-    std::optional<std::size_t> best;
-    for (const double dx : {-1.0, 0.0, 1.0}) {
-      for (const double dy : {-1.0, 0.0, 1.0}) {
-        const std::pair<Cell, std::size_t> key{Cell{at.x + dx, at.y + dy}, 0};
-        const auto [from, to] =
-            std::equal_range(cycle.endCells.begin(), cycle.endCells.end(), key, byCell);
-        const auto after = std::upper_bound(
-            from, to, start,
-            [](std::size_t position, const auto& e) { return position < e.second; });
-        // In the walk's order: the ends after the start, then those up to it.
-        auto found = std::find_if(after, to, closes);
-        if (found == to) {
-          found = std::find_if(from, after, closes);
-          if (found == after) continue;
-        }
-        const std::size_t steps = (found->second + n - start - 1) % n + 1;
-        best = std::min(best.value_or(n), steps);
-      }
-    }
-    return best;
-  }
-
-  // Whether a piece among the steps after the start bounds two faces.
-  static bool StopsBefore(const Cycle& cycle, std::size_t start, std::size_t steps) {
-    const std::size_t n = cycle.states.size();
-    const std::size_t last = start + steps;
-    const auto after = cycle.stops.upper_bound(start);
-    if (after != cycle.stops.end() && *after <= std::min(last, n - 1)) return true;
-    return last >= n && !cycle.stops.empty() && *cycle.stops.begin() <= last - n;
-  }
-
-  const Pieces& pieces_;
-  Index& index_;
-  std::vector<State> states_;
-  std::map<ExtraKey, std::size_t> extraIds_;
-  std::vector<std::vector<std::size_t>> extraStates_;  // by piece
-  std::uint32_t exploration_ = 0;
-  std::vector<Cycle> cycles_;
-};
-
-// For each piece of the chain, whether the chain walked it before.
-std::vector<bool> WalkedAgain(const std::vector<CDPoly*>& chain) {
-  std::vector<std::size_t> order(chain.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  // Each piece's walks in the chain's order, the first of them first.
-  std::stable_sort(order.begin(), order.end(), [&chain](std::size_t a, std::size_t b) {
-    return std::less<>()(chain[a], chain[b]);
-  });
-  std::vector<bool> again(chain.size());
-  for (std::size_t k = 1; k < order.size(); ++k) {
-    if (chain[order[k]] == chain[order[k - 1]]) again[order[k]] = true;
-  }
-  return again;
-}
-
-// The faces accepted so far, each as its pieces in a fixed order. A closed run of pieces bounds
-// one counter-clockwise face only: the same pieces again are the same face, traced anew from
-// another of its pieces.
-class AcceptedFaces {
- public:
-  bool Contains(const std::vector<CDPoly*>& chain) const {
-    return std::find(faces_.begin(), faces_.end(), KeyOf(chain)) != faces_.end();
-  }
-  void Add(const std::vector<CDPoly*>& chain) { faces_.push_back(KeyOf(chain)); }
-
- private:
-  static std::vector<const CDPoly*> KeyOf(const std::vector<CDPoly*>& chain) {
-    std::vector<const CDPoly*> key(chain.begin(), chain.end());
-    std::sort(key.begin(), key.end(), std::less<>());
-    return key;
-  }
-
-  std::vector<std::vector<const CDPoly*>> faces_;
-};
 
 // ---- Heights of faces against a line ----
 
@@ -738,7 +228,7 @@ std::vector<Edge> OutlineEdges(const CDPolyArray& shapes) {
 // Puts the first edge that has an end at the chain's first point (end 0) or last point (end 1),
 // both its ends in the chain's direction, until none is left; put edges are marked. The chain
 // keeps the repeated point of each joint.
-void GrowChain(std::vector<CDPoint>& chain, std::span<const Edge> edges, NearPoints& ends,
+void GrowChain(std::deque<CDPoint>& chain, std::span<const Edge> edges, NearPoints& ends,
                std::vector<bool>& put, int end) {
   while (true) {
     const CDPoint target = end == 0 ? chain.front() : chain.back();
@@ -756,10 +246,37 @@ void GrowChain(std::vector<CDPoint>& chain, std::span<const Edge> edges, NearPoi
     const bool reversed = *joins;
     const CDPoint& first = edges[next][reversed ? 1 : 0];
     const CDPoint& second = edges[next][reversed ? 0 : 1];
-    const auto at = end == 0 ? chain.begin() : chain.end();
-    chain.insert(at, {first, second});
+    if (end == 0) {
+      chain.push_front(second);
+      chain.push_front(first);
+    } else {
+      chain.push_back(first);
+      chain.push_back(second);
+    }
     put[next] = true;
   }
+}
+
+// The points without those closer than the same-point distance to the one before them, whose
+// junction flags go to that one, as CDPoly::DelSamePoint drops them: each point is compared with
+// the one before it in the list as it was (the pass runs from the end), so one pass decides. The
+// chain repeats the point of every joint, and dropping them one by one from a shape would move
+// all the points after each.
+std::vector<CDPoint> WithoutSamePoints(std::deque<CDPoint>& points) {
+  std::vector<CDPoint> kept;
+  kept.reserve(points.size());
+  for (std::size_t i = points.size(); i-- > 1;) {
+    CDPoint& before = points[i - 1];
+    const CDPoint& point = points[i];
+    if (!(Hypot(before, point) < kSamePoint)) {
+      kept.push_back(point);
+    } else if (point.flag == 1) {
+      before.flag = 1;
+    }
+  }
+  if (!points.empty()) kept.push_back(points.front());
+  std::reverse(kept.begin(), kept.end());
+  return kept;
 }
 
 // Puts the line's points before the chain's first point (end 0) or after its last point (end 1)
@@ -789,46 +306,6 @@ void Grow(CDPoly& chain, CDPolyArray& lines, int end) {
 }
 
 }  // namespace
-
-// The turn a walk takes at each end of a piece, found among the pieces with an end near it. A
-// walk that comes to an end of a piece the same way as one before (the same point before it, bit
-// for bit) takes the turn found then: the pieces keep their points' places while faces are
-// traced, and which piece turns most to the left does not depend on how many faces the pieces
-// bound.
-class CDPolyArray::JoinIndex {
- public:
-  struct Turn {
-    CDPoly* piece = nullptr;  // null: no piece goes on
-    std::size_t index = 0;
-    int reverse = 0;
-  };
-
-  explicit JoinIndex(const ShapeList& pieces)
-      : pieces_(pieces), ends_(PieceEnds(pieces)), turns_(2 * pieces.size()) {}
-
-  // The piece that turns most to the left at the end q of piece `at` walked backward or not,
-  // coming from r (SearchNextShape without the test of the faces it bounds).
-  const Turn& TurnAt(std::size_t at, bool backward, const CDPoint& q, const CDPoint& r) {
-    KnownTurn& known = turns_[2 * at + (backward ? 1 : 0)];
-    if (known.found && SameBits(known.from, r)) return known.turn;
-    SharpestLeftTurn sharpest(q, r, pieces_[at].get());
-    for (const std::size_t i : ends_.Near(q)) sharpest.Consider(pieces_[i].get(), i);
-    known = {true, r, {sharpest.Best(), sharpest.BestIndex(), sharpest.BestReverse()}};
-    return known.turn;
-  }
-
- private:
-  struct KnownTurn {
-    bool found = false;
-    CDPoint from;  // the point before the end
-    Turn turn;
-  };
-
-  const ShapeList& pieces_;
-  NearPoints ends_;
-  std::vector<KnownTurn> turns_;  // by piece, forward end first
-};
-
 // ---- Stratum polygons of a section ----
 
 std::unique_ptr<CDPolyArray> CDPolyArray::CreatePolygon(double baseY) const {
@@ -953,7 +430,7 @@ std::unique_ptr<CDPolyArray> CDPolyArray::MakeKukan() {
 
 void CDPolyArray::DeleteBlindShape() {
   // One pass: a piece deleted here no longer holds up the pieces after it.
-  NearPoints ends = PieceEnds(shapes_);
+  NearPoints ends = face_tracing::PieceEnds(shapes_);
   std::vector<bool> deleted(shapes_.size());
   const auto touchesAnother = [&](const CDPoint& end, std::size_t piece) {
     for (const std::size_t k : ends.Near(end)) {
@@ -987,104 +464,8 @@ void CDPolyArray::InitFlag(int f) {
 
 std::unique_ptr<CDPolyArray> CDPolyArray::JointShapes(double minArea) {
   auto faces = std::make_unique<CDPolyArray>();
-  AcceptedFaces accepted;
-  JoinIndex index(shapes_);
-  WalkCycles cycles(shapes_, index);
-  for (std::size_t i = 0; i < shapes_.size(); ++i) {
-    for (int reverse = 0; reverse <= 1; ++reverse) {
-      const CDPoly& start = *shapes_[i];
-      CycleWalk walk;
-      if (start.GetSize() >= 2 && start.GetUseCount() <= 1 && !IsClosed(start)) {
-        walk = cycles.Walk(i, reverse != 0, shapes_.size());
-      }
-      if (walk.kind == CycleWalk::Kind::kNothing) continue;
-      if (walk.kind == CycleWalk::Kind::kCloses && cycles.IsSmallerThan(walk, minArea)) continue;
-      const std::vector<std::size_t> route =
-          walk.kind == CycleWalk::Kind::kCloses ? cycles.Route(walk) : WalkRoute(index, i, reverse);
-      if (route.empty()) continue;
-      std::vector<CDPoly*> chain;
-      for (const std::size_t k : route) chain.push_back(shapes_[k].get());
-      auto face = MakeJoinFromList(chain, reverse);
-      const double area = face->GetArea();
-      // A clockwise face is the outside of the faces it surrounds.
-      if (!(area > 0 && area >= minArea) || accepted.Contains(chain)) continue;
-      for (const std::size_t k : route) {
-        CDPoly& piece = *shapes_[k];
-        piece.SetUseCount(piece.GetUseCount() + 1);
-        if (piece.GetUseCount() >= 2) cycles.Block(k);
-      }
-      GiveUpPoints(chain);
-      accepted.Add(chain);
-      faces->Add(std::move(face));
-      break;
-    }
-  }
+  for (auto& face : face_tracing::TraceFaces(shapes_, minArea)) faces->Add(std::move(face));
   return faces;
-}
-
-std::vector<std::size_t> CDPolyArray::WalkRoute(JoinIndex& index, std::size_t start,
-                                                int reverse) const {
-  // The piece the walk has come to, and whether it walks it backward.
-  std::size_t at = start;
-  bool backward = reverse != 0;
-  std::vector<std::size_t> route{start};
-  const auto next = [&](const CDPoint& q, const CDPoint& r, int& nextReverse) -> CDPoly* {
-    const JoinIndex::Turn& turn = index.TurnAt(at, backward, q, r);
-    if (turn.piece == nullptr || turn.piece->GetUseCount() >= 2) return nullptr;
-    at = turn.index;
-    backward = turn.reverse != 0;
-    nextReverse = turn.reverse;
-    route.push_back(at);
-    return turn.piece;
-  };
-  if (WalkFace(shapes_[start].get(), reverse, GetSize(), next).empty()) return {};
-  return route;
-}
-
-std::vector<CDPoly*> CDPolyArray::ListupJoinShapes(CDPoly* start, int reverse) {
-  const CDPoly* current = start;
-  return WalkFace(start, reverse, GetSize(),
-                  [&](const CDPoint& q, const CDPoint& r, int& nextReverse) {
-                    CDPoly* next = SearchNextShape(current, q, r, nextReverse);
-                    current = next;
-                    return next;
-                  });
-}
-
-CDPoly* CDPolyArray::SearchNextShape(const CDPoly* current, const CDPoly* chain, int& reverse) {
-  const int n = chain->GetSize();
-  if (n < 2) return nullptr;
-  return SearchNextShape(current, *chain->GetAt(n - 1), *chain->GetAt(n - 2), reverse);
-}
-
-CDPoly* CDPolyArray::SearchNextShape(const CDPoly* current, const CDPoint& q, const CDPoint& r,
-                                     int& reverse) {
-  SharpestLeftTurn turn(q, r, current);
-  for (std::size_t i = 0; i < shapes_.size(); ++i) turn.Consider(shapes_[i].get(), i);
-  CDPoly* best = turn.Best();
-  if (best == nullptr || best->GetUseCount() >= 2) return nullptr;
-  reverse = turn.BestReverse();
-  return best;
-}
-
-std::unique_ptr<CSpStratumBlock> CDPolyArray::MakeJoinFromList(const std::vector<CDPoly*>& chain,
-                                                               int reverse) {
-  auto block = std::make_unique<CSpStratumBlock>();
-  const std::vector<bool> again = WalkedAgain(chain);
-  for (std::size_t k = 0; k < chain.size(); ++k) {
-    const CDPoly& piece = *chain[k];
-    const int n = piece.GetSize();
-    if (n == 0) continue;
-    const bool first = block->GetSize() == 0;
-    const bool backward = first ? reverse != 0 : *piece.GetFirstPt() != *block->GetLastPt();
-    // A piece walked twice (there and back) gives its objects only once.
-    for (int j = first ? 0 : 1; j < n; ++j) {
-      std::shared_ptr<CDPoint> p = piece.GetShared(backward ? n - 1 - j : j);
-      block->Add(again[k] ? std::make_shared<CDPoint>(*p) : std::move(p));
-    }
-  }
-  block->DelSamePoint(kSamePoint);
-  return block;
 }
 
 void CDPolyArray::SortPosition() {
@@ -1202,13 +583,11 @@ std::unique_ptr<CSpGround> CDPolyArray::CreateTopoFromStratum() const {
   // The chain through the first edge, grown at its start and then at its end.
   std::vector<bool> put(edges.size());
   put.front() = true;
-  std::vector<CDPoint> points(edges.front().begin(), edges.front().end());
-  points.reserve(2 * edges.size());
+  std::deque<CDPoint> points(edges.front().begin(), edges.front().end());
   GrowChain(points, edges, ends, put, 0);
   GrowChain(points, edges, ends, put, 1);
   CDPoly chain;
-  chain.CopyPoints(points);
-  chain.DelSamePoint(kSamePoint);
+  chain.CopyPoints(WithoutSamePoints(points));
   return chain.PolyToTopograph();
 }
 
@@ -1258,9 +637,7 @@ std::unique_ptr<CDPolyArray> CDPoly::CutPolyWithLine(const CDPoly* line) const {
   const BandedInside inside(*polygon);
   CDPolyArray parts;
   parts.Add(std::move(polygon));
-  auto linePieces = cut->MakeKukan();
-  while (!linePieces->IsEmpty()) {
-    std::unique_ptr<CDPoly> piece = linePieces->Release(0);
+  for (std::unique_ptr<CDPoly>& piece : TakeAll(*cut->MakeKukan())) {
     if (piece->GetSize() < 2) continue;
     const CDPoint middle = (*piece->GetAt(0) + *piece->GetAt(1)) / 2;
     if (inside.Contains(middle)) parts.Add(std::move(piece));

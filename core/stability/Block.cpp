@@ -230,19 +230,6 @@ const CSpStratumBlock* CBlock::SearchDevyStratum(int i) const {
   return nullptr;
 }
 
-void CBlock::SetDEVMatShape(const tagDEVY& entry) {
-  for (tagDEVY& e : devy_) {
-    if (e.leftY == entry.leftY && e.rightY == entry.rightY) {
-      e.shape = entry.shape;
-      return;
-    }
-  }
-}
-
-void CBlock::SetDEVMatShape(const std::vector<tagDEVY>& entries) {
-  for (const tagDEVY& entry : entries) SetDEVMatShape(entry);
-}
-
 void CBlock::ReplaceShape(const CDPoly* from, const CDPoly* to) {
   for (tagDEVY& e : devy_) {
     if (e.shape == from) e.shape = to;

@@ -78,10 +78,6 @@ class CBlock {
   // The stratum of layer i: from entry i upward, the first entry linked to a stratum polygon;
   // null when none or when i lies outside the list.
   const CSpStratumBlock* SearchDevyStratum(int i) const;
-  // The first entry whose y equal the given entry's exactly takes the given shape. The division
-  // and the load link the layers by SetHang, which looks each layer up where it lies instead.
-  void SetDEVMatShape(const tagDEVY& entry);
-  void SetDEVMatShape(const std::vector<tagDEVY>& entries);
   int GetTisoCount() const { return GetDEVYsize() - 1; }
   // Every entry, the water entry included, that links to `from` links to `to` instead.
   void ReplaceShape(const CDPoly* from, const CDPoly* to);

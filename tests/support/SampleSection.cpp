@@ -171,6 +171,22 @@ SampleSection MakeSawToothSection(int vertices, double tooth) {
   return sample;
 }
 
+void SawToothFirstEdge(CDPoly& polygon, int vertices, double tooth) {
+  const CDPoint a = *polygon.GetAt(0);
+  const CDPoint b = *polygon.GetAt(1);
+  const double length = Hypot(a, b);
+  const CDPoint left((a.y - b.y) / length, (b.x - a.x) / length);
+  std::vector<CDPoint> points{a};
+  for (int k = 1; k + 1 < vertices; ++k) {
+    const double t = static_cast<double>(k) / (vertices - 1);
+    const double lift = k % 2 == 1 ? tooth : -tooth;
+    points.emplace_back(a.x + (b.x - a.x) * t + left.x * lift,
+                        a.y + (b.y - a.y) * t + left.y * lift);
+  }
+  for (int k = 1; k < polygon.GetSize(); ++k) points.push_back(*polygon.GetAt(k));
+  polygon.CopyPoints(points);
+}
+
 SampleSection MakeSlipUnderTopSoilSection() {
   SampleSection sample = MakeSampleSection();
   sample.strata->Add(MakeSlipInWeatheredRock());

@@ -60,6 +60,11 @@ SampleSection MakeRecognisedSection(const std::vector<CDPoint>& ground,
 // points. The top soil's soil holds its polygon as on the sample section.
 SampleSection MakeSawToothSection(int vertices, double tooth);
 
+// Replaces the polygon's first edge by a saw-tooth of the given number of vertices (at least two)
+// from its first point to its second: the points between, evenly spaced along the edge, lifted
+// across it (to its left) and lowered by `tooth` in turn, starting lifted.
+void SawToothFirstEdge(CDPoly& polygon, int vertices, double tooth);
+
 // The sample section with a slip surface entered as a third stratum line inside the weathered
 // rock: from the ground at the toe (x = 0) it runs 4 m below the ground from x = 7.2 to x = 21.6,
 // parallel to the slope, and rises to the ground at the crest (x = 26). It crosses the top soil's

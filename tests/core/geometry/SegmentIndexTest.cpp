@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/geometry/DPoly.h"
+#include "core/geometry/RecordCheck.h"
 #include "core/geometry/SegmentIndex.h"
 #include "tests/support/PolyTestUtil.h"
 
@@ -64,11 +65,14 @@ TEST(SegmentBoxTest, SegmentsABoxCannotBoundAreNearEverything) {
   };
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kLargest = record_check::kStoredCoordinateLimit;
   const Case cases[] = {
       {"no number", {kNaN, 0}, {1, 1}},
       {"infinite", {0, 0}, {1, kInf}},
       {"the no-value sentinel", {kNoValue, kNoValue}, {1, 1}},
-      {"beyond the coordinates a box bounds", {1.1e5, 0}, {1.1e5 + 1, 1}},
+      {"beyond the coordinates a shape may hold",
+       {std::nextafter(kLargest, kInf), 0},
+       {kLargest - 1, 1}},
       {"steeper than a box bounds", {0, 0}, {1e-5, 1}},
   };
   const CDPoint far1(-500, 700);
@@ -82,6 +86,9 @@ TEST(SegmentBoxTest, SegmentsABoxCannotBoundAreNearEverything) {
 
 TEST(SegmentBoxTest, SegmentsMoreThanAMillimetreApartAreApart) {
   EXPECT_FALSE(MayMeet({0, 0}, {1, 0}, {1.0011, -1}, {1.0011, 1}));
+  // Out to the largest coordinate a stored shape may hold.
+  constexpr double kLargest = record_check::kStoredCoordinateLimit;
+  EXPECT_FALSE(MayMeet({kLargest, 0}, {kLargest - 1, 1}, {kLargest - 0.5, 1.0011}, {kLargest, 2}));
   EXPECT_FALSE(MayMeet({0, 0}, {1, 1}, {0.5, 1.0011}, {0.9, 1.5}));
   EXPECT_TRUE(MayMeet({0, 0}, {1, 0}, {1.0009, -1}, {1.0009, 1}));
   // A vertical segment as CrossLL finds it (its ends' x within 1e-9) bounds its crossings too.
@@ -101,7 +108,7 @@ TEST(SegmentBoxTest, NearMissesAtTheLimitsAreNeverApart) {
   int acted = 0;
   int apartAsTheyAre = 0;
   for (int round = 0; round < 20000; ++round) {
-    const double scale = logUniform(1, 9e4);
+    const double scale = logUniform(1, 0.9 * record_check::kStoredCoordinateLimit);
     const CDPoint a1(sign() * scale * unit(random), sign() * scale * unit(random));
     const double length = logUniform(1e-3, 10);
     const double angle = 2 * 3.141592653589793 * unit(random);

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "core/geometry/DPolyArray.h"
 #include "core/section/SpGround.h"
 #include "core/section/SpStratum.h"
+#include "tests/support/BitDigest.h"
+#include "tests/support/FaceTracingOracle.h"
 #include "tests/support/PolyTestUtil.h"
 #include "tests/support/SampleSection.h"
 
@@ -326,21 +330,23 @@ TEST(PolyAssemblyTest, DeleteBlindShapeKeepsPiecesJoinedAtBothEnds) {
   }
 }
 
-TEST(PolyAssemblyTest, SearchNextShapeTakesTheSharpestLeftTurn) {
+// The oracle's step, as the rule states it: the faces of the tracing are held to it.
+TEST(PolyAssemblyTest, TheOraclesStepTakesTheSharpestLeftTurn) {
   // The walk arrives at the origin heading east; the pieces leave south, east and north (the
   // last one stored toward the origin).
-  const auto path = MakePoly({{-1, 0}, {0, 0}});
+  const CDPoint end(0, 0);
+  const CDPoint before(-1, 0);
   enum { kSouth, kEast, kNorth, kNone = -1 };
   struct Case {
     const char* what;
     int northUses;
     bool northIsCurrent;
     int expected;
-    int reverse;
+    bool backward;
   } const cases[] = {
-      {"the left turn wins", 0, false, kNorth, 1},
-      {"the winner bounds two faces already", 2, false, kNone, -1},
-      {"the current piece is no candidate", 0, true, kEast, 0},
+      {"the left turn wins", 0, false, kNorth, true},
+      {"the winner bounds two faces already", 2, false, kNone, false},
+      {"the current piece is no candidate", 0, true, kEast, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -350,11 +356,13 @@ TEST(PolyAssemblyTest, SearchNextShapeTakesTheSharpestLeftTurn) {
     pieces.Add(MakePoly({{0, 1}, {0, 0}}));
     CDPoly* north = pieces.GetAt(kNorth);
     north->SetUseCount(c.northUses);
-    int reverse = -1;
-    const CDPoly* next =
-        pieces.SearchNextShape(c.northIsCurrent ? north : nullptr, path.get(), reverse);
-    EXPECT_EQ(next, c.expected == kNone ? nullptr : pieces.GetAt(c.expected));
-    EXPECT_EQ(reverse, c.reverse);
+    bool backward = false;
+    const CDPoly* next = face_tracing_oracle::SearchNextShape(
+        pieces, c.northIsCurrent ? north : nullptr, end, before, backward);
+    ASSERT_EQ(next, c.expected == kNone ? nullptr : pieces.GetAt(c.expected));
+    if (next != nullptr) {
+      EXPECT_EQ(backward, c.backward);
+    }
   }
 }
 
@@ -395,54 +403,6 @@ TEST(PolyAssemblyTest, JointShapesAcceptsEachCounterClockwiseFaceOfTheMinimumAre
     const auto faces = pieces.JointShapes(c.minArea);
     ExpectAreas(*faces, c.areas);
   }
-}
-
-// The walk of a face as the assembly's rules state it: every step asks every piece for the next
-// one (SearchNextShape) at the end of a path of all the points walked.
-std::vector<CDPoly*> ReferenceChain(CDPolyArray& pieces, CDPoly* start, int reverse) {
-  if (start->GetUseCount() > 1 || start->GetSize() == 0) return {};
-  std::vector<CDPoly*> chain{start};
-  if (*start->GetFirstPt() == *start->GetLastPt()) return chain;
-  CDPoly path;
-  const auto walk = [&path](const CDPoly& piece, bool backward, bool skipFirst) {
-    const int n = piece.GetSize();
-    for (int j = skipFirst ? 1 : 0; j < n; ++j) path.Add(*piece.GetAt(backward ? n - 1 - j : j));
-  };
-  walk(*start, reverse != 0, false);
-  const CDPoint origin = *path.GetFirstPt();
-  const CDPoly* current = start;
-  for (int step = 0; step < pieces.GetSize(); ++step) {
-    int nextReverse = 0;
-    CDPoly* next = pieces.SearchNextShape(current, &path, nextReverse);
-    if (next == nullptr) return {};
-    walk(*next, nextReverse != 0, true);
-    chain.push_back(next);
-    if (*path.GetLastPt() == origin) return chain;
-    current = next;
-  }
-  return {};
-}
-
-// The faces as the rules trace them, with the reference walk: what JointShapes must give.
-std::unique_ptr<CDPolyArray> ReferenceFaces(CDPolyArray& pieces, double minArea) {
-  auto faces = std::make_unique<CDPolyArray>();
-  std::set<std::multiset<const CDPoly*>> accepted;
-  for (int i = 0; i < pieces.GetSize(); ++i) {
-    for (int reverse = 0; reverse <= 1; ++reverse) {
-      const std::vector<CDPoly*> chain = ReferenceChain(pieces, pieces.GetAt(i), reverse);
-      if (chain.empty()) continue;
-      auto face = CDPolyArray::MakeJoinFromList(chain, reverse);
-      const double area = face->GetArea();
-      const std::multiset<const CDPoly*> key(chain.begin(), chain.end());
-      if (!(area > 0 && area >= minArea) || accepted.contains(key)) continue;
-      for (CDPoly* piece : chain) piece->SetUseCount(piece->GetUseCount() + 1);
-      for (CDPoly* piece : chain) piece->CopyPoints(piece);
-      accepted.insert(key);
-      faces->Add(std::move(face));
-      break;
-    }
-  }
-  return faces;
 }
 
 // The pieces of a saw-tooth line of the given teeth crossed by a nearly flat line that reaches
@@ -500,6 +460,62 @@ std::vector<std::uint64_t> BitsOf(const CDPoly& shape) {
   return bits;
 }
 
+// A face that the tracing's walks along cycles would refuse unbuilt if the points it drops did not
+// count: the pieces of a long thin rectangle, 1000 by 0.00102 (1.02 in area), of which the top's
+// piece starts a hair beyond the right side's end and its second point lies within the same-point
+// distance of that end, below the top. The face joins the right side's end and that point and
+// drops the point, which dents the top inward by 0.045 before it goes (0.975 with it).
+std::unique_ptr<CDPolyArray> ThinFaceDroppingADent() {
+  constexpr double kHeight = 0.00102;
+  auto pieces = std::make_unique<CDPolyArray>();
+  pieces->Add(MakePoly({{0, 0}, {1000, 0}, {1000, kHeight}}));
+  pieces->Add(MakePoly({{1000.00009, kHeight}, {999.99999, kHeight - 0.00009}, {0, kHeight}}));
+  pieces->Add(MakePoly({{0, kHeight}, {0, 0}}));
+  return pieces;
+}
+
+// A square whose bottom left corner a small triangle touches from inside, the square on the
+// outside and first, in two pieces or as one closed piece: the walk round the face between them
+// turns into the triangle at the corner and out again. The square counts first and bounds two
+// faces then; the triangle is too small to count, and the walk from it the other way round,
+// which the square stops, would otherwise close round the square as a face of its own. A closed
+// piece counts without a walk, so the walks along cycles meet it only later.
+std::unique_ptr<CDPolyArray> SquarePinchedByATriangle(bool closedSquare) {
+  auto pieces = std::make_unique<CDPolyArray>();
+  if (closedSquare) {
+    pieces->Add(MakePoly({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}));
+  } else {
+    pieces->Add(MakePoly({{0, 0}, {4, 0}, {4, 4}}));
+    pieces->Add(MakePoly({{4, 4}, {0, 4}, {0, 0}}));
+  }
+  for (int i = 0; i < pieces->GetSize(); ++i) pieces->GetAt(i)->SetUseCount(1);
+  pieces->Add(MakePoly({{0, 0}, {0.1, 0.05}, {0.05, 0.1}}));
+  pieces->Add(MakePoly({{0.05, 0.1}, {0, 0}}));
+  return pieces;
+}
+
+// JointShapes gives the faces of the oracle's walk that asks every piece, bit for bit, and leaves
+// the pieces' use counts and points as it does.
+void ExpectTheOraclesFaces(const std::function<std::unique_ptr<CDPolyArray>()>& make,
+                           double minArea, int faceCount = -1) {
+  const auto pieces = make();
+  const auto reference = make();
+  const auto faces = pieces->JointShapes(minArea);
+  const auto expected = face_tracing_oracle::JointShapes(*reference, minArea);
+  ASSERT_EQ(faces->GetSize(), expected->GetSize());
+  if (faceCount >= 0) {
+    EXPECT_EQ(faces->GetSize(), faceCount);
+  }
+  for (int i = 0; i < faces->GetSize(); ++i) {
+    EXPECT_EQ(BitsOf(*faces->GetAt(i)), BitsOf(*expected->GetAt(i))) << "face " << i;
+  }
+  ASSERT_EQ(pieces->GetSize(), reference->GetSize());
+  for (int i = 0; i < pieces->GetSize(); ++i) {
+    EXPECT_EQ(pieces->GetAt(i)->GetUseCount(), reference->GetAt(i)->GetUseCount()) << i;
+    EXPECT_EQ(BitsOf(*pieces->GetAt(i)), BitsOf(*reference->GetAt(i))) << "piece " << i;
+  }
+}
+
 // A saw-tooth edge crossed by a line gives a face between each pair of crossings; the faces too
 // small to keep leave walks around all the others, which is where an assembly that asks every
 // piece at every step takes time growing with the cube of the teeth, and one that walks every
@@ -523,25 +539,54 @@ TEST(PolyAssemblyTest, JointShapesTracesTheFacesOfTheWalkThatAsksEveryPiece) {
        -1},
       {"random lines, every piece on two faces", [] { return RandomPieces(11, 5, 10, 0); }, 0, -1},
       {"random lines, small faces dropped", [] { return RandomPieces(23, 6, 8, 0); }, 0.5, -1},
+      {"a face that grows by the point it drops", ThinFaceDroppingADent, 1, 1},
+      {"a walk stopped by a face counted before", [] { return SquarePinchedByATriangle(false); },
+       0.01, 1},
+      {"a walk stopped by a closed piece counted before",
+       [] { return SquarePinchedByATriangle(true); }, 0.01, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto pieces = c.make();
-    const auto reference = c.make();
-    const auto faces = pieces->JointShapes(c.minArea);
-    const auto expected = ReferenceFaces(*reference, c.minArea);
-    ASSERT_EQ(faces->GetSize(), expected->GetSize());
-    if (c.faces >= 0) {
-      EXPECT_EQ(faces->GetSize(), c.faces);
-    }
-    for (int i = 0; i < faces->GetSize(); ++i) {
-      EXPECT_EQ(BitsOf(*faces->GetAt(i)), BitsOf(*expected->GetAt(i))) << "face " << i;
-    }
-    ASSERT_EQ(pieces->GetSize(), reference->GetSize());
-    for (int i = 0; i < pieces->GetSize(); ++i) {
-      EXPECT_EQ(pieces->GetAt(i)->GetUseCount(), reference->GetAt(i)->GetUseCount()) << i;
-      EXPECT_EQ(BitsOf(*pieces->GetAt(i)), BitsOf(*reference->GetAt(i))) << "piece " << i;
-    }
+    ExpectTheOraclesFaces(c.make, c.minArea, c.faces);
+  }
+}
+
+// A closed polygon of 30 random corners round the origin, counter-clockwise.
+Points RandomPolygon(std::mt19937& random) {
+  std::uniform_real_distribution<double> radius(1, 1000);
+  constexpr int kCorners = 30;
+  Points corners;
+  for (int k = 0; k < kCorners; ++k) {
+    const double angle = 2 * std::numbers::pi * k / kCorners;
+    const double r = radius(random);
+    corners.push_back({r * std::cos(angle), r * std::sin(angle)});
+  }
+  corners.push_back(corners.front());
+  return corners;
+}
+
+// The polygon in three pieces from corner to corner.
+std::unique_ptr<CDPolyArray> InThreePieces(const Points& polygon) {
+  const auto at = [&polygon](std::size_t k) { return polygon.begin() + static_cast<long>(k); };
+  const std::size_t third = (polygon.size() - 1) / 3;
+  auto pieces = std::make_unique<CDPolyArray>();
+  pieces->Add(MakePoly(Points(at(0), at(third + 1))));
+  pieces->Add(MakePoly(Points(at(third), at(2 * third + 1))));
+  pieces->Add(MakePoly(Points(at(2 * third), polygon.end())));
+  return pieces;
+}
+
+// A face whose area is the least area counts, to the last bit: the walks along cycles sum its
+// area in another order than the face does, and refuse it unbuilt only where the sums cannot
+// round apart that far.
+TEST(PolyAssemblyTest, AFaceOfExactlyTheLeastAreaCounts) {
+  std::mt19937 random(5);
+  for (int k = 0; k < 200; ++k) {
+    SCOPED_TRACE(k);
+    const Points polygon = RandomPolygon(random);
+    const auto make = [&polygon] { return InThreePieces(polygon); };
+    const double area = face_tracing_oracle::JointShapes(*make(), 0)->GetAt(0)->GetArea();
+    ExpectTheOraclesFaces(make, area, 1);
   }
 }
 
@@ -682,6 +727,57 @@ TEST(PolyAssemblyTest, CreatePlanPolygonRecutsTheBlocksUnderANewGround) {
   EXPECT_EQ(SoilsOf(*faces), (std::vector<std::string>{"", "clay", "sand"}));
 }
 
+// The sample section's top soil among its stratum polygons.
+CDPoly& TopSoilOf(CDPolyArray& polygons) {
+  const CDPoint inside(27, 14);
+  for (int i = 0; i < polygons.GetSize(); ++i) {
+    if (polygons.GetAt(i)->PolyRgn(&inside)) return *polygons.GetAt(i);
+  }
+  throw std::logic_error("no polygon holds the top soil's point");
+}
+
+std::uint64_t DigestOf(const CDPolyArray& faces) {
+  BitDigest digest;
+  for (int i = 0; i < faces.GetSize(); ++i) {
+    const std::string soil = SoilOf(faces.GetAt(i));
+    digest.Add(std::vector<std::uint8_t>(soil.begin(), soil.end()));
+    for (const auto& p : faces.GetAt(i)->Points()) {
+      digest.Add(p->x);
+      digest.Add(p->y);
+      digest.Add(p->flag);
+    }
+  }
+  return digest.Value();
+}
+
+// The sample's top soil, the slide mass of a division into ten blocks, stored with a saw-tooth
+// of ±0.3 m along its polygon's first edge (the crest) and re-cut under the ground joined with
+// the blocks' tops, as the opened document's divided section is: the straight crest crosses every
+// tooth, and the walks from the teeth run round the outside of all the teeth after them. The
+// faces keep the bits and flags that the tracing which built each of those walks' faces gave.
+TEST(PolyAssemblyTest, ASlideMassStoredWithASawToothEdgeIsRecutBitForBit) {
+  struct Case {
+    int vertices;
+    int faces;
+    std::uint64_t digest;
+  } const cases[] = {
+      {1000, 3, 11684939604389971221u},
+      {2000, 3, 7482831782166255468u},
+  };
+  const SampleSection sample = MakeSampleSection();
+  std::vector<CDPoint> tops;
+  for (int k = 0; k <= 10; ++k) tops.emplace_back(3.0 * k, sample.ground->GetY(3.0 * k));
+  const auto ground = MakePoly<CSpGround>(tops);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vertices);
+    const auto polygons = sample.ground->GetPolyArray()->Copy();
+    SawToothFirstEdge(TopSoilOf(*polygons), c.vertices, 0.3);
+    const auto faces = polygons->CreatePlanPolygon(ground.get());
+    EXPECT_EQ(faces->GetSize(), c.faces);
+    EXPECT_EQ(DigestOf(*faces), c.digest);
+  }
+}
+
 // ---- The upper outline ----
 
 TEST(PolyAssemblyTest, CreateTopoFromStratumFollowsTheUpperOutline) {
@@ -774,6 +870,14 @@ TEST(PolyAssemblyTest, CreateTopoFromStratumIsTheTopographOfTheFirstChainOfUnsha
        {{flagged(0, 0), {10, 0}, flagged(10, 5), {0, 5}, flagged(0, 0)},
         {{10, 5}, flagged(10, 9), {0, 9}, flagged(0, 5), {10, 5}}}},
       {"one point", {{{1, 1}}}},
+      // A joint's point flagged in one block only: the chain keeps the point of the edge before
+      // and the flag of either.
+      {"joints flagged in the lower block",
+       {{{0, 0}, {20, 0}, {20, 5}, flagged(15, 5), flagged(5, 5), {0, 5}, {0, 0}},
+        {{5, 5}, {15, 5}, {15, 10}, {5, 10}, {5, 5}}}},
+      {"joints flagged in the upper block",
+       {{{0, 0}, {20, 0}, {20, 5}, {15, 5}, {5, 5}, {0, 5}, {0, 0}},
+        {flagged(5, 5), flagged(15, 5), {15, 10}, {5, 10}, flagged(5, 5)}}},
   };
   const auto expectSame = [](const CDPolyArray& shapes) {
     const auto topo = shapes.CreateTopoFromStratum();
@@ -798,6 +902,10 @@ TEST(PolyAssemblyTest, CreateTopoFromStratumIsTheTopographOfTheFirstChainOfUnsha
   }
   SCOPED_TRACE("the sample section's stratum blocks");
   expectSame(*sample.section.GetTisoBlockArray());
+  SCOPED_TRACE("the top soil's crest a saw-tooth of 2,000 vertices");
+  const auto sawTooth = sample.section.GetTisoBlockArray()->Copy();
+  SawToothFirstEdge(TopSoilOf(*sawTooth), 2000, 0.3);
+  expectSame(*sawTooth);
 }
 
 TEST(PolyAssemblyTest, PolyToTopographWalksOverTheTopFromLeftToRight) {

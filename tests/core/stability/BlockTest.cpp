@@ -304,14 +304,6 @@ TEST_F(BlockTest, SearchDevyStratumLooksUpwardFromTheEntry) {
   EXPECT_EQ(block.GetTisoCount(), 3);
 }
 
-TEST_F(BlockTest, SetDEVMatShapeLinksTheFirstEntryOfEqualHeights) {
-  CBlock block = Block(0, 2, {{9, 9, nullptr, 0}, {4, 5, nullptr, 0}, {4, 5, nullptr, 0}});
-  block.SetDEVMatShape(std::vector<tagDEVY>{{4, 5, lower_.get(), 0}, {9, 9.5, upper_.get(), 0}});
-  EXPECT_EQ(block.GetIndexDEVY(0)->shape, nullptr);
-  EXPECT_EQ(block.GetIndexDEVY(1)->shape, lower_.get());
-  EXPECT_EQ(block.GetIndexDEVY(2)->shape, nullptr);
-}
-
 // ---- Weight, arcs and centroids ----
 
 // The arc of the circle about (cx, 10) with radius 10 under [left, right].
