@@ -19,8 +19,8 @@
 #include "core/deformation/Reinforce.h"
 #include "core/model/PrmStab.h"
 #include "platform/Archive.h"
+#include "tests/app/DocumentFileBytes.h"
 #include "tests/app/TestProgram.h"
-#include "tests/support/RecordBytes.h"
 #include "tests/support/SampleDocument.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFiles.h"
@@ -33,13 +33,11 @@ constexpr int kVersion = 10;
 
 fs::path TestFolder() { return fs::path(std::getenv("BRIXO_HOME")); }
 
-// A document file of the program around the body.
-fs::path WriteDocument(const std::string& name, const std::vector<std::uint8_t>& body) {
-  const std::vector<std::uint8_t> envelope =
-      RecordBytes().Text(u"ZELKO_SOFTWARE_BRIXO_DOC").Int(kVersion).Text(u"Version 1.03").Get();
+// A document file of the program around the body, in the test's folder.
+fs::path WriteDocument(const std::string& name, const std::vector<std::uint8_t>& body,
+                       int version = kVersion) {
   const fs::path file = TestFolder() / name;
-  WriteFileBytes(
-      file, std::string(envelope.begin(), envelope.end()) + std::string(body.begin(), body.end()));
+  WriteDocumentFile(file, body, version);
   return file;
 }
 
@@ -81,11 +79,7 @@ TEST(DamagedCase, AnOlderDocumentWhoseMagnitudeOverflowsIsRefusedOnOpening) {
   const std::vector<std::uint8_t> body = SampleDocumentWithRecord(
       [](const CCase& c, Archive& ar) { c.GetPrmStab().Store(ar, kOlder); },
       std::vector<std::uint8_t>(fixture.begin() + 1, fixture.end()), kOlder);
-  const std::vector<std::uint8_t> envelope =
-      RecordBytes().Text(u"ZELKO_SOFTWARE_BRIXO_DOC").Int(kOlder).Text(u"Version 1.03").Get();
-  const fs::path file = TestFolder() / "magnitude-2000.qxmd";
-  WriteFileBytes(
-      file, std::string(envelope.begin(), envelope.end()) + std::string(body.begin(), body.end()));
+  const fs::path file = WriteDocument("magnitude-2000.qxmd", body, kOlder);
 
   TestProgram p;
   const std::string title = p.Title();

@@ -30,6 +30,7 @@
 #include "platform/Archive.h"
 #include "platform/ReplacingFile.h"
 #include "platform/Text.h"
+#include "tests/app/DocumentFileBytes.h"
 #include "tests/app/TestProgram.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/SampleDocument.h"
@@ -45,12 +46,6 @@ namespace {
 constexpr const char* kTitle = "RUrevavirazo";
 constexpr const char* kAskUnnamed = "データの内容が更新されています。保存しますか？";
 
-// The envelope as a document file begins, by hand: the magic and the version text as framework
-// strings in their Unicode form (FF FE FF, the length, UTF-16LE), the version as an int32.
-std::vector<std::uint8_t> Envelope(int version) {
-  return RecordBytes().Text(u"ZELKO_SOFTWARE_BRIXO_DOC").Int(version).Text(u"Version 1.03").Get();
-}
-
 std::vector<std::uint8_t> Body(const CManageCore& core, int version) {
   Archive ar;
   core.StoreCore(ar, version);
@@ -62,7 +57,7 @@ std::string AsString(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::string Document(const CManageCore& core, int version) {
-  return AsString(Envelope(version)) + AsString(Body(core, version));
+  return AsString(DocumentEnvelope(version)) + AsString(Body(core, version));
 }
 
 // Every stored byte of the open document and whether it counts as modified: what a failed load
@@ -106,7 +101,7 @@ TEST_F(DocumentFilesTest, SaveAsWritesTheEnvelopeThenTheDocumentBody) {
   ASSERT_TRUE(files_.OnFileSave());  // no path yet: Save goes through Save As
 
   const std::string bytes = ReadFileBytes(path);
-  const std::string envelope = AsString(Envelope(10));
+  const std::string envelope = AsString(DocumentEnvelope(10));
   // FF FE FF 18 + the magic, 0A 00 00 00, FF FE FF 0C + the version text.
   EXPECT_EQ(envelope.substr(0, 4), std::string("\xFF\xFE\xFF\x18", 4));
   EXPECT_EQ(envelope.substr(4 + 48, 8), std::string("\x0A\x00\x00\x00\xFF\xFE\xFF\x0C", 8));
@@ -198,7 +193,7 @@ TEST_F(DocumentFilesTest, AnOlderVersionLoadsAfterANoticeAndIsSavedAsTheCurrentO
   EXPECT_EQ(TestUi().LastMessageBox().icon, MsgIcon::Information);
 
   ASSERT_TRUE(files_.OnFileSave());
-  const std::string envelope = AsString(Envelope(10));
+  const std::string envelope = AsString(DocumentEnvelope(10));
   EXPECT_EQ(ReadFileBytes(path).substr(0, envelope.size()), envelope);
 }
 
@@ -240,7 +235,7 @@ TEST_F(DocumentFilesTest, AFileThatCannotBeLoadedChangesNothing) {
        "File Load "
        "Failed.\nファイルの内容が壊れているか、「RUrevavirazo」のファイルではありません。"},
       {"foreign", foreign, "このファイルは「RUrevavirazo」のものではありません。"},
-      {"version 11", AsString(Envelope(11)) + sound.substr(Envelope(10).size()),
+      {"version 11", AsString(DocumentEnvelope(11)) + sound.substr(DocumentEnvelope(10).size()),
        "このファイルは「RUrevavirazo」で対応できません。\n\nIN = 11 , MAX = 10"},
   };
   struct LoadPath {

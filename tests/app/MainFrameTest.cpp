@@ -57,9 +57,9 @@
 #include "platform/ProgramDir.h"
 #include "stage/controls/ExpButton.h"
 #include "stage/dialogs/CmdCmnSoilDlg.h"
+#include "tests/app/DocumentFileBytes.h"
 #include "tests/app/FrameMessagesSent.h"
 #include "tests/app/TestProgram.h"
-#include "tests/support/RecordBytes.h"
 #include "tests/support/SampleDocument.h"
 #include "tests/support/ScopedPermissionChecks.h"
 #include "tests/support/ScriptedUi.h"
@@ -454,8 +454,7 @@ TEST(MainFrame, ADocumentGoesToDiskAndComesBackEqual) {
   EXPECT_EQ(p.Title(), "round.qxmd - " + GetAppFullTitle());
 
   const std::string bytes = ReadFileBytes(path);
-  const std::vector<std::uint8_t> envelope =
-      RecordBytes().Text(u"ZELKO_SOFTWARE_BRIXO_DOC").Int(10).Text(u"Version 1.03").Get();
+  const std::vector<std::uint8_t> envelope = DocumentEnvelope(10);
   ASSERT_GE(bytes.size(), envelope.size());
   EXPECT_EQ(bytes.substr(0, envelope.size()), std::string(envelope.begin(), envelope.end()));
 
@@ -652,8 +651,6 @@ TEST(MainFrame, ADocumentWithADamagedDivisionIsRefusedAndTheOpenOneStays) {
   const std::vector<std::uint8_t> open = StoredBody(p.Core());
   const QImage drawn = p.Frame().View().grab().toImage();
 
-  const std::vector<std::uint8_t> envelope =
-      RecordBytes().Text(u"ZELKO_SOFTWARE_BRIXO_DOC").Int(10).Text(u"Version 1.03").Get();
   int files = 0;
   for (const auto& entry : fs::directory_iterator(BRIXO_TEST_DATA)) {
     const std::string name = entry.path().filename().string();
@@ -666,8 +663,7 @@ TEST(MainFrame, ADocumentWithADamagedDivisionIsRefusedAndTheOpenOneStays) {
     const std::vector<std::uint8_t> body = SampleDocumentWithDivision(
         std::vector<std::uint8_t>(fixture.begin() + 1, fixture.end()), 10);
     const fs::path damaged = TestFolder() / "damaged.qxmd";
-    WriteFileBytes(damaged, std::string(envelope.begin(), envelope.end()) +
-                                std::string(body.begin(), body.end()));
+    WriteDocumentFile(damaged, body, 10);
     TestUi().ExpectFileDialog(damaged);
     TestUi().ExpectMessageBox(MsgResult::Ok);
 

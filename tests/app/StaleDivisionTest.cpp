@@ -26,13 +26,12 @@
 #include "stage/dialogs/CmdStabBlockDlg.h"
 #include "stage/dialogs/CmdStabMultiFsDlg.h"
 #include "stage/dialogs/ShapeGridPage.h"
+#include "tests/app/DocumentFileBytes.h"
 #include "tests/app/FlowButtons.h"
 #include "tests/app/TestProgram.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
-#include "tests/support/RecordBytes.h"
 #include "tests/support/SampleDocument.h"
 #include "tests/support/ScriptedUi.h"
-#include "tests/support/TestFiles.h"
 #include "tests/support/qt/QtTestSupport.h"
 
 namespace {
@@ -50,11 +49,8 @@ const std::string kStaleReason =
 
 // A document file of the program around the body.
 fs::path WriteDocument(const std::string& name, const std::vector<std::uint8_t>& body) {
-  const std::vector<std::uint8_t> envelope =
-      RecordBytes().Text(u"ZELKO_SOFTWARE_BRIXO_DOC").Int(kVersion).Text(u"Version 1.03").Get();
   const fs::path file = fs::path(std::getenv("BRIXO_HOME")) / name;
-  WriteFileBytes(
-      file, std::string(envelope.begin(), envelope.end()) + std::string(body.begin(), body.end()));
+  WriteDocumentFile(file, body, kVersion);
   return file;
 }
 
