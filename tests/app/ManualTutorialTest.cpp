@@ -42,18 +42,6 @@ const CMltPoint* Lowest(const CCase& c, int resultCase) {
   return lowest;
 }
 
-// The numbers of the manual's text that the pattern's groups hold.
-std::vector<double> Printed(const std::string& text, const std::string& pattern) {
-  std::smatch found;
-  if (!std::regex_search(text, found, std::regex(pattern))) {
-    ADD_FAILURE() << "the manual no longer says: " << pattern;
-    return {};
-  }
-  std::vector<double> numbers;
-  for (std::size_t i = 1; i < found.size(); ++i) numbers.push_back(ManualTables::Number(found[i]));
-  return numbers;
-}
-
 class ManualTutorial : public testing::Test {
  protected:
   void SetUp() override {
@@ -106,11 +94,10 @@ TEST_F(ManualTutorial, DividesTheTopStratumIntoWideBlocksThatAllHaveSafetyFactor
 // Steps 3 and 4 end at the bolts, the deformations and the rope-net check the text quotes, to the
 // decimals it prints them with.
 TEST_F(ManualTutorial, GivesTheBoltsDeformationsAndRopeNetCheckTheManualPrints) {
-  const std::string& text = manual_.Text();
   const std::string number = "([0-9.]+)";
   const std::string point = "\\(" + number + ", " + number + "\\)";
   const std::vector<double> heads =
-      Printed(text, "地表の " + point + "、" + point + "、" + point + " に 3 本のロックボルト");
+      manual_.Numbers("地表の " + point + "、" + point + "、" + point + " に 3 本のロックボルト");
   const CReinfArrange& bolts = Case().GetReinfArrange();
   ASSERT_EQ(bolts.GetSize() * 2, static_cast<int>(heads.size()));
   for (int i = 0; i < bolts.GetSize(); ++i) {
@@ -119,25 +106,25 @@ TEST_F(ManualTutorial, GivesTheBoltsDeformationsAndRopeNetCheckTheManualPrints) 
   }
 
   const std::vector<double> slide =
-      Printed(text, "相対安全率 Fsr は " + number + "、すべりひずみ γs は " + number +
-                        "、すべり変形量 δs は " + number + " mm");
+      manual_.Numbers("相対安全率 Fsr は " + number + "、すべりひずみ γs は " + number +
+                      "、すべり変形量 δs は " + number + " mm");
   ASSERT_EQ(slide.size(), 3U);
   const auto& design = Case().GetResSlide().designRow;
   EXPECT_NEAR(design.fsr, slide[0], 5e-4);
   EXPECT_NEAR(design.gammaS, slide[1], 5e-6);
   EXPECT_NEAR(design.ds, slide[2], 5e-5);
 
-  const std::vector<double> shear = Printed(text, "せん断変形量は " + number + " mm（許容値");
+  const std::vector<double> shear = manual_.Numbers("せん断変形量は " + number + " mm（許容値");
   ASSERT_EQ(shear.size(), 1U);
   EXPECT_EQ(Case().GetResShear().design.cumDisp, shear[0]);
 
-  const std::vector<double> yield = Printed(text, "kh局所 = " + number + " が表示されます");
+  const std::vector<double> yield = manual_.Numbers("kh局所 = " + number + " が表示されます");
   ASSERT_EQ(yield.size(), 1U);
   EXPECT_NEAR(Case().GetResShear().yieldK, yield[0], 5e-4);
 
-  const std::vector<double> check = Printed(
-      text, "TRB = " + number + " kN に対して引抜き抵抗力 T = " + number +
-                " kN、ロープネットの張力 TRN = " + number + " kN に対して安全率 Fs-RN = " + number);
+  const std::vector<double> check = manual_.Numbers(
+      "TRB = " + number + " kN に対して引抜き抵抗力 T = " + number +
+      " kN、ロープネットの張力 TRN = " + number + " kN に対して安全率 Fs-RN = " + number);
   ASSERT_EQ(check.size(), 4U);
   const CResFocus& focus = Case().GetResFocus();
   EXPECT_NEAR(focus.trb, check[0], 5e-2);
@@ -222,7 +209,6 @@ double RootOf(const std::vector<HandFace>& bases, const HandFace& end, double c,
 double Filed(double fs) { return std::floor(fs * 1000 + 1e-6) / 1000; }
 
 TEST_F(ManualTutorial, TheHandCalculationOfItsMinimumRunGivesTheProgramsFigures) {
-  const std::string& text = manual_.Text();
   const CBlockList& blocks = Case().GetBlockList();
   const bool rightUpper = blocks.IsRightUpper();
   constexpr double kDegree = 180 / 3.14159265358979323846;
@@ -254,16 +240,15 @@ TEST_F(ManualTutorial, TheHandCalculationOfItsMinimumRunGivesTheProgramsFigures)
     (isEnd ? end : bases.emplace_back()) = face;
   }
   const std::vector<double> strength =
-      Printed(text, "表土の c = ([0-9.]+) kN/m<sup>2</sup>、tanφ = tan 30° = ([0-9.]+)");
+      manual_.Numbers("表土の c = ([0-9.]+) kN/m<sup>2</sup>、tanφ = tan 30° = ([0-9.]+)");
   ASSERT_EQ(strength.size(), 2U);
 
   const MltFsResult program =
       Case().StabPairUnrounded(input_.normal.startBlock - 1, input_.normal.endBlock - 1);
-  const std::vector<double> quoted =
-      Printed(text,
-              "プログラムの計算（丸める前の値）は、常時 Fs = ([0-9.]+)、T = ([0-9.]+) kN/m、"
-              "S = ([0-9.]+) kN/m、地震時 Fs = ([0-9.]+)、T = ([0-9.]+) kN/m、S = ([0-9.]+) "
-              "kN/m");
+  const std::vector<double> quoted = manual_.Numbers(
+      "プログラムの計算（丸める前の値）は、常時 Fs = ([0-9.]+)、T = ([0-9.]+) kN/m、"
+      "S = ([0-9.]+) kN/m、地震時 Fs = ([0-9.]+)、T = ([0-9.]+) kN/m、S = ([0-9.]+) "
+      "kN/m");
   ASSERT_EQ(quoted.size(), 6U);
   const struct {
     const char* table;
@@ -282,7 +267,7 @@ TEST_F(ManualTutorial, TheHandCalculationOfItsMinimumRunGivesTheProgramsFigures)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table);
-    std::vector<double> given = Printed(text, c.trial);
+    std::vector<double> given = manual_.Numbers(c.trial);
     ASSERT_FALSE(given.empty());
     const double fs = given.back();
     const double kh = given.size() == 2 ? given[0] : c.kh;
@@ -320,16 +305,15 @@ TEST_F(ManualTutorial, TheHandCalculationOfItsMinimumRunGivesTheProgramsFigures)
 // not from the Fsr shown, and the rope net's safety factor is the rounded TRN's quotient rounded
 // half up.
 TEST_F(ManualTutorial, TheRoundingOfFsrAndFsRNIsTheOneTheManualStates) {
-  const std::string& text = manual_.Text();
   const auto& design = Case().GetResSlide().designRow;
   const double a = CResSlide::GetKeiA();
   const double b = CResSlide::GetKeiB();
   const double unrounded = std::pow(design.gammaS / a, 1 / b);
-  const std::vector<double> fsr = Printed(text, "丸める前の Fsr ([0-9.]+) から求めます");
+  const std::vector<double> fsr = manual_.Numbers("丸める前の Fsr ([0-9.]+) から求めます");
   ASSERT_EQ(fsr.size(), 1U);
   EXPECT_NEAR(fsr[0], unrounded, 5e-6);
   EXPECT_NEAR(std::floor(unrounded * 1000 + 1e-6) / 1000, design.fsr, 1e-9);
-  const std::vector<double> shown = Printed(text, "表示の ([0-9.]+) から計算すると ([0-9.]+) mm");
+  const std::vector<double> shown = manual_.Numbers("表示の ([0-9.]+) から計算すると ([0-9.]+) mm");
   ASSERT_EQ(shown.size(), 2U);
   EXPECT_NEAR(shown[0], design.fsr, 1e-9);
   const double h = Case().GetPrmSlide().h;
@@ -338,7 +322,7 @@ TEST_F(ManualTutorial, TheRoundingOfFsrAndFsRNIsTheOneTheManualStates) {
 
   const CResFocus& focus = Case().GetResFocus();
   const std::vector<double> quotient =
-      Printed(text, "練習では ([0-9.]+) / ([0-9.]+) = ([0-9.]+) から ([0-9.]+) です");
+      manual_.Numbers("練習では ([0-9.]+) / ([0-9.]+) = ([0-9.]+) から ([0-9.]+) です");
   ASSERT_EQ(quotient.size(), 4U);
   EXPECT_EQ(quotient[0], focus.capacity);
   EXPECT_NEAR(quotient[1], focus.trn, 1e-9);
@@ -353,7 +337,6 @@ TEST_F(ManualTutorial, TheRoundingOfFsrAndFsRNIsTheOneTheManualStates) {
 // x 9.
 TEST(ManualSection, TheExamplesBlocksWhereTheWaterCrossesWeighWhatTheManualPrints) {
   const ManualTables manual(BRIXO_MANUAL_SOURCE);
-  const std::string& text = manual.Text();
   const CDPoint weatheredRock(15.0, 4.5);
   const CDPoint topSoil(27.0, 14.0);
   CCase example;
@@ -377,17 +360,15 @@ TEST(ManualSection, TheExamplesBlocksWhereTheWaterCrossesWeighWhatTheManualPrint
     return weight;
   };
   const std::vector<double> whole =
-      Printed(text, "X = 6、21、30 で分割すると、.*このブロックの重量は ([0-9.]+) kN/m です");
+      manual.Numbers("X = 6、21、30 で分割すると、.*このブロックの重量は ([0-9.]+) kN/m です");
   ASSERT_EQ(whole.size(), 1U);
   EXPECT_NEAR(weightFrom6To21({6, 21, 30}), whole[0], 5e-4);
-  const std::vector<double> beside =
-      Printed(text,
-              "（この例では X = ([0-9.]+)）に分割位置を加えると、.*二つのブロックの重量の和は "
-              "([0-9.]+) kN/m になります");
+  const std::vector<double> beside = manual.Numbers(
+      "（この例では X = ([0-9.]+)）に分割位置を加えると、.*二つのブロックの重量の和は "
+      "([0-9.]+) kN/m になります");
   ASSERT_EQ(beside.size(), 2U);
   EXPECT_NEAR(weightFrom6To21({6, beside[0], 21, 30}), beside[1], 5e-4);
-  const std::vector<double> at = Printed(
-      text,
+  const std::vector<double> at = manual.Numbers(
       "交わる位置ちょうど（X = ([0-9.]+)）に加えても、.*X = 6～([0-9.]+) のブロックの重量は "
       "([0-9.]+) kN/m、X = ([0-9.]+)～21 のブロックの重量は ([0-9.]+) kN/m で、.*"
       "（二つのブロックの重量の和は ([0-9.]+) kN/m）");
@@ -400,10 +381,9 @@ TEST(ManualSection, TheExamplesBlocksWhereTheWaterCrossesWeighWhatTheManualPrint
   EXPECT_NEAR(atTheCrossing.at(at[0]), at[4], 5e-4);
   EXPECT_NEAR(at[2] + at[4], at[5], 5e-4);
 
-  const std::vector<double> crossed =
-      Printed(text,
-              "表土を X = ([0-9.]+) と ([0-9.]+) で切ったブロックでは、.*hw = "
-              "\\([0-9.]+ \\+ 0\\) / 2 = ([0-9.]+) m です");
+  const std::vector<double> crossed = manual.Numbers(
+      "表土を X = ([0-9.]+) と ([0-9.]+) で切ったブロックでは、.*hw = "
+      "\\([0-9.]+ \\+ 0\\) / 2 = ([0-9.]+) m です");
   ASSERT_EQ(crossed.size(), 3U);
   Divide(example, topSoil, {0, crossed[0], crossed[1], 30});
   const CBlockList& blocks = example.GetBlockList();
