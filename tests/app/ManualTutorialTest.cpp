@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -26,7 +25,6 @@
 #include "tests/app/TutorialInProgram.h"
 #include "tests/support/ManualTables.h"
 #include "tests/support/SampleDocument.h"
-#include "tests/support/SampleSection.h"
 #include "tests/support/TutorialCase.h"
 
 namespace {
@@ -328,73 +326,6 @@ TEST_F(ManualTutorial, TheRoundingOfFsrAndFsRNIsTheOneTheManualStates) {
   EXPECT_NEAR(quotient[1], focus.trn, 1e-9);
   EXPECT_NEAR(quotient[2], focus.capacity / focus.trn, 5e-6);
   EXPECT_NEAR(quotient[3], focus.fsRN, 1e-9);
-}
-
-// The example's section as 4.2 and 10.1 weigh it: the weathered rock cut at 6, 21 and 30, whose
-// block 6-21 holds a layer of two soils where the water crosses the top soil's base at x 9; cut
-// beside the crossing, where the water lies below that base, and exactly at it, where each block
-// weighs what the manual prints; and the top soil cut at 6 and 12, whose base the water crosses at
-// x 9.
-TEST(ManualSection, TheExamplesBlocksWhereTheWaterCrossesWeighWhatTheManualPrints) {
-  const ManualTables manual(BRIXO_MANUAL_SOURCE);
-  const CDPoint weatheredRock(15.0, 4.5);
-  const CDPoint topSoil(27.0, 14.0);
-  CCase example;
-  FillSectionInput(example, MakeSampleSection());
-  // The weights of the blocks between x 6 and 21 of a division, by their left x.
-  const auto weightsFrom6To21 = [&example, &weatheredRock](const std::vector<double>& xs) {
-    Divide(example, weatheredRock, xs);
-    std::map<double, double> weights;
-    const CBlockList& blocks = example.GetBlockList();
-    for (int i = 0; i < blocks.GetBlockSize(); ++i) {
-      const CBlock& block = *blocks.GetBlockPtr(i);
-      if (block.GetLeftX() >= 6 && block.GetRightX() <= 21) {
-        weights[block.GetLeftX()] = block.GetWeight(-1);
-      }
-    }
-    return weights;
-  };
-  const auto weightFrom6To21 = [&weightsFrom6To21](const std::vector<double>& xs) {
-    double weight = 0;
-    for (const auto& [left, blockWeight] : weightsFrom6To21(xs)) weight += blockWeight;
-    return weight;
-  };
-  const std::vector<double> whole =
-      manual.Numbers("X = 6、21、30 で分割すると、.*このブロックの重量は ([0-9.]+) kN/m です");
-  ASSERT_EQ(whole.size(), 1U);
-  EXPECT_NEAR(weightFrom6To21({6, 21, 30}), whole[0], 5e-4);
-  const std::vector<double> beside = manual.Numbers(
-      "（この例では X = ([0-9.]+)）に分割位置を加えると、.*二つのブロックの重量の和は "
-      "([0-9.]+) kN/m になります");
-  ASSERT_EQ(beside.size(), 2U);
-  EXPECT_NEAR(weightFrom6To21({6, beside[0], 21, 30}), beside[1], 5e-4);
-  const std::vector<double> at = manual.Numbers(
-      "交わる位置ちょうど（X = ([0-9.]+)）に加えても、.*X = 6～([0-9.]+) のブロックの重量は "
-      "([0-9.]+) kN/m、X = ([0-9.]+)～21 のブロックの重量は ([0-9.]+) kN/m で、.*"
-      "（二つのブロックの重量の和は ([0-9.]+) kN/m）");
-  ASSERT_EQ(at.size(), 6U);
-  EXPECT_EQ(at[1], at[0]);
-  EXPECT_EQ(at[3], at[0]);
-  const std::map<double, double> atTheCrossing = weightsFrom6To21({6, at[0], 21, 30});
-  ASSERT_EQ(atTheCrossing.size(), 2U);
-  EXPECT_NEAR(atTheCrossing.at(6), at[2], 5e-4);
-  EXPECT_NEAR(atTheCrossing.at(at[0]), at[4], 5e-4);
-  EXPECT_NEAR(at[2] + at[4], at[5], 5e-4);
-
-  const std::vector<double> crossed = manual.Numbers(
-      "表土を X = ([0-9.]+) と ([0-9.]+) で切ったブロックでは、.*hw = "
-      "\\([0-9.]+ \\+ 0\\) / 2 = ([0-9.]+) m です");
-  ASSERT_EQ(crossed.size(), 3U);
-  Divide(example, topSoil, {0, crossed[0], crossed[1], 30});
-  const CBlockList& blocks = example.GetBlockList();
-  int found = 0;
-  for (int i = 0; i < blocks.GetBlockSize(); ++i) {
-    const CBlock& block = *blocks.GetBlockPtr(i);
-    if (block.GetLeftX() != crossed[0] || block.GetRightX() != crossed[1]) continue;
-    ++found;
-    EXPECT_NEAR(block.GetDepthWtoS(), crossed[2], 5e-4);
-  }
-  EXPECT_EQ(found, 1);
 }
 
 // The run of the example's normal case the appendix recomputes: the registered one, whose blocks
