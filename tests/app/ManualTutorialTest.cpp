@@ -299,6 +299,54 @@ TEST_F(ManualTutorial, TheHandCalculationOfItsMinimumRunGivesTheProgramsFigures)
   }
 }
 
+// A height the manual prints as a number or as a fraction "n/d".
+double Height(const std::string& cell) {
+  const auto slash = cell.find('/');
+  if (slash == std::string::npos) return ManualTables::Number(cell);
+  return ManualTables::Number(cell.substr(0, slash)) / ManualTables::Number(cell.substr(slash + 1));
+}
+
+// The appendix works each hw from the water's heights over the base at the two cuts as the program
+// takes them, unrounded (as fractions), and rounds the area and then hw: each such sum is a
+// block's of the typed case, and its steps give that block's hw.
+TEST_F(ManualTutorial, EachHwOfTheAppendixIsWorkedFromTheUnroundedWaterHeights) {
+  const std::string& text = manual_.Text();
+  const std::string number = "([0-9.]+)";
+  const std::string height = "([0-9./]+)";
+  const std::regex worked("面積 \\(" + height + " \\+ " + height + "\\) / 2 × " + number + " = " +
+                          number + " を丸めた " + number + " m<sup>2</sup> を b で割った " +
+                          number + " を丸めて " + number + " m");
+  const CBlockList& blocks = Case().GetBlockList();
+  int sums = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), worked);
+       it != std::sregex_iterator(); ++it, ++sums) {
+    SCOPED_TRACE(it->str());
+    std::vector<double> v;
+    for (std::size_t i = 1; i < it->size(); ++i) v.push_back(Height((*it)[i]));
+    const double left = v[0], right = v[1], width = v[2], area = v[3], roundedArea = v[4],
+                 quotient = v[5], hw = v[6];
+    EXPECT_NEAR((left + right) / 2 * width, area, 5e-6);
+    EXPECT_NEAR(std::round(area * 1000) / 1000, roundedArea, 1e-9);
+    EXPECT_NEAR(roundedArea / width, quotient, 5e-6);
+    EXPECT_NEAR(std::floor(quotient * 1000 + 0.5 + 1e-9) / 1000, hw, 1e-9);
+    const CBlock* worksIt = nullptr;
+    for (int i = 0; i < blocks.GetBlockSize(); ++i) {
+      const CBlock& block = *blocks.GetBlockPtr(i);
+      double waterLeft = 0;
+      double waterRight = 0;
+      block.GetWaterLev(waterLeft, waterRight);
+      if (block.GetDepthWtoS() >= 0 && std::abs(waterLeft - block.GetLeftBottomY() - left) < 1e-6 &&
+          std::abs(waterRight - block.GetRightBottomY() - right) < 1e-6) {
+        worksIt = &block;
+      }
+    }
+    ASSERT_NE(worksIt, nullptr) << "no block's water heights";
+    EXPECT_NEAR(worksIt->GetWidth(), width, 1e-9);
+    EXPECT_NEAR(worksIt->GetDepthWtoS(), hw, 1e-9);
+  }
+  EXPECT_EQ(sums, 3);  // blocks 5, 6 and 7, the blocks of the run with water
+}
+
 // The rounding the manual states: the slide strain and displacement come from the unrounded Fsr,
 // not from the Fsr shown, and the rope net's safety factor is the rounded TRN's quotient rounded
 // half up.
@@ -307,10 +355,23 @@ TEST_F(ManualTutorial, TheRoundingOfFsrAndFsRNIsTheOneTheManualStates) {
   const double a = CResSlide::GetKeiA();
   const double b = CResSlide::GetKeiB();
   const double unrounded = std::pow(design.gammaS / a, 1 / b);
-  const std::vector<double> fsr = manual_.Numbers("丸める前の Fsr ([0-9.]+) から求めます");
-  ASSERT_EQ(fsr.size(), 1U);
-  EXPECT_NEAR(fsr[0], unrounded, 5e-6);
+  // The unrounded Fsr to the seven decimals it prints, and γs and δs from the printed values as a
+  // checker takes them, to the decimals printed.
+  const std::vector<double> fsr = manual_.Numbers(
+      "丸める前の Fsr ([0-9.]+) から求めます（10.2 節）。γs = ([0-9.]+) × ([0-9.]+)<sup>(−[0-9.]+)"
+      "</sup> = ([0-9.]+)、δs = ([0-9.]+) × ([0-9.]+) × 1000 = ([0-9.]+) mm です");
+  ASSERT_EQ(fsr.size(), 8U);
+  EXPECT_NEAR(fsr[0], unrounded, 5e-8);
   EXPECT_NEAR(std::floor(unrounded * 1000 + 1e-6) / 1000, design.fsr, 1e-9);
+  EXPECT_EQ(fsr[1], a);
+  EXPECT_EQ(fsr[2], fsr[0]);
+  EXPECT_EQ(fsr[3], b);
+  EXPECT_NEAR(fsr[4], a * std::pow(fsr[2], b), 5e-8);
+  EXPECT_NEAR(fsr[4], design.gammaS, 5e-8);
+  EXPECT_EQ(fsr[5], Case().GetPrmSlide().h);
+  EXPECT_EQ(fsr[6], fsr[4]);
+  EXPECT_NEAR(fsr[7], fsr[5] * fsr[6] * 1000, 5e-5);
+  EXPECT_NEAR(fsr[7], design.ds, 5e-5);
   const std::vector<double> shown = manual_.Numbers("表示の ([0-9.]+) から計算すると ([0-9.]+) mm");
   ASSERT_EQ(shown.size(), 2U);
   EXPECT_NEAR(shown[0], design.fsr, 1e-9);
