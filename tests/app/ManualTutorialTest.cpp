@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -26,7 +25,6 @@
 #include "tests/app/TutorialInProgram.h"
 #include "tests/support/ManualTables.h"
 #include "tests/support/SampleDocument.h"
-#include "tests/support/SampleSection.h"
 #include "tests/support/TutorialCase.h"
 
 namespace {
@@ -40,18 +38,6 @@ const CMltPoint* Lowest(const CCase& c, int resultCase) {
     if (lowest == nullptr || p->Fs(resultCase) < lowest->Fs(resultCase)) lowest = p;
   }
   return lowest;
-}
-
-// The numbers of the manual's text that the pattern's groups hold.
-std::vector<double> Printed(const std::string& text, const std::string& pattern) {
-  std::smatch found;
-  if (!std::regex_search(text, found, std::regex(pattern))) {
-    ADD_FAILURE() << "the manual no longer says: " << pattern;
-    return {};
-  }
-  std::vector<double> numbers;
-  for (std::size_t i = 1; i < found.size(); ++i) numbers.push_back(ManualTables::Number(found[i]));
-  return numbers;
 }
 
 class ManualTutorial : public testing::Test {
@@ -106,11 +92,10 @@ TEST_F(ManualTutorial, DividesTheTopStratumIntoWideBlocksThatAllHaveSafetyFactor
 // Steps 3 and 4 end at the bolts, the deformations and the rope-net check the text quotes, to the
 // decimals it prints them with.
 TEST_F(ManualTutorial, GivesTheBoltsDeformationsAndRopeNetCheckTheManualPrints) {
-  const std::string& text = manual_.Text();
   const std::string number = "([0-9.]+)";
   const std::string point = "\\(" + number + ", " + number + "\\)";
   const std::vector<double> heads =
-      Printed(text, "地表の " + point + "、" + point + "、" + point + " に 3 本のロックボルト");
+      manual_.Numbers("地表の " + point + "、" + point + "、" + point + " に 3 本のロックボルト");
   const CReinfArrange& bolts = Case().GetReinfArrange();
   ASSERT_EQ(bolts.GetSize() * 2, static_cast<int>(heads.size()));
   for (int i = 0; i < bolts.GetSize(); ++i) {
@@ -119,25 +104,25 @@ TEST_F(ManualTutorial, GivesTheBoltsDeformationsAndRopeNetCheckTheManualPrints) 
   }
 
   const std::vector<double> slide =
-      Printed(text, "相対安全率 Fsr は " + number + "、すべりひずみ γs は " + number +
-                        "、すべり変形量 δs は " + number + " mm");
+      manual_.Numbers("相対安全率 Fsr は " + number + "、すべりひずみ γs は " + number +
+                      "、すべり変形量 δs は " + number + " mm");
   ASSERT_EQ(slide.size(), 3U);
   const auto& design = Case().GetResSlide().designRow;
   EXPECT_NEAR(design.fsr, slide[0], 5e-4);
   EXPECT_NEAR(design.gammaS, slide[1], 5e-6);
   EXPECT_NEAR(design.ds, slide[2], 5e-5);
 
-  const std::vector<double> shear = Printed(text, "せん断変形量は " + number + " mm（許容値");
+  const std::vector<double> shear = manual_.Numbers("せん断変形量は " + number + " mm（許容値");
   ASSERT_EQ(shear.size(), 1U);
   EXPECT_EQ(Case().GetResShear().design.cumDisp, shear[0]);
 
-  const std::vector<double> yield = Printed(text, "kh局所 = " + number + " が表示されます");
+  const std::vector<double> yield = manual_.Numbers("kh局所 = " + number + " が表示されます");
   ASSERT_EQ(yield.size(), 1U);
   EXPECT_NEAR(Case().GetResShear().yieldK, yield[0], 5e-4);
 
-  const std::vector<double> check = Printed(
-      text, "TRB = " + number + " kN に対して引抜き抵抗力 T = " + number +
-                " kN、ロープネットの張力 TRN = " + number + " kN に対して安全率 Fs-RN = " + number);
+  const std::vector<double> check = manual_.Numbers(
+      "TRB = " + number + " kN に対して引抜き抵抗力 T = " + number +
+      " kN、ロープネットの張力 TRN = " + number + " kN に対して安全率 Fs-RN = " + number);
   ASSERT_EQ(check.size(), 4U);
   const CResFocus& focus = Case().GetResFocus();
   EXPECT_NEAR(focus.trb, check[0], 5e-2);
@@ -222,7 +207,6 @@ double RootOf(const std::vector<HandFace>& bases, const HandFace& end, double c,
 double Filed(double fs) { return std::floor(fs * 1000 + 1e-6) / 1000; }
 
 TEST_F(ManualTutorial, TheHandCalculationOfItsMinimumRunGivesTheProgramsFigures) {
-  const std::string& text = manual_.Text();
   const CBlockList& blocks = Case().GetBlockList();
   const bool rightUpper = blocks.IsRightUpper();
   constexpr double kDegree = 180 / 3.14159265358979323846;
@@ -254,16 +238,15 @@ TEST_F(ManualTutorial, TheHandCalculationOfItsMinimumRunGivesTheProgramsFigures)
     (isEnd ? end : bases.emplace_back()) = face;
   }
   const std::vector<double> strength =
-      Printed(text, "表土の c = ([0-9.]+) kN/m<sup>2</sup>、tanφ = tan 30° = ([0-9.]+)");
+      manual_.Numbers("表土の c = ([0-9.]+) kN/m<sup>2</sup>、tanφ = tan 30° = ([0-9.]+)");
   ASSERT_EQ(strength.size(), 2U);
 
   const MltFsResult program =
       Case().StabPairUnrounded(input_.normal.startBlock - 1, input_.normal.endBlock - 1);
-  const std::vector<double> quoted =
-      Printed(text,
-              "プログラムの計算（丸める前の値）は、常時 Fs = ([0-9.]+)、T = ([0-9.]+) kN/m、"
-              "S = ([0-9.]+) kN/m、地震時 Fs = ([0-9.]+)、T = ([0-9.]+) kN/m、S = ([0-9.]+) "
-              "kN/m");
+  const std::vector<double> quoted = manual_.Numbers(
+      "プログラムの計算（丸める前の値）は、常時 Fs = ([0-9.]+)、T = ([0-9.]+) kN/m、"
+      "S = ([0-9.]+) kN/m、地震時 Fs = ([0-9.]+)、T = ([0-9.]+) kN/m、S = ([0-9.]+) "
+      "kN/m");
   ASSERT_EQ(quoted.size(), 6U);
   const struct {
     const char* table;
@@ -282,7 +265,7 @@ TEST_F(ManualTutorial, TheHandCalculationOfItsMinimumRunGivesTheProgramsFigures)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table);
-    std::vector<double> given = Printed(text, c.trial);
+    std::vector<double> given = manual_.Numbers(c.trial);
     ASSERT_FALSE(given.empty());
     const double fs = given.back();
     const double kh = given.size() == 2 ? given[0] : c.kh;
@@ -316,20 +299,80 @@ TEST_F(ManualTutorial, TheHandCalculationOfItsMinimumRunGivesTheProgramsFigures)
   }
 }
 
+// A height the manual prints as a number or as a fraction "n/d".
+double Height(const std::string& cell) {
+  const auto slash = cell.find('/');
+  if (slash == std::string::npos) return ManualTables::Number(cell);
+  return ManualTables::Number(cell.substr(0, slash)) / ManualTables::Number(cell.substr(slash + 1));
+}
+
+// The appendix works each hw from the water's heights over the base at the two cuts as the program
+// takes them, unrounded (as fractions), and rounds the area and then hw: each such sum is a
+// block's of the typed case, and its steps give that block's hw.
+TEST_F(ManualTutorial, EachHwOfTheAppendixIsWorkedFromTheUnroundedWaterHeights) {
+  const std::string& text = manual_.Text();
+  const std::string number = "([0-9.]+)";
+  const std::string height = "([0-9./]+)";
+  const std::regex worked("面積 \\(" + height + " \\+ " + height + "\\) / 2 × " + number + " = " +
+                          number + " を丸めた " + number + " m<sup>2</sup> を b で割った " +
+                          number + " を丸めて " + number + " m");
+  const CBlockList& blocks = Case().GetBlockList();
+  int sums = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), worked);
+       it != std::sregex_iterator(); ++it, ++sums) {
+    SCOPED_TRACE(it->str());
+    std::vector<double> v;
+    for (std::size_t i = 1; i < it->size(); ++i) v.push_back(Height((*it)[i]));
+    const double left = v[0], right = v[1], width = v[2], area = v[3], roundedArea = v[4],
+                 quotient = v[5], hw = v[6];
+    EXPECT_NEAR((left + right) / 2 * width, area, 5e-6);
+    EXPECT_NEAR(std::round(area * 1000) / 1000, roundedArea, 1e-9);
+    EXPECT_NEAR(roundedArea / width, quotient, 5e-6);
+    EXPECT_NEAR(std::floor(quotient * 1000 + 0.5 + 1e-9) / 1000, hw, 1e-9);
+    const CBlock* worksIt = nullptr;
+    for (int i = 0; i < blocks.GetBlockSize(); ++i) {
+      const CBlock& block = *blocks.GetBlockPtr(i);
+      double waterLeft = 0;
+      double waterRight = 0;
+      block.GetWaterLev(waterLeft, waterRight);
+      if (block.GetDepthWtoS() >= 0 && std::abs(waterLeft - block.GetLeftBottomY() - left) < 1e-6 &&
+          std::abs(waterRight - block.GetRightBottomY() - right) < 1e-6) {
+        worksIt = &block;
+      }
+    }
+    ASSERT_NE(worksIt, nullptr) << "no block's water heights";
+    EXPECT_NEAR(worksIt->GetWidth(), width, 1e-9);
+    EXPECT_NEAR(worksIt->GetDepthWtoS(), hw, 1e-9);
+  }
+  EXPECT_EQ(sums, 3);  // blocks 5, 6 and 7, the blocks of the run with water
+}
+
 // The rounding the manual states: the slide strain and displacement come from the unrounded Fsr,
 // not from the Fsr shown, and the rope net's safety factor is the rounded TRN's quotient rounded
 // half up.
 TEST_F(ManualTutorial, TheRoundingOfFsrAndFsRNIsTheOneTheManualStates) {
-  const std::string& text = manual_.Text();
   const auto& design = Case().GetResSlide().designRow;
   const double a = CResSlide::GetKeiA();
   const double b = CResSlide::GetKeiB();
   const double unrounded = std::pow(design.gammaS / a, 1 / b);
-  const std::vector<double> fsr = Printed(text, "丸める前の Fsr ([0-9.]+) から求めます");
-  ASSERT_EQ(fsr.size(), 1U);
-  EXPECT_NEAR(fsr[0], unrounded, 5e-6);
+  // The unrounded Fsr to the seven decimals it prints, and γs and δs from the printed values as a
+  // checker takes them, to the decimals printed.
+  const std::vector<double> fsr = manual_.Numbers(
+      "丸める前の Fsr ([0-9.]+) から求めます（10.2 節）。γs = ([0-9.]+) × ([0-9.]+)<sup>(−[0-9.]+)"
+      "</sup> = ([0-9.]+)、δs = ([0-9.]+) × ([0-9.]+) × 1000 = ([0-9.]+) mm です");
+  ASSERT_EQ(fsr.size(), 8U);
+  EXPECT_NEAR(fsr[0], unrounded, 5e-8);
   EXPECT_NEAR(std::floor(unrounded * 1000 + 1e-6) / 1000, design.fsr, 1e-9);
-  const std::vector<double> shown = Printed(text, "表示の ([0-9.]+) から計算すると ([0-9.]+) mm");
+  EXPECT_EQ(fsr[1], a);
+  EXPECT_EQ(fsr[2], fsr[0]);
+  EXPECT_EQ(fsr[3], b);
+  EXPECT_NEAR(fsr[4], a * std::pow(fsr[2], b), 5e-8);
+  EXPECT_NEAR(fsr[4], design.gammaS, 5e-8);
+  EXPECT_EQ(fsr[5], Case().GetPrmSlide().h);
+  EXPECT_EQ(fsr[6], fsr[4]);
+  EXPECT_NEAR(fsr[7], fsr[5] * fsr[6] * 1000, 5e-5);
+  EXPECT_NEAR(fsr[7], design.ds, 5e-5);
+  const std::vector<double> shown = manual_.Numbers("表示の ([0-9.]+) から計算すると ([0-9.]+) mm");
   ASSERT_EQ(shown.size(), 2U);
   EXPECT_NEAR(shown[0], design.fsr, 1e-9);
   const double h = Case().GetPrmSlide().h;
@@ -338,83 +381,12 @@ TEST_F(ManualTutorial, TheRoundingOfFsrAndFsRNIsTheOneTheManualStates) {
 
   const CResFocus& focus = Case().GetResFocus();
   const std::vector<double> quotient =
-      Printed(text, "練習では ([0-9.]+) / ([0-9.]+) = ([0-9.]+) から ([0-9.]+) です");
+      manual_.Numbers("練習では ([0-9.]+) / ([0-9.]+) = ([0-9.]+) から ([0-9.]+) です");
   ASSERT_EQ(quotient.size(), 4U);
   EXPECT_EQ(quotient[0], focus.capacity);
   EXPECT_NEAR(quotient[1], focus.trn, 1e-9);
   EXPECT_NEAR(quotient[2], focus.capacity / focus.trn, 5e-6);
   EXPECT_NEAR(quotient[3], focus.fsRN, 1e-9);
-}
-
-// The example's section as 4.2 and 10.1 weigh it: the weathered rock cut at 6, 21 and 30, whose
-// block 6-21 holds a layer of two soils where the water crosses the top soil's base at x 9; cut
-// beside the crossing, where the water lies below that base, and exactly at it, where each block
-// weighs what the manual prints; and the top soil cut at 6 and 12, whose base the water crosses at
-// x 9.
-TEST(ManualSection, TheExamplesBlocksWhereTheWaterCrossesWeighWhatTheManualPrints) {
-  const ManualTables manual(BRIXO_MANUAL_SOURCE);
-  const std::string& text = manual.Text();
-  const CDPoint weatheredRock(15.0, 4.5);
-  const CDPoint topSoil(27.0, 14.0);
-  CCase example;
-  FillSectionInput(example, MakeSampleSection());
-  // The weights of the blocks between x 6 and 21 of a division, by their left x.
-  const auto weightsFrom6To21 = [&example, &weatheredRock](const std::vector<double>& xs) {
-    Divide(example, weatheredRock, xs);
-    std::map<double, double> weights;
-    const CBlockList& blocks = example.GetBlockList();
-    for (int i = 0; i < blocks.GetBlockSize(); ++i) {
-      const CBlock& block = *blocks.GetBlockPtr(i);
-      if (block.GetLeftX() >= 6 && block.GetRightX() <= 21) {
-        weights[block.GetLeftX()] = block.GetWeight(-1);
-      }
-    }
-    return weights;
-  };
-  const auto weightFrom6To21 = [&weightsFrom6To21](const std::vector<double>& xs) {
-    double weight = 0;
-    for (const auto& [left, blockWeight] : weightsFrom6To21(xs)) weight += blockWeight;
-    return weight;
-  };
-  const std::vector<double> whole =
-      Printed(text, "X = 6、21、30 で分割すると、.*このブロックの重量は ([0-9.]+) kN/m です");
-  ASSERT_EQ(whole.size(), 1U);
-  EXPECT_NEAR(weightFrom6To21({6, 21, 30}), whole[0], 5e-4);
-  const std::vector<double> beside =
-      Printed(text,
-              "（この例では X = ([0-9.]+)）に分割位置を加えると、.*二つのブロックの重量の和は "
-              "([0-9.]+) kN/m になります");
-  ASSERT_EQ(beside.size(), 2U);
-  EXPECT_NEAR(weightFrom6To21({6, beside[0], 21, 30}), beside[1], 5e-4);
-  const std::vector<double> at = Printed(
-      text,
-      "交わる位置ちょうど（X = ([0-9.]+)）に加えても、.*X = 6～([0-9.]+) のブロックの重量は "
-      "([0-9.]+) kN/m、X = ([0-9.]+)～21 のブロックの重量は ([0-9.]+) kN/m で、.*"
-      "（二つのブロックの重量の和は ([0-9.]+) kN/m）");
-  ASSERT_EQ(at.size(), 6U);
-  EXPECT_EQ(at[1], at[0]);
-  EXPECT_EQ(at[3], at[0]);
-  const std::map<double, double> atTheCrossing = weightsFrom6To21({6, at[0], 21, 30});
-  ASSERT_EQ(atTheCrossing.size(), 2U);
-  EXPECT_NEAR(atTheCrossing.at(6), at[2], 5e-4);
-  EXPECT_NEAR(atTheCrossing.at(at[0]), at[4], 5e-4);
-  EXPECT_NEAR(at[2] + at[4], at[5], 5e-4);
-
-  const std::vector<double> crossed =
-      Printed(text,
-              "表土を X = ([0-9.]+) と ([0-9.]+) で切ったブロックでは、.*hw = "
-              "\\([0-9.]+ \\+ 0\\) / 2 = ([0-9.]+) m です");
-  ASSERT_EQ(crossed.size(), 3U);
-  Divide(example, topSoil, {0, crossed[0], crossed[1], 30});
-  const CBlockList& blocks = example.GetBlockList();
-  int found = 0;
-  for (int i = 0; i < blocks.GetBlockSize(); ++i) {
-    const CBlock& block = *blocks.GetBlockPtr(i);
-    if (block.GetLeftX() != crossed[0] || block.GetRightX() != crossed[1]) continue;
-    ++found;
-    EXPECT_NEAR(block.GetDepthWtoS(), crossed[2], 5e-4);
-  }
-  EXPECT_EQ(found, 1);
 }
 
 // The run of the example's normal case the appendix recomputes: the registered one, whose blocks

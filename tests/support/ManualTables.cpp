@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -40,17 +41,24 @@ ManualTables::ManualTables(const std::filesystem::path& manual) {
   for (std::string line; std::getline(lines, line);) lines_.push_back(line);
 }
 
-std::vector<ManualTables::Row> ManualTables::Body(const std::string& heading) const {
+std::size_t ManualTables::HeadLine(const std::string& heading) const {
   for (std::size_t i = 0; i + 1 < lines_.size(); ++i) {
     const Row head = Cells(lines_[i]);
-    if (head.empty() || head.front() != heading) continue;
-    std::vector<Row> rows;
-    for (std::size_t k = i + 2; k < lines_.size() && !Cells(lines_[k]).empty(); ++k) {
-      rows.push_back(Cells(lines_[k]));
-    }
-    return rows;
+    if (!head.empty() && head.front() == heading) return i;
   }
   throw std::runtime_error("no table 「" + heading + "」");
+}
+
+ManualTables::Row ManualTables::Head(const std::string& heading) const {
+  return Cells(lines_[HeadLine(heading)]);
+}
+
+std::vector<ManualTables::Row> ManualTables::Body(const std::string& heading) const {
+  std::vector<Row> rows;
+  for (std::size_t k = HeadLine(heading) + 2; k < lines_.size() && !Cells(lines_[k]).empty(); ++k) {
+    rows.push_back(Cells(lines_[k]));
+  }
+  return rows;
 }
 
 ManualTables::Row ManualTables::Values(const std::string& heading, const std::string& name) const {
@@ -70,6 +78,16 @@ std::vector<CDPoint> ManualTables::Points(const std::string& heading) const {
   return points;
 }
 
+std::vector<double> ManualTables::Numbers(const std::string& pattern) const {
+  std::smatch found;
+  if (!std::regex_search(text_, found, std::regex(pattern))) {
+    throw std::runtime_error("the manual no longer says: " + pattern);
+  }
+  std::vector<double> numbers;
+  for (std::size_t i = 1; i < found.size(); ++i) numbers.push_back(Number(found[i]));
+  return numbers;
+}
+
 double ManualTables::Number(std::string cell) {
   const std::string minus = "\u2212";
   if (cell.rfind(minus, 0) == 0) cell.replace(0, minus.size(), "-");
@@ -86,4 +104,19 @@ CDPoint ManualTables::Point(const std::string& cell) {
   }
   return CDPoint(Number(Trimmed(cell.substr(1, comma - 1))),
                  Number(Trimmed(cell.substr(comma + 1, cell.size() - comma - 2))));
+}
+
+std::vector<CDPoint> ManualTables::PointList(const std::string& cell) {
+  std::vector<CDPoint> points;
+  const std::regex point(R"(\([^)]*\))");
+  for (auto it = std::sregex_iterator(cell.begin(), cell.end(), point);
+       it != std::sregex_iterator(); ++it) {
+    points.push_back(Point(it->str()));
+  }
+  return points;
+}
+
+std::string ManualTables::Unescaped(const std::string& text) {
+  static const std::regex escaped(R"(\\([!-/:-@[-`{-~]))");
+  return std::regex_replace(text, escaped, "$1");
 }

@@ -16,8 +16,10 @@ class ManualTables {
 
   explicit ManualTables(const std::filesystem::path& manual);
 
-  // The body rows of the table whose heading row starts with that cell; throws std::runtime_error
-  // when there is none.
+  // The heading row of the table whose heading row starts with that cell; throws
+  // std::runtime_error when there is none.
+  Row Head(const std::string& heading) const;
+  // The body rows of that table; throws std::runtime_error when there is none.
   std::vector<Row> Body(const std::string& heading) const;
   // The cells after the first of the row whose first cell starts with `name`; throws when the
   // table or the row is missing.
@@ -27,14 +29,25 @@ class ManualTables {
   std::vector<CDPoint> Points(const std::string& heading) const;
   // The whole source, for numbers the running text prints.
   const std::string& Text() const { return text_; }
+  // The numbers that the groups of the first match of the regular expression (ECMAScript) hold in
+  // the whole source; throws when the source no longer says it.
+  std::vector<double> Numbers(const std::string& pattern) const;
 
   // A cell as a number; the manual writes negative numbers with the minus sign U+2212 as well as
   // with a hyphen. Throws for a cell that is not a number.
   static double Number(std::string cell);
+  // Text of the source as it prints: without the backslash that keeps Markdown from reading the
+  // ASCII punctuation after it as markup (「上端 \*」 prints 「上端 *」).
+  static std::string Unescaped(const std::string& text);
   // A cell "(x, y)".
   static CDPoint Point(const std::string& cell);
+  // The points of a cell or a text "(x, y)、(x, y)、…".
+  static std::vector<CDPoint> PointList(const std::string& cell);
 
  private:
   std::string text_;
+  // The index of the heading row of that table; throws when there is none.
+  std::size_t HeadLine(const std::string& heading) const;
+
   std::vector<std::string> lines_;
 };
