@@ -62,8 +62,9 @@ std::string StretchReachText() { return FormatFixed(CDPoly::kStretchReach, 1) + 
 std::string JoinedClosedLineText(const CCase::JoinedClosedLine& joined, const CDPolyArray& lines,
                                  const CDPolyArray& strata) {
   const std::string onto = JoinedLineName(lines, joined.onto);
-  std::string text = BoundaryName(lines, joined.line) + " は閉じた線ですが、端点が" + onto +
-                     "から " + StretchReachText() + " 以内にあるため" + onto + "につながり、";
+  std::string text = BoundaryName(lines, joined.line) + " は閉じた線ですが、最初の点が" + onto +
+                     "から " + StretchReachText() + " 未満のところにあるため" + onto +
+                     "につながり、";
   if (joined.strata.empty()) return text + "地層になりませんでした。";
   for (std::size_t k = 0; k < joined.strata.size(); ++k) {
     if (k > 0) text += "、";
@@ -72,11 +73,11 @@ std::string JoinedClosedLineText(const CCase::JoinedClosedLine& joined, const CD
   return text + "になりました。";
 }
 
-// What to do about closed lines joined to other lines: draw them apart from the other lines, or
-// give each stratum they made its soil.
+// What to do about closed lines joined to other lines: draw their first points apart from the
+// other lines (the ends are what the recognition joins), or give each stratum they made its soil.
 std::string JoinedClosedLinesAdvice(const std::vector<CCase::JoinedClosedLine>& joined) {
   std::string advice =
-      "閉じた線は、どの点もほかの線から " + StretchReachText() + " 以上離して描き直してください。";
+      "閉じた線は、最初の点をほかの線から " + StretchReachText() + " 以上離して描き直してください。";
   const bool madeStrata = std::ranges::any_of(
       joined, [](const CCase::JoinedClosedLine& line) { return !line.strata.empty(); });
   if (madeStrata) {

@@ -520,13 +520,13 @@ TEST_F(Step1Test, StrataRecognitionNamesTheLensesThatTookTheSoilAroundThem) {
   }
 }
 
-// 地層認識 joins the end of a closed stratum line (a lens) that lies within 0.1 m of another line
+// 地層認識 joins the end of a closed stratum line (a lens) that lies less than 0.1 m from another line
 // to that line before it looks at the closing, and says so: which line, to what, the strata the
 // lens made (two of equal area under the ground, one hanging from the top soil's base) and what to
 // do. A lens well inside the top soil adds nothing to the report.
 TEST_F(Step1Test, StrataRecognitionSaysWhichClosedLineItJoinedToAnotherLine) {
   const std::string advice =
-      "閉じた線は、どの点もほかの線から 0.1m 以上離して描き直してください。"
+      "閉じた線は、最初の点をほかの線から 0.1m 以上離して描き直してください。"
       "そのままにする場合は、それらの地層のそれぞれに［土質定数］で土質を"
       "設定してください。";
   const struct {
@@ -537,14 +537,14 @@ TEST_F(Step1Test, StrataRecognitionSaysWhichClosedLineItJoinedToAnotherLine) {
       {"begun under the ground",
        {{25.2, 14.95}, {24.29, 14.5}, {24.86, 13.81}, {25.77, 14.25}, {25.2, 14.95}},
        "5個の地層を認識しました。\n(まだ属性が未設定の地層が 5個あります)\n"
-       "地層境界 粘土 は閉じた線ですが、端点が地表から 0.1m 以内にあるため地表につながり、"
-       "地層2、地層3になりました。" +
+       "地層境界 粘土 は閉じた線ですが、最初の点が地表から 0.1m 未満のところにあるため地表に"
+       "つながり、地層2、地層3になりました。" +
            advice},
       {"begun over the top soil's base",
        {{25, 13.05}, {26, 14.5}, {25.5, 14.8}, {24.5, 14.2}, {25, 13.05}},
        "4個の地層を認識しました。\n(まだ属性が未設定の地層が 4個あります)\n"
-       "地層境界 粘土 は閉じた線ですが、端点が地層境界 表土の下面から 0.1m 以内にあるため"
-       "地層境界 表土の下面につながり、地層1になりました。" +
+       "地層境界 粘土 は閉じた線ですが、最初の点が地層境界 表土の下面から 0.1m 未満のところに"
+       "あるため地層境界 表土の下面につながり、地層1になりました。" +
            advice},
       {"well inside the top soil",
        {{25, 14}, {26, 14.5}, {25.5, 14.8}, {24.5, 14.2}, {25, 14}},
