@@ -76,8 +76,8 @@ std::string JoinedClosedLineText(const CCase::JoinedClosedLine& joined, const CD
 // What to do about closed lines joined to other lines: draw their first points apart from the
 // other lines (the ends are what the recognition joins), or give each stratum they made its soil.
 std::string JoinedClosedLinesAdvice(const std::vector<CCase::JoinedClosedLine>& joined) {
-  std::string advice =
-      "閉じた線は、最初の点をほかの線から " + StretchReachText() + " 以上離して描き直してください。";
+  std::string advice = "閉じた線は、最初の点をほかの線から " + StretchReachText() +
+                       " 以上離して描き直してください。";
   const bool madeStrata = std::ranges::any_of(
       joined, [](const CCase::JoinedClosedLine& line) { return !line.strata.empty(); });
   if (madeStrata) {

@@ -520,10 +520,10 @@ TEST_F(Step1Test, StrataRecognitionNamesTheLensesThatTookTheSoilAroundThem) {
   }
 }
 
-// 地層認識 joins the end of a closed stratum line (a lens) that lies less than 0.1 m from another line
-// to that line before it looks at the closing, and says so: which line, to what, the strata the
-// lens made (two of equal area under the ground, one hanging from the top soil's base) and what to
-// do. A lens well inside the top soil adds nothing to the report.
+// 地層認識 joins the end of a closed stratum line (a lens) that lies less than 0.1 m from another
+// line to that line before it looks at the closing, and says so: which line, to what, the strata
+// the lens made (two of equal area under the ground, one hanging from the top soil's base) and what
+// to do. A lens well inside the top soil adds nothing to the report.
 TEST_F(Step1Test, StrataRecognitionSaysWhichClosedLineItJoinedToAnotherLine) {
   const std::string advice =
       "閉じた線は、最初の点をほかの線から 0.1m 以上離して描き直してください。"
