@@ -38,6 +38,7 @@
 #include "stage/dialogs/InputBoxDlg.h"
 #include "stage/dialogs/ShapeGridPage.h"
 #include "tests/app/FlowButtons.h"
+#include "tests/app/TerrainEditorInput.h"
 #include "tests/app/TestProgram.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
 #include "tests/support/ManualTables.h"
@@ -54,9 +55,6 @@ namespace fs = std::filesystem;
 constexpr double kAsRounded = 1e-9;
 
 const fs::path kExample = fs::path(BRIXO_RESOURCES) / "Example.qxmd";
-constexpr int kRecognise = 1014;  // 地層認識 on the flow pane
-constexpr int kAddBoundary = 4219;
-constexpr int kTabs = 4215;
 // Points inside the example's strata: the top soil, the weathered rock, the rock.
 const CDPoint kTopSoil(27.0, 14.0);
 const CDPoint kWeatheredRock(15.0, 4.5);
@@ -284,14 +282,7 @@ struct ExampleInProgram {
   CCase& Example() { return *program.Core().GetActiveCase(); }
 
   // 地層認識 from the flow pane, answering Yes to dropping the division; the message it shows.
-  std::string Recognise() {
-    TestUi().ExpectMessageBox(
-        MsgResult::Yes,
-        "地層認識の更新により、ブロック分割とすべての計算結果をクリアします。\nよろしいですか？");
-    TestUi().ExpectMessageBox(MsgResult::Ok);
-    program.ClickFlowButton(flow::kStep1, kRecognise);
-    return TestUi().LastMessageBox().text;
-  }
+  std::string Recognise() { return RecogniseDroppingTheDivision(program); }
 
   TestProgram program;
 };
@@ -311,30 +302,9 @@ TEST(ManualExampleInProgram, TheLensItDrawsInTheWeatheredRockGivesTheStrataItNam
   EXPECT_EQ(lens.front().y, lens.back().y);
 
   ExampleInProgram example;
-  example.program.ClickFlowButton(flow::kStep1, flow::kShape);
-  const QList<CCmdCmnShapeDlg*> editors = example.program.Frame().findChildren<CCmdCmnShapeDlg*>();
-  ASSERT_EQ(editors.size(), 1);
-  CCmdCmnShapeDlg& editor = *editors.front();
-  ASSERT_TRUE(ShowActive(editor));
-  Ctl<QTabWidget>(editor, kTabs)->setCurrentIndex(CCmdCmnShapeDlg::kTabStrata);
-  CShapeGridPage& page = editor.Page(CCmdCmnShapeDlg::kTabStrata);
-  ExpectModal<CInputBoxDlg>([](CInputBoxDlg& d) {
-    CExpEdit* name = Ctl<CExpEdit>(d, 3000);
-    name->clear();
-    TypeText(name, QStringLiteral("レンズ"));
-    QTest::mouseClick(Ctl<QPushButton>(d, 1), Qt::LeftButton);
-  });
-  QTest::mouseClick(Ctl<QPushButton>(page, kAddBoundary), Qt::LeftButton);
-  int row = 1;
-  for (const CDPoint& point : lens) {
-    TypeIntoCell(page.Grid(), 1, row, QString::number(point.x));
-    TypeIntoCell(page.Grid(), 2, row, QString::number(point.y));
-    ++row;
-  }
-  TestUi().ExpectMessageBox(MsgResult::Ok);
-  QTest::mouseClick(Ctl<QPushButton>(editor, 1), Qt::LeftButton);
-  FlushDeletes();
-  EXPECT_EQ(TestUi().LastMessageBox().text.rfind("地形構成要素が変更されました。", 0), 0U);
+  EXPECT_EQ(TypeNewBoundary(example.program, QStringLiteral("レンズ"), lens)
+                .rfind("地形構成要素が変更されました。", 0),
+            0U);
   ASSERT_EQ(example.Example().GetStratum().GetSize(), 3);
   ExpectSamePoints(lens, *example.Example().GetStratum().GetAt(2));
 
@@ -407,6 +377,9 @@ TEST(ManualExampleInProgram, AClosedLineBegunNearAnotherLineIsJoinedToItAndMakes
     const std::string said = program.Recognise();
     EXPECT_EQ(said.find("の中にあり、その土質を引き継ぎました。") != std::string::npos,
               c.outcome == kLens)
+        << said;
+    EXPECT_EQ(said.find(" は閉じた線ですが、最初の点が地層境界 ") != std::string::npos,
+              c.outcome != kLens)
         << said;
     const CDPolyArray& strata = *example.GetGround().GetPolyArray();
     const CDPoly* rock = strata.FindSmallestPolygon(kWeatheredRock);

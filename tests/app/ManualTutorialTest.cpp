@@ -18,9 +18,11 @@
 #include "core/deformation/Reinforce.h"
 #include "core/deformation/ResFocus.h"
 #include "core/deformation/ResSlide.h"
+#include "core/section/SpStratum.h"
 #include "core/stability/Block.h"
 #include "core/stability/BlockList.h"
 #include "core/stability/MltPoint.h"
+#include "tests/app/TerrainEditorInput.h"
 #include "tests/app/TestProgram.h"
 #include "tests/app/TutorialInProgram.h"
 #include "tests/support/ManualTables.h"
@@ -431,6 +433,27 @@ TEST(ManualHandCalculation, StartsFromTheExamplesReportAndEndsAtItsResult) {
   EXPECT_NEAR(ManualTables::Number(quoted[1]), unrounded.tN, 5e-4);
   EXPECT_NEAR(ManualTables::Number(quoted[2]), unrounded.sN, 5e-4);
   EXPECT_NEAR(ManualTables::Number(quoted[3]), run->fsN, 1e-9);
+}
+
+// The lens 4.2 gives as its example, drawn into the tutorial's slope once its strata have their
+// soils: it lies in the base under the top soil, and 地層認識 names it as 4.2 says, a stratum
+// inside the base that took the base's soil.
+TEST_F(ManualTutorial, TheLensOfTheManualsExampleIsALensInItsBase) {
+  std::smatch drawn;
+  ASSERT_TRUE(std::regex_search(manual_.Text(), drawn,
+                                std::regex("例：例題の風化岩の中のレンズなら (.*)。線は")));
+  const std::vector<CDPoint> lens = ManualTables::PointList(drawn[1]);
+  TypeNewBoundary(p_, QStringLiteral("レンズ"), lens);
+  const std::string said = RecogniseDroppingTheDivision(p_);
+  const CDPolyArray& strata = *Case().GetGround().GetPolyArray();
+  ASSERT_EQ(strata.GetSize(), 3);
+  const std::string base = StratumEntry(*strata.GetAt(1));
+  EXPECT_EQ(said, "3個の地層を認識しました。\n地層3 は " + base +
+                      "の中にあり、その土質を引き継ぎました。土質が異なる場合は［土質定数］で"
+                      "設定してください。");
+  const CDPoint inLens = strata.GetAt(2)->GetInnerPoint();
+  EXPECT_EQ(strata.FindSmallestPolygon(inLens), strata.GetAt(2));
+  EXPECT_TRUE(strata.GetAt(1)->PolyRgn(&inLens));
 }
 
 }  // namespace
