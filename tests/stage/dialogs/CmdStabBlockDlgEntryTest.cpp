@@ -21,6 +21,7 @@
 #include "stage/controls/SheetCell.h"
 #include "stage/controls/SheetGrid.h"
 #include "stage/dialogs/CmdStabBlockDlg.h"
+#include "tests/stage/dialogs/BlockDlgTestSupport.h"
 #include "tests/stage/dialogs/DialogTestSupport.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/qt/QtTestSupport.h"
@@ -36,12 +37,6 @@ std::string Request(int row) {
   return std::to_string(row) + "行目のX座標には-9999.999以上9999.999以下の数値を入力してください。";
 }
 
-std::vector<double> Positions(const CBlockList& list) {
-  std::vector<double> xs;
-  for (int i = 0; i < list.GetXSize(); ++i) xs.push_back(list.GetX(i));
-  return xs;
-}
-
 // The dialog on the sample case, whose slide mass runs from x = 0 to 30 and is cut every 5 m; the
 // grid lists the cuts from 30 down to 0.
 class BlockDlgEntryTest : public SampleCaseTest {
@@ -51,7 +46,7 @@ class BlockDlgEntryTest : public SampleCaseTest {
     EXPECT_TRUE(ShowActive(*dlg_));
     return *dlg_;
   }
-  CSheetGrid& Grid() { return *Ctl<CSheetGrid>(*dlg_, 5411); }
+  CSheetGrid& Grid() { return *Ctl<CSheetGrid>(*dlg_, kGrid); }
 
   std::unique_ptr<CCmdStabBlockDlg> dlg_;
 };
