@@ -1,8 +1,10 @@
 #pragma once
 // The no-value sentinels and the numeric and text helpers that the whole core shares.
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "plane/PlaneConstants.h"  // the no-value sentinels kNoValue, kNoValueInt, kAreaNotSet
@@ -20,6 +22,11 @@ double RoundOff(double x, double pitch);
 // A coordinate taken from a view click or a CAD import, rounded half up to three decimals,
 // floor((v × 10000 + 5) / 10) × 0.001; 0 and kNoValue are passed on as they are.
 double RoundClickCoordinate(double v);
+
+// The same bits: a value computed again equals the one kept, 0.0 and -0.0 differ.
+constexpr bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 // A pitch that is not greater than 0 means whole units.
 constexpr double UsablePitch(double pitch) { return pitch > 0.0 ? pitch : 1.0; }

@@ -1,7 +1,6 @@
 #include "core/circle/CalcBase.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +9,7 @@
 
 #include "core/base/Constants.h"
 #include "core/base/CoreConfig.h"
+#include "core/base/Utility.h"
 #include "core/circle/SliceList.h"
 #include "core/circle/SliceMeasures.h"
 #include "core/circle/SliceSoil.h"
@@ -92,8 +92,7 @@ struct CaseForce {
   const double normalLoad = r[R::kLoadNormal + loadPart];
   const double quakeLoad = r[R::kLoadQuake + loadPart];
   const CalcRounding::Pair normal = rounding.RoundPair(part + normalLoad, seismicTerm, code);
-  const bool sameLoad =
-      std::bit_cast<std::uint64_t>(normalLoad) == std::bit_cast<std::uint64_t>(quakeLoad);
+  const bool sameLoad = SameBits(normalLoad, quakeLoad);
   return CaseForce{normal.a, sameLoad ? normal.a : rounding.Round(part + quakeLoad, code),
                    normal.b};
 }
@@ -249,9 +248,7 @@ void CCalcBase::AddBackSums(double nu, double length) {
 
 double CCalcBase::TanPhi(double phi) {
   // The same bits give the same tangent (0.0 and -0.0 differ in theirs).
-  const auto holds = [phi](const AngleTangent& entry) {
-    return std::bit_cast<std::uint64_t>(entry.phi) == std::bit_cast<std::uint64_t>(phi);
-  };
+  const auto holds = [phi](const AngleTangent& entry) { return SameBits(entry.phi, phi); };
   if (!holds(tangents_[0])) {
     if (!holds(tangents_[1])) tangents_[1] = AngleTangent{phi, std::tan(DegToRad(phi))};
     std::swap(tangents_[0], tangents_[1]);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <span>
 
 #include "core/base/Constants.h"
+#include "core/base/Utility.h"
 #include "core/geometry/DPolyArray.h"
 #include "core/geometry/ViewInfo.h"
 #include "platform/Canvas.h"
@@ -652,11 +652,8 @@ std::span<CDArc> CDArc::CutArc(std::span<const Edge> edges, CutStorage& storage)
 }
 
 CDPoint CDArc::PointMemo::At(const CDArc& arc, double angle) {
-  const auto same = [](double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-  };
-  if (!set_ || !same(cx_, arc.centre.x) || !same(cy_, arc.centre.y) || !same(r_, arc.R) ||
-      !same(angle_, angle)) {
+  if (!set_ || !SameBits(cx_, arc.centre.x) || !SameBits(cy_, arc.centre.y) ||
+      !SameBits(r_, arc.R) || !SameBits(angle_, angle)) {
     set_ = true;
     cx_ = arc.centre.x;
     cy_ = arc.centre.y;

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <utility>
 
+#include "core/base/Utility.h"
 #include "core/geometry/DPolyArray.h"
 #include "core/section/SpStratum.h"
 
@@ -37,8 +38,7 @@ CDPoint PointBeforeEnd(const CDPoly& piece, bool backward, const CDPoint& pathEn
 
 // A turn depends on the bits: -0 and 0 give different directions.
 bool SameBits(const CDPoint& a, const CDPoint& b) {
-  return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
-         std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
+  return ::SameBits(a.x, b.x) && ::SameBits(a.y, b.y);
 }
 
 // Of the pieces considered in turn that start or end at q (walked from there), the one that turns

@@ -3,12 +3,12 @@
 #include "core/stability/Block.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "core/base/CoreConfig.h"
+#include "core/base/Utility.h"
 #include "core/geometry/DPolyArray.h"
 #include "core/model/Danmen.h"
 #include "core/section/SpLoad.h"
@@ -143,17 +143,14 @@ void CBlock::Load(Archive& ar, int version) {
 }
 
 bool CBlock::HasSameRecord(const CBlock& other) const {
-  const auto same = [](double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  const auto sameEntry = [](const tagDEVY& a, const tagDEVY& b) {
+    return SameBits(a.leftY, b.leftY) && SameBits(a.rightY, b.rightY) && a.flag == b.flag;
   };
-  const auto sameEntry = [&same](const tagDEVY& a, const tagDEVY& b) {
-    return same(a.leftY, b.leftY) && same(a.rightY, b.rightY) && a.flag == b.flag;
-  };
-  return same(leftX_, other.leftX_) && same(rightX_, other.rightX_) &&
+  return SameBits(leftX_, other.leftX_) && SameBits(rightX_, other.rightX_) &&
          std::equal(devy_.begin(), devy_.end(), other.devy_.begin(), other.devy_.end(),
                     sameEntry) &&
-         sameEntry(water_, other.water_) && same(remainArea_, other.remainArea_) &&
-         same(baseC_, other.baseC_) && same(basePhi_, other.basePhi_) &&
+         sameEntry(water_, other.water_) && SameBits(remainArea_, other.remainArea_) &&
+         SameBits(baseC_, other.baseC_) && SameBits(basePhi_, other.basePhi_) &&
          strengthType_ == other.strengthType_ && secondStrengthCode_ == other.secondStrengthCode_;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include "core/base/Constants.h"
 #include "core/base/CoreConfig.h"
+#include "core/base/Utility.h"
 #include "core/model/Danmen.h"
 #include "core/model/PrmStab.h"
 #include "core/stability/BlockList.h"
@@ -99,19 +99,16 @@ std::unique_ptr<CMltPoint> GyakuPoint(const CCalcDriverMlt& driver, const CMarch
 // The same filed values, to the bit: S, T and Fs of both cases, and for a back analysis the
 // strength it found.
 bool SameFiledValues(const CMltPoint& a, const CMltPoint& b) {
-  const auto same = [](double x, double y) {
-    return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
-  };
-  if (!(same(a.sN, b.sN) && same(a.tN, b.tN) && same(a.fsN, b.fsN) && same(a.sQ, b.sQ) &&
-        same(a.tQ, b.tQ) && same(a.fsQ, b.fsQ))) {
+  if (!(SameBits(a.sN, b.sN) && SameBits(a.tN, b.tN) && SameBits(a.fsN, b.fsN) &&
+        SameBits(a.sQ, b.sQ) && SameBits(a.tQ, b.tQ) && SameBits(a.fsQ, b.fsQ))) {
     return false;
   }
   const auto* backA = dynamic_cast<const CMltPointGyaku*>(&a);
   const auto* backB = dynamic_cast<const CMltPointGyaku*>(&b);
   if (backA == nullptr || backB == nullptr) return backA == backB;
-  return same(backA->c0, backB->c0) && same(backA->c, backB->c) && same(backA->phi0, backB->phi0) &&
-         same(backA->phi, backB->phi) && same(backA->tanPhi0, backB->tanPhi0) &&
-         same(backA->tanPhi, backB->tanPhi);
+  return SameBits(backA->c0, backB->c0) && SameBits(backA->c, backB->c) &&
+         SameBits(backA->phi0, backB->phi0) && SameBits(backA->phi, backB->phi) &&
+         SameBits(backA->tanPhi0, backB->tanPhi0) && SameBits(backA->tanPhi, backB->tanPhi);
 }
 
 }  // namespace
