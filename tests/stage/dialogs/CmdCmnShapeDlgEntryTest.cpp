@@ -72,6 +72,27 @@ class ShapeDlgEntryTest : public ShapeDlgTest {
     if (tab == Tab::kTabStrata) return *Case().GetStratum().GetAt(boundary);
     return Case().GetWater();
   }
+  // The editor opened on the sample case with the line's page shown (on the strata page its
+  // boundary chosen); the page's grid.
+  CSheetGrid& OpenOnLine(Tab tab, int boundary) {
+    FillSampleCase(Case(), 0);
+    Open();
+    ShowTab(tab);
+    if (tab == Tab::kTabStrata) ChooseBoundary(boundary);
+    return Grid(tab);
+  }
+  // OK refused and showed the cell on its page (and boundary), the grid's cell active.
+  void ExpectShownAt(const CSheetGrid& grid, Tab tab, int boundary, int col, int row) {
+    ASSERT_FALSE(dlg_.isNull());
+    EXPECT_TRUE(dlg_->isVisible());
+    EXPECT_EQ(ShownTab(), tab);
+    if (tab == Tab::kTabStrata) {
+      EXPECT_EQ(Boundaries().currentIndex(), boundary);
+    }
+    EXPECT_EQ(grid.ActiveCol(), col);
+    EXPECT_EQ(grid.ActiveRow(), row);
+    EXPECT_TRUE(grid.hasFocus());
+  }
   // Types text the cell refuses, beyond the entry range: it stays, with the rule's warning.
   void TypeRefused(CSheetGrid& grid, int row) {
     TestUi().ExpectMessageBox(MsgResult::Ok, Request(row, "X座標"));
@@ -155,11 +176,7 @@ TEST_F(ShapeDlgEntryTest, OkShowsARowWithOneCoordinateOnItsPageAndNamesIt) {
                          Row{"second boundary", Tab::kTabStrata, 1, 2, Tab::kTabStrata},
                          Row{"water", Tab::kTabWater, -1, 2, Tab::kTabGround}}) {
     SCOPED_TRACE(row.name);
-    FillSampleCase(Case(), 0);
-    Open();
-    ShowTab(row.tab);
-    if (row.tab == Tab::kTabStrata) ChooseBoundary(row.boundary);
-    CSheetGrid& grid = Grid(row.tab);
+    CSheetGrid& grid = OpenOnLine(row.tab, row.boundary);
     const int at = Line(row.tab, row.boundary).GetSize() + 1;  // the free row
     TypeCell(grid, row.typed, at, QStringLiteral("7"));
     const int empty = 3 - row.typed;
@@ -171,16 +188,8 @@ TEST_F(ShapeDlgEntryTest, OkShowsARowWithOneCoordinateOnItsPageAndNamesIt) {
                                                  kOneCoordinate);
     Press(1);
     TestUi().VerifyAllAnswered();
-    ASSERT_FALSE(dlg_.isNull());
-    EXPECT_TRUE(dlg_->isVisible());
+    ExpectShownAt(grid, row.tab, row.boundary, empty, at);
     EXPECT_TRUE(TestUi().FrameMessages().empty() || TestUi().FrameMessages().back() != kClosedOk);
-    EXPECT_EQ(ShownTab(), row.tab);
-    if (row.tab == Tab::kTabStrata) {
-      EXPECT_EQ(Boundaries().currentIndex(), row.boundary);
-    }
-    EXPECT_EQ(grid.ActiveCol(), empty);
-    EXPECT_EQ(grid.ActiveRow(), at);
-    EXPECT_TRUE(grid.hasFocus());
     EXPECT_EQ(Line(row.tab, row.boundary).GetSize(), at);
 
     TypeCell(grid, empty, at, QStringLiteral("3"));
@@ -207,11 +216,7 @@ TEST_F(ShapeDlgEntryTest, OkShowsACellHoldingRefusedTextOnItsPageAndNamesIt) {
                          Row{"second boundary", Tab::kTabStrata, 1, Tab::kTabGround},
                          Row{"water", Tab::kTabWater, -1, Tab::kTabGround}}) {
     SCOPED_TRACE(row.name);
-    FillSampleCase(Case(), 0);
-    Open();
-    ShowTab(row.tab);
-    if (row.tab == Tab::kTabStrata) ChooseBoundary(row.boundary);
-    CSheetGrid& grid = Grid(row.tab);
+    CSheetGrid& grid = OpenOnLine(row.tab, row.boundary);
     const Points before = PointsOf(Line(row.tab, row.boundary));
     TypeRefused(grid, 1);
     ShowTab(row.shownAtOk);
@@ -220,12 +225,7 @@ TEST_F(ShapeDlgEntryTest, OkShowsACellHoldingRefusedTextOnItsPageAndNamesIt) {
                               Place(Case(), row.tab, row.boundary) + Request(1, "X座標"));
     Press(1);
     TestUi().VerifyAllAnswered();
-    ASSERT_FALSE(dlg_.isNull());
-    EXPECT_TRUE(dlg_->isVisible());
-    EXPECT_EQ(ShownTab(), row.tab);
-    EXPECT_EQ(grid.ActiveCol(), 1);
-    EXPECT_EQ(grid.ActiveRow(), 1);
-    EXPECT_TRUE(grid.hasFocus());
+    ExpectShownAt(grid, row.tab, row.boundary, 1, 1);
     EXPECT_EQ(grid.Value(1, 1), "150000");
     EXPECT_EQ(PointsOf(Line(row.tab, row.boundary)), before);
     delete dlg_.data();
