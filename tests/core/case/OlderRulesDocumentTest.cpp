@@ -13,6 +13,7 @@
 
 #include "core/case/Case.h"
 #include "core/case/ManageCore.h"
+#include "core/stability/MltPoint.h"
 #include "core/stability/ResStab2.h"
 #include "tests/support/SampleDocument.h"
 
@@ -28,6 +29,19 @@ std::pair<double, double> PrintedLeastFs(const CCase& c) {
     return std::floor(c.GetResStab2().GetMinFs(resultCase) * 1000) / 1000;
   };
   return {cut(0), cut(1)};
+}
+
+// Step 2 calculated again on the case: results it kept are given again bit for bit, and the least
+// Fs are today's.
+void ExpectStep2Again(CCase& c, std::pair<double, double> leastFs) {
+  const CMltBlocks* kept = c.GetResStab2().GetResult();
+  const std::uint64_t stored = kept != nullptr ? Step2Digest(c.GetResStab2()) : 0;
+  ASSERT_TRUE(c.PreCalcStab(false));
+  c.CalcStartStab();
+  if (kept != nullptr) {
+    EXPECT_EQ(Step2Digest(c.GetResStab2()), stored);
+  }
+  EXPECT_EQ(PrintedLeastFs(c), leastFs);
 }
 
 struct OlderCase {
@@ -65,13 +79,7 @@ TEST(OlderRulesDocumentTest, BlocksOfTheEarlierWaterRuleAreStaleUntilMadeAgain) 
       c.RebuildDivision();
       EXPECT_FALSE(c.HasStaleDivision());
     }
-    const std::uint64_t stored = older.stale ? 0 : Step2Digest(c.GetResStab2());
-    ASSERT_TRUE(c.PreCalcStab(false));
-    c.CalcStartStab();
-    if (!older.stale) {
-      EXPECT_EQ(Step2Digest(c.GetResStab2()), stored);
-    }
-    EXPECT_EQ(PrintedLeastFs(c), older.leastFs);
+    ExpectStep2Again(c, older.leastFs);
   }
 }
 
@@ -102,13 +110,7 @@ TEST(OlderRulesDocumentTest, ResultsOfTheEarlierLinksAreDroppedOnOpening) {
     CCase& c = *core.GetCaseArray().GetCase(older.slot);
     EXPECT_FALSE(c.HasStaleDivision());
     EXPECT_EQ(c.GetResStab2().GetResult() == nullptr, older.dropped);
-    const std::uint64_t stored = older.dropped ? 0 : Step2Digest(c.GetResStab2());
-    ASSERT_TRUE(c.PreCalcStab(false));
-    c.CalcStartStab();
-    if (!older.dropped) {
-      EXPECT_EQ(Step2Digest(c.GetResStab2()), stored);
-    }
-    EXPECT_EQ(PrintedLeastFs(c), older.leastFs);
+    ExpectStep2Again(c, older.leastFs);
   }
 }
 
