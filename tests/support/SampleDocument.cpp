@@ -218,6 +218,25 @@ std::uint64_t Step2Digest(const CResStab2& results) {
   return digest.Value();
 }
 
+bool RegisterLowest(CResStab2& results) {
+  bool both = true;
+  for (const int resultCase : {0, 1}) {
+    CMltPoint* lowest = nullptr;
+    for (CMltPoint* p : results.GetSerial()) {
+      if (p->HasValidFs(resultCase) &&
+          (lowest == nullptr || p->Fs(resultCase) < lowest->Fs(resultCase))) {
+        lowest = p;
+      }
+    }
+    if (lowest == nullptr) {
+      both = false;
+      continue;
+    }
+    (resultCase == 0 ? lowest->typicalN : lowest->typicalQ) = 1;
+  }
+  return both;
+}
+
 void FillSampleDocument(CManageCore& core) {
   CCaseArray& cases = core.GetCaseArray();
   cases.CreateCase();

@@ -69,6 +69,10 @@ void Divide(CCase& c, CDPoint mass, const std::vector<double>& xs);
 // Every filed value of the step-2 points: the pair and S, T and Fs of both cases.
 std::uint64_t Step2Digest(const CResStab2& results);
 
+// Registers the run with the lowest Fs of each load case that has one as that case's row; true
+// when both load cases have one.
+bool RegisterLowest(CResStab2& results);
+
 // Ten cases of which slots 0, 4 and 7 are filled (variants 0, 1 and 2); the active case is 4.
 void FillSampleDocument(CManageCore& core);
 

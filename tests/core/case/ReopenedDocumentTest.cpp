@@ -15,7 +15,6 @@
 #include "core/case/Case.h"
 #include "core/deformation/Reinforce.h"
 #include "core/section/SpStratum.h"
-#include "core/stability/MltPoint.h"
 #include "platform/Archive.h"
 #include "tests/support/BitDigest.h"
 #include "tests/support/HandDivisions.h"
@@ -36,25 +35,6 @@ std::vector<std::array<double, 3>> BlockValues(const CBlockList& blocks) {
     values.push_back({blocks.GetBlockPtr(i)->GetWeight(-1), c, phi});
   }
   return values;
-}
-
-// Registers the run with the lowest Fs of each load case as that case's row.
-void RegisterLowest(CResStab2& results) {
-  const auto lowest = [&results](int resultCase) {
-    CMltPoint* best = nullptr;
-    for (CMltPoint* p : results.GetSerial()) {
-      if (p->HasValidFs(resultCase) &&
-          (best == nullptr || p->Fs(resultCase) < best->Fs(resultCase)))
-        best = p;
-    }
-    return best;
-  };
-  CMltPoint* normal = lowest(0);
-  CMltPoint* quake = lowest(1);
-  ASSERT_NE(normal, nullptr);
-  ASSERT_NE(quake, nullptr);
-  normal->typicalN = 1;
-  quake->typicalQ = 1;
 }
 
 // Bolts 5 m long, 20 degrees down, their heads on the divided ground at the x positions.
@@ -100,7 +80,7 @@ TEST(ReopenedDocumentTest, ComputesWhatItsSessionComputedBitForBit) {
     session.CalcStartStab();
     const std::uint64_t pairs = Step2Digest(session.GetResStab2());
     const std::vector<std::array<double, 3>> blocks = BlockValues(session.GetBlockList());
-    RegisterLowest(session.GetResStab2());
+    ASSERT_TRUE(RegisterLowest(session.GetResStab2()));
     PlaceBolts(session, division.bolts);
     const std::uint64_t steps3And4 = Steps3And4(session);
 

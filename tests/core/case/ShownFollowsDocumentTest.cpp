@@ -22,7 +22,6 @@
 #include "core/case/ManageCore.h"
 #include "core/section/SpStratum.h"
 #include "core/section/StratumProp.h"
-#include "core/stability/MltPoint.h"
 #include "core/stability/ResStab2.h"
 #include "platform/Archive.h"
 #include "tests/support/HandDivisions.h"
@@ -95,19 +94,6 @@ std::vector<Division> Divisions() {
   std::mt19937 random(20261213);
   for (int i = 0; i < 24; ++i) divisions.push_back(RandomSlope(random, i));
   return divisions;
-}
-
-// Registers the run with the lowest Fs of each load case that has one.
-void RegisterLowest(CResStab2& results) {
-  for (const int resultCase : {0, 1}) {
-    CMltPoint* lowest = nullptr;
-    for (CMltPoint* p : results.GetSerial()) {
-      if (p->HasValidFs(resultCase) &&
-          (lowest == nullptr || p->Fs(resultCase) < lowest->Fs(resultCase)))
-        lowest = p;
-    }
-    if (lowest != nullptr) (resultCase == 0 ? lowest->typicalN : lowest->typicalQ) = 1;
-  }
 }
 
 void MoveWater(CCase& c, double dy) {
